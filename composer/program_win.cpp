@@ -1,0 +1,5 @@
+// The lenticular composer's user functions.
+#include "qorlib.h"
+
+void UserSetup() {}
+void UserMain() {}

@@ -1,0 +1,80 @@
+// Process-wide Win32 state of the framework and the helpers every window uses.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "core/runtime_state.h"
+
+// ---------------------------------------------------------------- process state
+extern HINSTANCE AppInstance;
+extern HWND MainWindow;
+extern HWND StatusLabel;
+extern int InstanceNumber;
+extern int ColorDepth;
+extern HANDLE WorkerThread;
+extern HFONT DrawTextFont;
+
+struct DirectoryPath {
+  wchar_t wide[MAX_PATH];
+  char ansi[MAX_PATH];
+};
+extern DirectoryPath OpenDirectory, SaveDirectory, LogDirectory;
+
+// Command ids of the main window's menu bar.
+enum : int { CommandStart = 1001, CommandExit = 1002, CommandStop = 1003 };
+// Posted to the main window once the message loop runs: open the pictures
+// named on the command line.
+constexpr UINT MessageOpenStartupFiles = WM_APP + 1;
+
+// Runs the whole program: start-up, the main window, the message loop and
+// shut-down. Returns the process exit code. `files` are the pictures named on
+// the command line (UTF-16), opened as if dropped on the main window.
+int RunFramework(HINSTANCE instance, int fileCount, wchar_t** files);
+
+// The pictures named on the command line, kept for the main window.
+extern int StartupFileCount;
+extern wchar_t** StartupFiles;
+
+// ---------------------------------------------------------------- helpers
+uint32_t MillisecondClock();
+void SetStatusText(const char* text);
+void RestoreStatusText();  // "%d-bit color"
+void AddMenuItem(HMENU menu, int position, int state, int id, const char* text);
+void AddMenuSeparator(HMENU menu, int position);
+void AddSubmenu(HMENU menu, HMENU submenu, int position, const char* text);
+void GetWindowTextAnsi(HWND window, char* buffer, int size);
+void SetWindowTextAnsi(HWND window, const char* text);
+// ANSI (system code page) to UTF-16, always terminated; at most capacity - 1 units.
+int AnsiToWide(const char* text, wchar_t* out, int capacity);
+// UTF-16 to ANSI without best-fit mapping, always terminated, never splitting
+// a double-byte character.
+int WideToAnsi(const wchar_t* text, char* out, int capacity);
+
+// Start, Stop and Exit, wherever they are chosen.
+void RequestStart();
+void RequestStop();
+void ExitProgram();
+
+// ---------------------------------------------------------------- worker and mailbox
+DWORD WINAPI WorkerMain(LPVOID);
+void ServeRequest();
+void PumpMessages();
+void PumpDialogMessages();
+// True once the worker has left its loop: nothing will serve a request then.
+inline bool WorkerGone() { return RunState.quitState.load() != 0; }
+
+int RequestCreateImage(int index, const char* title, int width, int height, int depth);
+void RequestUpdateImage(int index);
+int RequestLoadImage(int index, const char* path, const wchar_t* widePath = nullptr);
+void RequestPasteBitmap(HBITMAP bitmap);
+void RequestOpenTextWindow(int index);
+void RequestOpenInputBox(int items);
+void RequestOpenButtonBox(int columns, int rows);
+
+// ---------------------------------------------------------------- snapping
+void RebuildEdgeList();
+void SnapMovingRect(RECT* moving, HWND window);
+// The common sizing rule of windows that keep their size.
+void KeepWindowSize(RECT* sizing, HWND window);

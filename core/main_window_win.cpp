@@ -1,0 +1,405 @@
+// Process start-up, the main window and its Start, Stop and Exit commands.
+#include "core/framework_win.h"
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cwchar>
+
+#include "core/gdiplus_win.h"
+#include "core/status_text.h"
+#include "core/subsystems_win.h"
+
+HINSTANCE AppInstance;
+HWND MainWindow;
+HWND StatusLabel;
+int InstanceNumber;
+int ColorDepth;
+HANDLE WorkerThread;
+HFONT DrawTextFont;
+DirectoryPath OpenDirectory, SaveDirectory, LogDirectory;
+int StartupFileCount;
+wchar_t** StartupFiles;
+
+namespace {
+
+double ClockScale = 1.0;  // milliseconds per counter tick
+HMENU MenuBar;
+HDC MainWindowDC;
+wchar_t MainClassName[16];
+
+constexpr int MainClientWidth = 240;
+constexpr int MainClientHeight = 32;
+constexpr int DropHeight = 55;  // the animation's offsets add up to this
+constexpr DWORD MainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
+constexpr int DropOffsets[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -6, -5, -4, -3,
+                               -2, -1, 1, 2, 3, 4, 5, 6, -3, -2, -1, 1, 2, 3};
+
+void SpinUntil(uint32_t& t0, uint32_t ms) {
+  while (MillisecondClock() - t0 < ms) {
+  }
+  t0 = MillisecondClock();
+}
+
+void PlayDropIn(HWND window) {
+  uint32_t t0 = MillisecondClock();
+  for (int offset : DropOffsets) {
+    RECT r;
+    GetWindowRect(window, &r);
+    SetWindowPos(window, nullptr, r.left, r.top + offset, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    SpinUntil(t0, 20);
+  }
+  SpinUntil(t0, 500);
+}
+
+void OnMainWindowCreate(HWND window) {
+  MainWindow = window;
+  StatusLabel = CreateWindowExW(0, L"STATIC", L"Ready", WS_CHILD | WS_VISIBLE, 0, 6, 234, 20,
+                                window, reinterpret_cast<HMENU>(2001), AppInstance, nullptr);
+  PlayDropIn(window);
+  HDC dc = GetDC(window);
+  ColorDepth = GetDeviceCaps(dc, BITSPIXEL);
+  ReleaseDC(window, dc);
+  WorkerThread = CreateThread(nullptr, 0, WorkerMain, nullptr, 0, nullptr);
+}
+
+void OnMainKey(WPARAM key) {
+  if (GetKeyState(VK_CONTROL) < 0) {
+    if (key == 'V') PostMessageW(MainWindow, WM_COMMAND, 1026, 0);
+    if (key == 'W') PostMessageW(MainWindow, WM_COMMAND, 1045, 0);
+    return;
+  }
+  switch (key) {
+    case 'X':
+    case VK_ESCAPE: ExitProgram(); break;
+    case 'S': RequestStart(); break;
+    case 'C': RequestStop(); break;
+    default: break;
+  }
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: OnMainWindowCreate(window); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_MOVE: RebuildEdgeList(); return 0;
+    case WM_SIZING: KeepWindowSize(reinterpret_cast<RECT*>(lParam), window); return TRUE;
+    case WM_MOVING: SnapMovingRect(reinterpret_cast<RECT*>(lParam), window); return TRUE;
+    case WM_KEYDOWN: OnMainKey(wParam); return 0;
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case CommandStart: RequestStart(); return 0;
+        case CommandExit: ExitProgram(); return 0;
+        case CommandStop: RequestStop(); return 0;
+        default: break;
+      }
+      break;
+    case WM_DROPFILES: HandleDroppedFiles(reinterpret_cast<HDROP>(wParam)); return 0;
+    case MessageOpenStartupFiles: OpenStartupFiles(StartupFileCount, StartupFiles); return 0;
+    default: break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The first of "qorlib_mw0".."qorlib_mw9" without a window, or -1.
+int TakeInstanceNumber() {
+  for (int n = 0; n < 10; ++n) {
+    swprintf(MainClassName, 16, L"qorlib_mw%d", n);
+    if (!FindWindowW(MainClassName, nullptr)) return n;
+  }
+  return -1;
+}
+
+void ReadStartDirectory(DirectoryPath& d, bool trailingBackslash) {
+  DWORD n = GetCurrentDirectoryW(MAX_PATH, d.wide);
+  if (n == 0 || n >= MAX_PATH) {  // unreadable or too long: start empty
+    d.wide[0] = L'\0';
+    n = 0;
+  }
+  if (trailingBackslash && (n == 0 || d.wide[n - 1] != L'\\') && n + 1 < MAX_PATH) {
+    d.wide[n] = L'\\';
+    d.wide[n + 1] = L'\0';
+  }
+  WideToAnsi(d.wide, d.ansi, MAX_PATH);
+}
+
+struct WindowClass {
+  const wchar_t* name;
+  WNDPROC procedure;
+  UINT style;
+  HBRUSH background;
+};
+
+bool RegisterClasses() {
+  const WindowClass classes[] = {
+      {MainClassName, MainWindowProc, CS_CLASSDC, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)},
+      {L"qor_iw", ImageWindowProc, CS_OWNDC, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))},
+      {L"qor_twi", TextWindowProc, CS_OWNDC, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))},
+      {L"qor_ib", InputBoxProc, CS_OWNDC | CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)},
+      {L"qor_bb", ButtonBoxProc, CS_OWNDC | CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)},
+  };
+  for (const WindowClass& c : classes) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = c.style;
+    wc.lpfnWndProc = c.procedure;
+    wc.hInstance = AppInstance;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = c.background;
+    wc.lpszClassName = c.name;
+    if (!RegisterClassExW(&wc)) return false;
+  }
+  return true;
+}
+
+// Classes live as long as the module; in-process tests start the framework
+// more than once, so shut-down gives them back.
+void UnregisterClasses() {
+  for (const wchar_t* name : {static_cast<const wchar_t*>(MainClassName), L"qor_iw", L"qor_twi",
+                              L"qor_ib", L"qor_bb"})
+    UnregisterClassW(name, AppInstance);
+}
+
+HMENU CreateMenuBar() {
+  HMENU menu = CreateMenu();
+  AddMenuItem(menu, 0, 0, CommandStart, "Start(&S)");
+  AddMenuItem(menu, 1, 0, CommandStop, "Stop(&C)");
+  AddMenuItem(menu, 2, 0, CommandExit, "Exit(&X)");
+  return menu;
+}
+
+HWND CreateMainWindow(int screenWidth, int screenHeight) {
+  RECT r{0, 0, MainClientWidth, GetSystemMetrics(SM_CYMENU) + MainClientHeight};
+  AdjustWindowRectEx(&r, MainStyle, FALSE, 0);
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  const int x = (screenWidth - width) / 2;
+  const int y = screenHeight + GetSystemMetrics(SM_CYCAPTION) - height - DropHeight;
+  return CreateWindowExW(0, MainClassName, L"QORLIB", MainStyle, x, y, width, height, nullptr,
+                         MenuBar, AppInstance, nullptr);
+}
+
+// Ends the process at once with exit code 0, running nothing that could take
+// a lock: used only after the worker had to be killed, since the killed
+// thread may hold the heap's lock or the loader's.
+[[noreturn]] void EndProcessNow() {
+  TerminateProcess(GetCurrentProcess(), 0);
+  for (;;) Sleep(INFINITE);
+}
+
+}  // namespace
+
+int RunFramework(HINSTANCE instance, int fileCount, wchar_t** files) {
+  AppInstance = instance;
+  StartupFileCount = fileCount;
+  StartupFiles = files;
+  ResetRuntimeState();
+
+  InstanceNumber = TakeInstanceNumber();
+  if (InstanceNumber < 0) {
+    MessageBoxW(nullptr, L"Over instance limit!", L"QORLIB", MB_OK);
+    return 1;
+  }
+
+  ULONG_PTR gdiplusToken = 0;
+  Gdiplus::GdiplusStartupInput gdiplusInput;
+  Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, nullptr);
+
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  ClockScale = 1000.0 / static_cast<double>(frequency.QuadPart);
+
+  ResetImageSlots();
+  ResetTextSlots();
+  ReadStartDirectory(OpenDirectory, false);
+  ReadStartDirectory(SaveDirectory, false);
+  ReadStartDirectory(LogDirectory, true);
+
+  if (!RegisterClasses()) {
+    UnregisterClasses();
+    Gdiplus::GdiplusShutdown(gdiplusToken);
+    return 1;
+  }
+  const int screenWidth = GetSystemMetrics(SM_CXFULLSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYFULLSCREEN);
+  MenuBar = CreateMenuBar();
+  CreateMainWindow(screenWidth, screenHeight);  // starts the worker
+
+  RestoreStatusText();
+  DragAcceptFiles(MainWindow, TRUE);
+  UpdateWindow(MainWindow);
+
+  MainWindowDC = GetDC(MainWindow);
+  DrawTextFont = CreateFontW(16, 8, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH, L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF");
+  if (StartupFileCount > 0) PostMessageW(MainWindow, MessageOpenStartupFiles, 0, 0);
+
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+
+  DeleteObject(DrawTextFont);
+  DrawTextFont = nullptr;
+  if (MenuBar && IsMenu(MenuBar)) DestroyMenu(MenuBar);
+  MenuBar = nullptr;
+  MainWindow = nullptr;
+  UnregisterClasses();
+  Gdiplus::GdiplusShutdown(gdiplusToken);
+  return 0;
+}
+
+// ---------------------------------------------------------------- commands
+
+void RequestStart() {
+  if (RunState.running.load() == 0) RunState.startRequested = 1;
+}
+
+void RequestStop() { RunState.stopRequested = 1; }
+
+void ExitProgram() {
+  if (!MainWindow || !WorkerThread) return;  // already leaving
+  LineInputOwner = 0;  // a waiting line input returns an empty line
+  RunState.stopRequested = 1;
+  RunState.quitState = 1;
+  CloseAllLogs();
+  const uint32_t t0 = MillisecondClock();
+  while (WaitForSingleObject(WorkerThread, 0) == WAIT_TIMEOUT) {
+    if (MillisecondClock() - t0 > 2000) break;
+    SwitchToThread();
+  }
+  if (WaitForSingleObject(WorkerThread, 0) == WAIT_TIMEOUT) {
+    TerminateThread(WorkerThread, 1);
+    EndProcessNow();
+  }
+  int expected = 1;
+  RunState.quitState.compare_exchange_strong(expected, 2);
+  CloseHandle(WorkerThread);
+  WorkerThread = nullptr;
+  HWND window = MainWindow;
+  DestroyWindow(window);
+}
+
+// ---------------------------------------------------------------- helpers
+
+uint32_t MillisecondClock() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<double>(now.QuadPart) * ClockScale));
+}
+
+void SetStatusText(const char* text) {
+  char line[StatusTextCapacity];
+  FormatStatusText(text, line);
+  wchar_t wide[StatusTextCapacity];
+  AnsiToWide(line, wide, StatusTextCapacity);
+  SetWindowTextW(StatusLabel, wide);
+}
+
+void RestoreStatusText() {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d-bit color", ColorDepth);
+  SetStatusText(text);
+}
+
+int AnsiToWide(const char* text, wchar_t* out, int capacity) {
+  if (capacity <= 0) return 0;
+  int n = MultiByteToWideChar(CP_ACP, 0, text, -1, out, capacity);
+  if (n == 0) {
+    // Too long for the buffer: convert what fits, cut at a whole character.
+    n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (n <= 0) {
+      out[0] = L'\0';
+      return 0;
+    }
+    const int ansiLength = lstrlenA(text);
+    int take = ansiLength;
+    while (take > 0) {
+      const int units = MultiByteToWideChar(CP_ACP, 0, text, take, nullptr, 0);
+      if (units < capacity) {
+        MultiByteToWideChar(CP_ACP, 0, text, take, out, capacity);
+        out[units] = L'\0';
+        return units;
+      }
+      take = static_cast<int>(CharPrevA(text, text + take) - text);
+    }
+    out[0] = L'\0';
+    return 0;
+  }
+  return n - 1;
+}
+
+int WideToAnsi(const wchar_t* text, char* out, int capacity) {
+  if (capacity <= 0) return 0;
+  int length = lstrlenW(text);
+  while (length >= 0) {
+    const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, length, nullptr, 0,
+                                          nullptr, nullptr);
+    if (bytes < capacity) {
+      const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, length, out, capacity,
+                                        nullptr, nullptr);
+      out[n] = '\0';
+      return n;
+    }
+    --length;
+    if (length > 0 && IS_LOW_SURROGATE(text[length]) && IS_HIGH_SURROGATE(text[length - 1])) --length;
+  }
+  out[0] = '\0';
+  return 0;
+}
+
+void AddMenuItem(HMENU menu, int position, int state, int id, const char* text) {
+  wchar_t wide[256];
+  AnsiToWide(text, wide, 256);
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE | MIIM_FTYPE;
+  item.fType = MFT_STRING;
+  item.fState = static_cast<UINT>(state);
+  item.wID = static_cast<UINT>(id);
+  item.dwTypeData = wide;
+  InsertMenuItemW(menu, static_cast<UINT>(position), TRUE, &item);
+}
+
+void AddMenuSeparator(HMENU menu, int position) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_FTYPE;
+  item.fType = MFT_SEPARATOR;
+  InsertMenuItemW(menu, static_cast<UINT>(position), TRUE, &item);
+}
+
+void AddSubmenu(HMENU menu, HMENU submenu, int position, const char* text) {
+  wchar_t wide[256];
+  AnsiToWide(text, wide, 256);
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_SUBMENU | MIIM_STRING | MIIM_FTYPE;
+  item.fType = MFT_STRING;
+  item.hSubMenu = submenu;
+  item.dwTypeData = wide;
+  InsertMenuItemW(menu, static_cast<UINT>(position), TRUE, &item);
+}
+
+void GetWindowTextAnsi(HWND window, char* buffer, int size) {
+  if (size <= 0) return;
+  if (size > 256) size = 256;
+  wchar_t wide[256];
+  GetWindowTextW(window, wide, size);
+  WideToAnsi(wide, buffer, size);
+}
+
+void SetWindowTextAnsi(HWND window, const char* text) {
+  wchar_t wide[256];
+  AnsiToWide(text, wide, 256);
+  SetWindowTextW(window, wide);
+}
+
+void QOR_Pause(const char* text) {
+  wchar_t wide[256];
+  AnsiToWide(text, wide, 256);
+  MessageBoxW(nullptr, wide, L"Pause", MB_OK);
+}

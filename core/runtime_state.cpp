@@ -1,0 +1,20 @@
+#include "core/runtime_state.h"
+
+RunControl RunState;
+RequestMailbox Mailbox;
+std::atomic<intptr_t> LineInputOwner{0};
+
+void ResetRuntimeState() {
+  RunState.startRequested = 0;
+  RunState.running = 0;
+  RunState.stopRequested = 0;
+  RunState.quitState = 0;
+  Mailbox.code = 0;
+  Mailbox.done = 1;
+  Mailbox.index = Mailbox.x = Mailbox.y = Mailbox.width = Mailbox.height = 0;
+  Mailbox.zoom = Mailbox.depth = Mailbox.result = 0;
+  Mailbox.title = Mailbox.path = nullptr;
+  Mailbox.widePath = nullptr;
+  Mailbox.bitmap = nullptr;
+  LineInputOwner = 0;
+}

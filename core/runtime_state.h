@@ -1,0 +1,50 @@
+// Values the main thread and the worker thread share. Each has one writer at
+// a time; the mailbox code is the hand-over marker (written last, cleared last).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+struct RunControl {
+  std::atomic<int> startRequested{0};  // main sets 1 (Start); worker clears
+  std::atomic<int> running{0};         // worker only
+  std::atomic<int> stopRequested{0};   // main sets 1 (Stop, Exit); worker clears per run
+  std::atomic<int> quitState{0};       // 0 running, 1 exit requested, 2 worker finished
+};
+extern RunControl RunState;
+
+enum RequestCode : int {
+  RequestNone = 0,
+  RequestCodeCreateImage = 9001,
+  RequestCodeUpdateImage = 9002,
+  RequestCodeLoadImage = 9003,
+  RequestCodePasteBitmap = 9004,
+  RequestCodeOpenTextWindow = 9005,
+  RequestCodeOpenInputBox = 9006,
+  RequestCodeOpenButtonBox = 9007,
+};
+
+// One-slot mailbox from the main thread (the only poster) to the worker.
+// The argument fields are plain: they are written before the release store of
+// `code` and read after the worker's acquire load of it.
+struct RequestMailbox {
+  std::atomic<int> code{0};
+  std::atomic<int> done{1};
+  int index = 0;
+  const char* title = nullptr;
+  const char* path = nullptr;
+  const wchar_t* widePath = nullptr;  // the real name of a dropped file, when known
+  void* bitmap = nullptr;             // HBITMAP; ownership passes to the worker
+  int x = 0, y = 0;
+  int width = 0, height = 0;
+  int zoom = 0;
+  int depth = 0;
+  int result = 0;
+};
+extern RequestMailbox Mailbox;
+
+// Which text window a line input is reading (0 = none waiting); Exit clears it.
+extern std::atomic<intptr_t> LineInputOwner;
+
+// Clears everything above to its start-up value.
+void ResetRuntimeState();

@@ -1,0 +1,35 @@
+// Fills the edge list from the open windows and applies it to moving windows.
+#include "core/framework_win.h"
+#include "core/snapping.h"
+#include "core/subsystems_win.h"
+
+namespace {
+SnapRect ToSnap(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+void AppendWindow(HWND window) {
+  RECT r;
+  if (window && GetWindowRect(window, &r)) AppendEdge(ToSnap(r));
+}
+}  // namespace
+
+void RebuildEdgeList() {
+  ResetEdgeList(GetSystemMetrics(SM_CXFULLSCREEN),
+                GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION));
+  for (int i = 0; i < 256; ++i) AppendWindow(UsedImageWindow(i));
+  for (int i = 0; i < 256; ++i) AppendWindow(UsedTextWindow(i));
+  AppendWindow(InputBoxWindow());
+  AppendWindow(ButtonBoxWindow());
+  AppendWindow(MainWindow);
+}
+
+void SnapMovingRect(RECT* moving, HWND window) {
+  RECT current;
+  if (!moving || !GetWindowRect(window, &current)) return;
+  SnapRect r = ToSnap(*moving);
+  SnapToEdges(EdgeList, r, ToSnap(current), GetKeyState(VK_CONTROL) < 0);
+  *moving = RECT{r.left, r.top, r.right, r.bottom};
+}
+
+void KeepWindowSize(RECT* sizing, HWND window) {
+  if (sizing) GetWindowRect(window, sizing);
+}

@@ -1,0 +1,37 @@
+// What the runtime core needs of the other subsystems.
+#pragma once
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+// Text windows
+void ResetTextSlots();
+HWND UsedTextWindow(int index);  // null for a free slot
+LRESULT CALLBACK TextWindowProc(HWND, UINT, WPARAM, LPARAM);
+void CloseAllLogs();
+int QOR_OpenTextWindow(int index, int x, int y, int width, int height);
+
+// Image windows
+void ResetImageSlots();
+HWND UsedImageWindow(int slot);  // null for a free slot
+LRESULT CALLBACK ImageWindowProc(HWND, UINT, WPARAM, LPARAM);
+int CreateImageSlot(int slot, const char* title, int x, int y, int width, int height, int bits,
+                    int screenFit, int zoom);
+int QOR_UpdateImage(int slot);
+int QOR_SelectImage(int slot);
+int RestoreImageSelection();
+int LoadImageIntoCurrent(const char* path, const wchar_t* widePath, int x, int y);
+void CopyBitmapToCurrentImage(HBITMAP bitmap);
+
+// Dropped files and the command line
+void HandleDroppedFiles(HDROP drop);
+void OpenStartupFiles(int count, wchar_t** files);
+
+// Input box and button box
+LRESULT CALLBACK InputBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ButtonBoxProc(HWND, UINT, WPARAM, LPARAM);
+HWND InputBoxWindow();   // null while closed
+HWND ButtonBoxWindow();  // null while closed
+void ReopenInputBox(int items);
+void ReopenButtonBox(int columns, int rows);

@@ -1,0 +1,57 @@
+// In-process harness for Win32 tests: runs the real framework (its main
+// thread with the main window, and its worker thread) around a test program
+// and lets a test drive it with real window messages.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+
+#include "core/framework_win.h"
+
+// The user program the framework runs; tests fill these in before starting.
+struct TestProgram {
+  std::function<void()> setup;
+  std::function<void()> main;
+  std::atomic<int> setupsDone{0};
+  std::atomic<int> runsStarted{0};
+  std::atomic<int> runsFinished{0};
+};
+extern TestProgram Program;
+
+// Polls `condition` (about every 5 ms) until it holds or timeoutMs passes.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+
+class FrameworkTest : public ::testing::Test {
+ protected:
+  // Starts RunFramework on a thread of its own (that thread becomes the
+  // framework's main thread) and waits until the user setup has run.
+  void StartFramework();
+  // Chooses Exit if the framework still runs, and waits for it to end.
+  void TearDown() override;
+
+  // Runs `work` on the framework's main thread and returns when it is done.
+  void OnMainThread(const std::function<void()>& work);
+  // The same, without waiting for it.
+  void OnMainThreadAsync(std::function<void()> work);
+
+  void Command(int id) { PostMessageW(MainWindow, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+  // Waits for the framework's main thread to return; false on timeout.
+  bool WaitForFrameworkEnd(int timeoutMs = 10000);
+
+  HANDLE frameworkThread = nullptr;
+  std::atomic<int> exitCode{-1};
+};
+
+// A scenario runs in a child process of the test executable (for behaviour
+// that ends or wrecks the process). Register with QOR_CHILD_SCENARIO-like
+// statics: `static ChildScenario s("name", [] { return RunFramework(...); });`
+struct ChildScenario {
+  ChildScenario(const char* name, int (*run)());
+};
+// Starts `name` in a child process; returns its exit code, or -1 when it did
+// not end within timeoutMs (it is then killed). `elapsedMs` gets its lifetime.
+int RunChildScenario(const char* name, int timeoutMs, DWORD* elapsedMs = nullptr);

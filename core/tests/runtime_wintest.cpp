@@ -1,0 +1,261 @@
+// The runtime spine with its real threads and windows: start-up, the main
+// window, Start/Stop/Exit and the request mailbox.
+#include <cstdlib>
+#include <cwchar>
+#include <vector>
+
+#include "framework_fixture.h"
+#include "qorlib.h"
+
+namespace {
+
+class Runtime : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    Program.setup = nullptr;
+    Program.main = nullptr;
+  }
+};
+
+std::wstring LabelText() {
+  wchar_t text[128] = {};
+  GetWindowTextW(StatusLabel, text, 128);
+  std::wstring s = text;
+  return s.substr(s.find_first_not_of(L' ') == std::wstring::npos ? s.size() : s.find_first_not_of(L' '));
+}
+
+TEST_F(Runtime, MainWindowSettlesAboveTheScreenBottomWithItsLabelAndMenu) {
+  StartFramework();
+  RECT r;
+  GetWindowRect(MainWindow, &r);
+  EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION));
+  EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXFULLSCREEN) - (r.right - r.left)) / 2);
+  RECT client;
+  GetClientRect(MainWindow, &client);
+  EXPECT_EQ(client.right, 240);
+  EXPECT_EQ(client.bottom, 32);
+  wchar_t title[32];
+  GetWindowTextW(MainWindow, title, 32);
+  EXPECT_STREQ(title, L"QORLIB");
+  wchar_t expected[32];
+  swprintf(expected, 32, L"%d-bit color", ColorDepth);
+  EXPECT_EQ(LabelText(), expected);
+  HMENU menu = GetMenu(MainWindow);
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(GetMenuItemCount(menu), 3);
+  const struct { int id; const wchar_t* text; } items[] = {
+      {1001, L"Start(&S)"}, {1003, L"Stop(&C)"}, {1002, L"Exit(&X)"}};
+  for (int i = 0; i < 3; ++i) {
+    wchar_t text[32];
+    GetMenuStringW(menu, static_cast<UINT>(i), text, 32, MF_BYPOSITION);
+    EXPECT_STREQ(text, items[i].text);
+    EXPECT_EQ(GetMenuItemID(menu, i), static_cast<UINT>(items[i].id));
+  }
+}
+
+TEST_F(Runtime, MainWindowCannotBeResizedByItsFrame) {
+  StartFramework();
+  RECT before;
+  GetWindowRect(MainWindow, &before);
+  RECT proposed{before.left - 50, before.top - 40, before.right + 30, before.bottom + 20};
+  SendMessageW(MainWindow, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&proposed));
+  EXPECT_TRUE(EqualRect(&proposed, &before));
+}
+
+TEST_F(Runtime, StartDuringARunGivesOneRun) {
+  std::atomic<bool> release{false};
+  Program.main = [&] {
+    while (!release) Sleep(1);
+  };
+  StartFramework();
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  Command(CommandStart);                                     // from the menu bar
+  PostMessageW(MainWindow, WM_KEYDOWN, 'S', 0);              // and the S key
+  ASSERT_TRUE(WaitFor([] { return RunState.startRequested.load() == 0; }));
+  OnMainThread([] {});  // both have been handled
+  release = true;
+  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 0; }));
+  Sleep(50);
+  EXPECT_EQ(Program.runsStarted.load(), 1);
+  EXPECT_EQ(RunState.startRequested.load(), 0);
+}
+
+TEST_F(Runtime, KeysStartAndStopTheProgram) {
+  std::atomic<int> seenStop{0};
+  Program.main = [&] {
+    while (!QOR_StopRequested()) Sleep(1);
+    seenStop = 1;
+  };
+  StartFramework();
+  PostMessageW(MainWindow, WM_KEYDOWN, 'S', 0);
+  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  PostMessageW(MainWindow, WM_KEYDOWN, 'C', 0);
+  ASSERT_TRUE(WaitFor([&] { return seenStop.load() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 0; }));
+  EXPECT_EQ(RunState.stopRequested.load(), 0) << "the worker clears Stop when a run ends";
+}
+
+TEST_F(Runtime, StopWhileIdleDoesNotReachTheNextRun) {
+  std::atomic<int> stopAtStart{-1};
+  Program.main = [&] { stopAtStart = RunState.stopRequested.load(); };
+  StartFramework();
+  Command(CommandStop);
+  ASSERT_TRUE(WaitFor([] { return RunState.stopRequested.load() == 1; }));
+  Sleep(20);
+  EXPECT_EQ(RunState.stopRequested.load(), 1) << "Stop while idle stays set until a run begins";
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1; }));
+  EXPECT_EQ(stopAtStart.load(), 0);
+}
+
+TEST_F(Runtime, ExitDuringAPromptlyReturningRunLeavesRunningSet) {
+  Program.main = [] {
+    while (RunState.quitState.load() == 0) Sleep(1);
+  };
+  StartFramework();
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  PostMessageW(MainWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(WaitForFrameworkEnd());
+  EXPECT_EQ(exitCode.load(), 0);
+  EXPECT_EQ(RunState.running.load(), 1);
+  EXPECT_EQ(RunState.quitState.load(), 2);
+}
+
+TEST_F(Runtime, MailboxHandsARequestOverAndBack) {
+  StartFramework();
+  int result = -7;
+  OnMainThread([&] { result = RequestCreateImage(300, "far", 10, 10, 32); });
+  EXPECT_EQ(result, 4) << "slot 300 is refused by the worker";
+  EXPECT_EQ(Mailbox.code.load(), 0);
+  EXPECT_EQ(Mailbox.done.load(), 1);
+}
+
+TEST_F(Runtime, RequestPostedDuringARunWaitsForItsEnd) {
+  std::atomic<bool> release{false};
+  Program.main = [&] {
+    while (!release) Sleep(1);
+  };
+  StartFramework();
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  std::atomic<int> result{-7};
+  OnMainThreadAsync([&] { result = RequestCreateImage(256, "far", 10, 10, 32); });
+  ASSERT_TRUE(WaitFor([] { return Mailbox.code.load() == RequestCodeCreateImage; }));
+  Sleep(100);
+  EXPECT_EQ(result.load(), -7) << "served during a run";
+  DWORD_PTR answer = 0;
+  EXPECT_TRUE(SendMessageTimeoutW(MainWindow, WM_NULL, 0, 0, SMTO_BLOCK, 2000, &answer))
+      << "the main thread keeps processing messages while it waits";
+  release = true;
+  ASSERT_TRUE(WaitFor([&] { return result.load() == 4; }));
+}
+
+TEST_F(Runtime, ExitWhileAPosterWaitsStillEndsTheProgram) {
+  Program.main = [] {
+    while (RunState.quitState.load() == 0) Sleep(1);
+  };
+  StartFramework();
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  std::atomic<int> result{-7};
+  OnMainThreadAsync([&] { result = RequestCreateImage(256, "far", 10, 10, 32); });
+  ASSERT_TRUE(WaitFor([] { return Mailbox.code.load() != 0; }));
+  Command(CommandExit);  // handled by the poster's nested pump
+  ASSERT_TRUE(WaitForFrameworkEnd()) << "the quit message was lost in a nested pump";
+  EXPECT_EQ(exitCode.load(), 0);
+  EXPECT_EQ(result.load(), -1) << "the poster gave up once the worker had left";
+}
+
+// ---------------------------------------------------------------- instance limit
+
+LRESULT CALLBACK PlainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
+
+// Closes the "QORLIB" message box once it shows and reports its text.
+DWORD WINAPI AnswerLimitBox(LPVOID out) {
+  auto* text = static_cast<std::wstring*>(out);
+  for (int i = 0; i < 2000; ++i) {
+    HWND box = FindWindowW(L"#32770", L"QORLIB");
+    if (box) {
+      wchar_t message[128] = {};
+      HWND label = FindWindowExW(box, nullptr, L"Static", nullptr);
+      while (label && !GetWindowTextW(label, message, 128)) label = FindWindowExW(box, label, L"Static", nullptr);
+      *text = message;
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      return 0;
+    }
+    Sleep(10);
+  }
+  return 1;
+}
+
+TEST_F(Runtime, TheEleventhCopyIsRefusedAndAFreedNumberIsReused) {
+  std::vector<HWND> taken;
+  for (int n = 0; n < 10; ++n) {
+    wchar_t name[16];
+    swprintf(name, 16, L"qorlib_mw%d", n);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PlainProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = name;
+    ASSERT_TRUE(RegisterClassW(&wc));
+    taken.push_back(CreateWindowExW(0, name, L"other copy", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                    wc.hInstance, nullptr));
+    ASSERT_TRUE(taken.back());
+  }
+  std::wstring message;
+  HANDLE answerer = CreateThread(nullptr, 0, AnswerLimitBox, &message, 0, nullptr);
+  EXPECT_EQ(RunFramework(GetModuleHandleW(nullptr), 0, nullptr), 1);
+  WaitForSingleObject(answerer, 5000);
+  CloseHandle(answerer);
+  EXPECT_EQ(message, L"Over instance limit!");
+
+  DestroyWindow(taken[3]);
+  UnregisterClassW(L"qorlib_mw3", GetModuleHandleW(nullptr));
+  StartFramework();
+  EXPECT_EQ(InstanceNumber, 3);
+  wchar_t className[32];
+  GetClassNameW(MainWindow, className, 32);
+  EXPECT_STREQ(className, L"qorlib_mw3");
+  TearDown();
+  for (HWND w : taken) DestroyWindow(w);
+}
+
+// ---------------------------------------------------------------- forced termination
+
+// The user main function never returns and keeps the heap busy; Exit must
+// still end the process, with code 0, about two seconds after it was chosen.
+DWORD WINAPI StartThenExit(LPVOID) {
+  WaitFor([] { return MainWindow != nullptr; });
+  PostMessageW(MainWindow, WM_COMMAND, CommandStart, 0);
+  WaitFor([] { return RunState.running.load() == 1; });
+  Sleep(200);
+  PostMessageW(MainWindow, WM_KEYDOWN, 'X', 0);
+  return 0;
+}
+
+int NeverReturningProgram() {
+  Program.main = [] {
+    std::vector<void*> blocks;
+    for (;;) {
+      for (int i = 0; i < 64; ++i) blocks.push_back(std::malloc(static_cast<size_t>(16 + i * 24)));
+      for (void* p : blocks) std::free(p);
+      blocks.clear();
+    }
+  };
+  Program.setup = [] { CloseHandle(CreateThread(nullptr, 0, StartThenExit, nullptr, 0, nullptr)); };
+  return RunFramework(GetModuleHandleW(nullptr), 0, nullptr);
+}
+ChildScenario NeverReturning("never-returning-main", NeverReturningProgram);
+
+TEST(RuntimeProcess, ExitWithAMainThatNeverReturnsEndsTheProcessWithCodeZero) {
+  DWORD elapsed = 0;
+  const int code = RunChildScenario("never-returning-main", 30000, &elapsed);
+  EXPECT_EQ(code, 0);
+  // About 1 s of drop-in, 0.2 s of run, then 2 s of waiting for the worker.
+  EXPECT_GE(elapsed, 3000u);
+  EXPECT_LT(elapsed, 20000u);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The worker thread, the request mailbox and the two message pumps.
+#include "core/framework_win.h"
+
+#include <shellapi.h>
+#include "core/subsystems_win.h"
+#include "qorlib.h"
+
+namespace {
+
+// A nested pump must not swallow the quit message that ends the main loop.
+bool TakeMessage(MSG& msg) {
+  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (msg.message == WM_QUIT) {
+    PostQuitMessage(static_cast<int>(msg.wParam));
+    return false;
+  }
+  return true;
+}
+
+bool IsDialogMessageFor(HWND box, MSG& msg) { return box && IsDialogMessageW(box, &msg); }
+
+}  // namespace
+
+void PumpMessages() {
+  MSG msg;
+  while (TakeMessage(msg)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void PumpDialogMessages() {
+  MSG msg;
+  while (TakeMessage(msg)) {
+    if (IsDialogMessageFor(InputBoxWindow(), msg)) continue;
+    if (IsDialogMessageFor(ButtonBoxWindow(), msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+DWORD WINAPI WorkerMain(LPVOID) {
+  UserSetup();
+  RebuildEdgeList();
+  while (RunState.quitState.load() == 0) {
+    Sleep(1);
+    PumpDialogMessages();
+    if (Mailbox.code.load(std::memory_order_acquire) != 0) ServeRequest();
+    if (RunState.startRequested.load() != 0 && RunState.running.load() == 0) {
+      DragAcceptFiles(MainWindow, FALSE);
+      RunState.running = 1;
+      RunState.startRequested = 0;
+      RunState.stopRequested = 0;
+      UserMain();
+      if (RunState.quitState.load() != 0) break;  // Exit during the run: Running stays 1
+      RunState.running = 0;
+      RunState.stopRequested = 0;
+      DragAcceptFiles(MainWindow, TRUE);
+    }
+  }
+  RunState.quitState = 2;
+  PumpDialogMessages();
+  return 0;
+}
+
+void ServeRequest() {
+  const int code = Mailbox.code.load(std::memory_order_acquire);
+  RequestMailbox& m = Mailbox;
+  switch (code) {
+    case RequestCodeCreateImage:
+      m.result = m.index >= 256 || m.index < 0
+                     ? 4
+                     : CreateImageSlot(m.index, m.title, m.x, m.y, m.width, m.height, m.depth, 1, m.zoom);
+      break;
+    case RequestCodeUpdateImage: QOR_UpdateImage(m.index); break;
+    case RequestCodeLoadImage:
+      // The selection belongs to this thread: select, load and restore here.
+      QOR_SelectImage(m.index);
+      m.result = LoadImageIntoCurrent(m.path, m.widePath, m.x, m.y);
+      RestoreImageSelection();
+      break;
+    case RequestCodePasteBitmap:
+      CopyBitmapToCurrentImage(static_cast<HBITMAP>(m.bitmap));
+      break;
+    case RequestCodeOpenTextWindow:
+      if (m.index >= 0 && m.index < 256) QOR_OpenTextWindow(m.index, -1, -1, -1, -1);
+      break;
+    case RequestCodeOpenInputBox: ReopenInputBox(m.index); break;
+    case RequestCodeOpenButtonBox: ReopenButtonBox(m.width, m.height); break;
+    default: return;  // not a request: left in place
+  }
+  m.done.store(1, std::memory_order_release);
+  m.code.store(0, std::memory_order_release);
+}
+
+// ---------------------------------------------------------------- posters (main thread)
+namespace {
+
+constexpr int NeverServed = -1;
+
+// Waits for the mailbox to be empty; false when no worker will ever empty it.
+bool WaitForEmptyMailbox() {
+  while (Mailbox.code.load(std::memory_order_acquire) != 0) {
+    if (WorkerGone()) return false;
+    PumpMessages();
+    Sleep(0);
+  }
+  return !WorkerGone();
+}
+
+// Hands the filled-in mailbox to the worker and waits until it is served or
+// the worker has left. Returns the result field, or NeverServed.
+int Post(int code) {
+  Mailbox.done.store(0, std::memory_order_release);
+  Mailbox.code.store(code, std::memory_order_release);
+  while (Mailbox.done.load(std::memory_order_acquire) == 0) {
+    if (WorkerGone()) return NeverServed;
+    PumpMessages();
+    Sleep(0);
+  }
+  return Mailbox.result;
+}
+
+}  // namespace
+
+int RequestCreateImage(int index, const char* title, int width, int height, int depth) {
+  if (!WaitForEmptyMailbox()) return NeverServed;
+  Mailbox.index = index;
+  Mailbox.title = title;
+  Mailbox.x = Mailbox.y = -1;
+  Mailbox.width = width;
+  Mailbox.height = height;
+  Mailbox.depth = depth;
+  Mailbox.zoom = 100;
+  return Post(RequestCodeCreateImage);
+}
+
+void RequestUpdateImage(int index) {
+  if (!WaitForEmptyMailbox()) return;
+  Mailbox.index = index;
+  Post(RequestCodeUpdateImage);
+}
+
+int RequestLoadImage(int index, const char* path, const wchar_t* widePath) {
+  if (!WaitForEmptyMailbox()) return NeverServed;
+  Mailbox.index = index;
+  Mailbox.path = path;
+  Mailbox.widePath = widePath;
+  Mailbox.x = Mailbox.y = 0;
+  return Post(RequestCodeLoadImage);
+}
+
+void RequestPasteBitmap(HBITMAP bitmap) {
+  if (!WaitForEmptyMailbox()) {
+    DeleteObject(bitmap);
+    return;
+  }
+  Mailbox.bitmap = bitmap;
+  Post(RequestCodePasteBitmap);
+}
+
+void RequestOpenTextWindow(int index) {
+  if (index >= 0 && index < 256 && UsedTextWindow(index)) {
+    SetForegroundWindow(UsedTextWindow(index));
+    return;
+  }
+  if (!WaitForEmptyMailbox()) return;
+  Mailbox.index = index;
+  Mailbox.x = Mailbox.y = Mailbox.width = Mailbox.height = -1;
+  Post(RequestCodeOpenTextWindow);
+}
+
+void RequestOpenInputBox(int items) {
+  if (!WaitForEmptyMailbox()) return;
+  Mailbox.x = Mailbox.y = 0;
+  Mailbox.index = items;
+  Post(RequestCodeOpenInputBox);
+}
+
+void RequestOpenButtonBox(int columns, int rows) {
+  if (!WaitForEmptyMailbox()) return;
+  Mailbox.x = Mailbox.y = 0;
+  Mailbox.width = columns;
+  Mailbox.height = rows;
+  Post(RequestCodeOpenButtonBox);
+}

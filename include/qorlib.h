@@ -1,0 +1,104 @@
+// qorlib.h - the public interface of the QORLIB imaging framework.
+//
+// A user program is two functions without arguments: UserSetup runs once on
+// the framework's worker thread when the program starts, UserMain runs on the
+// same thread every time Start is chosen. Everything else is plain calls:
+//
+//     void UserMain() {
+//         QOR_CreateImage(0, "pic", -1, -1, 320, 240, 100);
+//         for (int y = 0; y < 240; ++y)
+//             for (int x = 0; x < 320; ++x) QOR_SetPixel(x, y, x << 16 | y);
+//         QOR_UpdateImage(0);
+//         QOR_Printf("done\n");
+//     }
+//
+// Texts are ANSI strings in the system code page. Colours are 0x00RRGGBB.
+// Functions return 0 on success and a small positive code for each failure.
+// Nothing here throws.
+#pragma once
+
+#include <cstdint>
+
+// ---------------------------------------------------------------- user program
+void UserSetup();
+void UserMain();
+
+// ---------------------------------------------------------------- runtime
+void QOR_Pause(const char* text);  // modal "Pause" box
+int QOR_Wait(int ms);               // pumps messages; returns early on Stop
+int QOR_StopRequested();            // 1 once Stop or Exit was chosen during a run
+
+// ---------------------------------------------------------------- text windows
+int QOR_OpenTextWindow(int index, int x, int y, int width, int height);
+void QOR_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void QOR_ClearTextWindow();
+int QOR_SelectTextWindow(int index);
+int QOR_CloseTextWindow(int index);
+void QOR_PushColor(int textColour, int backColour);
+void QOR_PopColor();
+void QOR_Input(char* buffer);  // buffer holds at least 256 bytes
+
+// ---------------------------------------------------------------- input box
+int QOR_OpenInputBox(int x, int y, int items);
+int QOR_CloseInputBox();
+int QOR_GetInputBoxInt(int row);
+double QOR_GetInputBoxReal(int row);
+int QOR_SetInputBoxInt(int row, int value);
+int QOR_SetInputBoxReal(int row, double value);
+int QOR_SetInputBoxTitle(int row, const char* label);
+int QOR_ResizeInputBox(int labelWidth, int fieldWidth);
+
+// ---------------------------------------------------------------- button box
+int QOR_OpenButtonBox(int x, int y, int columns, int rows);
+int QOR_CloseButtonBox();
+int QOR_GetButton(int index);
+int QOR_SetButtonBoxTitle(int index, const char* label);
+int QOR_ResizeButtonBox(int width, int height);
+
+// ---------------------------------------------------------------- image slots
+int QOR_CreateImage(int slot, const char* title, int x, int y, int width, int height, int zoom);
+int QOR_CreateImage8(int slot, const char* title, int x, int y, int width, int height, int zoom);
+int QOR_CreateImageFL(int slot, const char* title, int x, int y, int width, int height, int zoom);
+int QOR_CreateImage8FL(int slot, const char* title, int x, int y, int width, int height, int zoom);
+int QOR_DestroyImage(int slot);
+int QOR_UpdateImage(int slot);
+int QOR_SelectImage(int slot);
+int QOR_ResizeImage(int slot, int width, int height);
+
+// ---------------------------------------------------------------- image files
+int QOR_LoadImage(const char* path, int x, int y);
+int QOR_SaveImage(const char* path, int width, int height);
+
+// ---------------------------------------------------------------- pixels
+// The pixel operations act on the current image (QOR_SelectImage). They are
+// the inner loop of every image program, so they are inline: one bounds test
+// against the current image's size and one memory access. The view below is
+// kept by the slot code whenever the current image, or its buffer, changes;
+// a free slot has size 0 x 0, so nothing is touched.
+struct QOR_PixelView {
+  uint32_t* bits32;  // 32-bit images, else null
+  uint8_t* bits8;    // 8-bit images, else null
+  uint32_t width;
+  uint32_t height;
+  uint32_t stride8;  // bytes per row of an 8-bit image
+};
+extern QOR_PixelView QOR_CurrentPixels;
+extern int PenX, PenY;
+
+inline void QOR_SetPixel(int x, int y, int colour) {
+  PenX = x;
+  PenY = y;
+  const QOR_PixelView& v = QOR_CurrentPixels;
+  if (static_cast<uint32_t>(x) >= v.width || static_cast<uint32_t>(y) >= v.height) return;
+  if (v.bits32)
+    v.bits32[static_cast<uint32_t>(y) * v.width + static_cast<uint32_t>(x)] = static_cast<uint32_t>(colour);
+  else
+    v.bits8[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)] = static_cast<uint8_t>(colour);
+}
+
+inline int QOR_GetPixel(int x, int y) {
+  const QOR_PixelView& v = QOR_CurrentPixels;
+  if (static_cast<uint32_t>(x) >= v.width || static_cast<uint32_t>(y) >= v.height) return 0;
+  if (v.bits32) return static_cast<int>(v.bits32[static_cast<uint32_t>(y) * v.width + static_cast<uint32_t>(x)]);
+  return v.bits8[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)];
+}

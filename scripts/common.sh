@@ -1,0 +1,36 @@
+# Shared settings of the scripts (sourced).
+QOR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+QOR_BUILD="${QOR_BUILD:-$QOR_ROOT/build}"
+export WINEPREFIX="$QOR_BUILD/wineprefix"
+export WINEARCH=win32
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="mscoree,mshtml="
+QOR_LOCPATH="$QOR_BUILD/locale"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+# Starts an Xvfb of our own on a free display and exports DISPLAY.
+start_xvfb() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    QOR_XVFB_PID=$!
+    for _ in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
+      kill -0 "$QOR_XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
+stop_xvfb() {
+  [ -n "${QOR_XVFB_PID:-}" ] && kill "$QOR_XVFB_PID" 2>/dev/null || true
+}
+
+# Starts the prefix's services once, outside any test runner's pipes.
+warm_wine() {
+  timeout 30 wineserver -p >/dev/null 2>&1 || true
+  timeout 60 wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+}

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the composer with the sample stereo pair.
+# Under Linux it runs in Wine: on $DISPLAY, or on a fresh Xvfb when there is none.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+"$QOR_ROOT/scripts/setup.sh"
+"$QOR_ROOT/scripts/build.sh" win
+sample="$QOR_ROOT/samples/stereo_pair.png"
+args=()
+[ -f "$sample" ] && args+=("$(winepath -w "$sample" 2>/dev/null)")
+if [ -z "${DISPLAY:-}" ]; then
+  start_xvfb
+  trap stop_xvfb EXIT
+  echo "No display: running on Xvfb $DISPLAY. To look at it: xwd -root -display $DISPLAY | convert xwd:- shot.png"
+  echo "(or: x11vnc -display $DISPLAY, then a VNC viewer). Ctrl+C ends it."
+fi
+cd "$QOR_BUILD"
+wine "$QOR_BUILD/win/lenticular.exe" "${args[@]}"

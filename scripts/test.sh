@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: native unit tests, in-process Win32
+# tests under Wine and end-to-end tests, on an Xvfb of its own.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+"$QOR_ROOT/scripts/setup.sh"
+"$QOR_ROOT/scripts/build.sh" all
+
+start_xvfb
+trap 'timeout 20 wineserver -k >/dev/null 2>&1 || true; stop_xvfb' EXIT
+warm_wine
+
+status=0
+echo "== native tests"
+ctest --test-dir "$QOR_BUILD/native" -j "$JOBS" --output-on-failure --timeout 120 || status=1
+echo "== Win32 tests under Wine"
+ctest --test-dir "$QOR_BUILD/win" -L win -j "$JOBS" --output-on-failure --timeout 120 || status=1
+echo "== end-to-end tests"
+ctest --test-dir "$QOR_BUILD/win" -L e2e --output-on-failure --timeout 240 || status=1
+exit $status
