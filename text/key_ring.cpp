@@ -1,6 +1,6 @@
 #include "text/key_ring.h"
 
-bool KeyRing::Put(char16_t c) {
+bool TypedKeyRing::Put(char16_t c) {
   uint32_t state = state_.load(std::memory_order_acquire);
   for (;;) {
     const Indices i = Unpack(state);
@@ -14,7 +14,7 @@ bool KeyRing::Put(char16_t c) {
   }
 }
 
-char16_t KeyRing::Take() {
+char16_t TypedKeyRing::Take() {
   uint32_t state = state_.load(std::memory_order_acquire);
   for (;;) {
     const Indices i = Unpack(state);
@@ -28,4 +28,4 @@ char16_t KeyRing::Take() {
   }
 }
 
-void KeyRing::Clear() { state_.store(Pack({-1, 0})); }
+void TypedKeyRing::Clear() { state_.store(Pack({-1, 0})); }

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-class KeyRing {
+class TypedKeyRing {
  public:
   static constexpr int Size = 256;
 

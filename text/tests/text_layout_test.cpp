@@ -143,7 +143,7 @@ TEST(LineEditor, TheLineHoldsAtMost255Characters) {
 }
 
 TEST(KeyRing, HoldsAllOfItsEntriesInOrderAndWrapsAround) {
-  KeyRing ring;
+  TypedKeyRing ring;
   EXPECT_EQ(ring.Take(), 0) << "empty";
   EXPECT_EQ(ring.ReadIndex(), -1);
   for (int i = 0; i < 256; ++i) ASSERT_TRUE(ring.Put(static_cast<char16_t>(1 + i)));
