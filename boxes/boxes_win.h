@@ -48,6 +48,3 @@ void GetButtonTextAnsi(int index, char* buffer, int size);
 
 // Shows a one-item popup menu at the cursor; the choice arrives as a command.
 void ShowOneItemMenu(HWND window, int id, const char* text);
-
-// Text windows: bring the current one forward or open text window 0 centred.
-void EnsureTextWindow();

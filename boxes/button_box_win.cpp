@@ -6,6 +6,7 @@
 
 #include "core/subsystems_win.h"
 #include "qorlib.h"
+#include "text/text_win.h"
 
 ButtonBoxRecord ButtonBox;
 

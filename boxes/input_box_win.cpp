@@ -8,6 +8,7 @@
 #include "boxes/field_text.h"
 #include "core/subsystems_win.h"
 #include "qorlib.h"
+#include "text/text_win.h"
 
 InputBoxRecord InputBox;
 

@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "boxes/boxes_win.h"
 #include "core/subsystems_win.h"
 #include "framework_fixture.h"
+#include "text/tests/text_fixture.h"
 #include "qorlib.h"
 
 namespace boxtest {
@@ -71,25 +73,8 @@ inline RECT ClientRect(HWND window) {
 }
 
 // ---------------------------------------------------------------- real input
-// Input goes to whatever window is active on the shared display, so tests
-// that type or click take turns across processes: a fixture holds its turn
-// from before its framework starts (the main window's animation activates
-// it) until the framework has ended.
-class RealInput {
- public:
-  RealInput() : lock_(CreateMutexW(nullptr, FALSE, L"qorlib_test_real_input")) {
-    WaitForSingleObject(lock_, 45000);
-  }
-  ~RealInput() {
-    ReleaseMutex(lock_);
-    CloseHandle(lock_);
-  }
-  RealInput(const RealInput&) = delete;
-  RealInput& operator=(const RealInput&) = delete;
-
- private:
-  HANDLE lock_;
-};
+// Input goes to whatever window is active on the shared display: suites that
+// type or click are named *Serial, so that they run alone.
 
 inline bool OwnWindow(HWND window) {
   DWORD process = 0;
@@ -155,7 +140,7 @@ inline void Drag(POINT from, POINT to) {
 }
 
 inline void Key(WORD vk, bool up) {
-  if (!MayReach(GetForegroundWindow(), "key")) return;
+  if (!up && !MayReach(GetForegroundWindow(), "key")) return;
   INPUT in{};
   in.type = INPUT_KEYBOARD;
   in.ki.wVk = vk;
@@ -207,6 +192,46 @@ inline bool Activate(HWND window) {
 inline void Settle() {
   Sleep(60);
   OnWorker([] {});
+}
+
+}  // namespace boxtest
+
+namespace boxtest {
+
+// True when text line `line` of window `shown` has the pixels of the first
+// line of window `expected` over `columns` character cells: the second
+// window, of the same size, holds the expected text.
+inline bool SameLine(int shown, int line, int expected, int columns) {
+  const std::vector<uint32_t> a = BackBufferPixels(shown);
+  const std::vector<uint32_t> b = BackBufferPixels(expected);
+  const TextSlot& s = TextSlots[shown];
+  const TextSlot& t = TextSlots[expected];
+  if (s.width != t.width || s.lineHeight != t.lineHeight || s.charWidth * columns > s.width ||
+      (line + 1) * s.lineHeight > s.height)
+    return false;
+  for (int y = 0; y < s.lineHeight; ++y)
+    for (int x = 0; x < s.charWidth * columns; ++x)
+      if (a[static_cast<size_t>(y + line * s.lineHeight) * s.width + x] !=
+          b[static_cast<size_t>(y) * s.width + x])
+        return false;
+  return true;
+}
+
+// Prints `text` into a fresh text window 1 of the default size, for SameLine.
+inline void DrawExpected(const char* text) {
+  QOR_CloseTextWindow(1);
+  QOR_OpenTextWindow(1, 0, 600, 400, 300);
+  QOR_Printf("%s", text);
+  QOR_SelectTextWindow(0);
+}
+
+// Waits until the worker reads a line in a text window, types it, presses Enter
+// and waits until the line input has ended.
+inline bool AnswerPrompt(const char* line) {
+  if (!WaitFor([] { return LineInputOwner.load() != 0; }, 3000)) return false;
+  TypeKeys(line);
+  PressKey(VK_RETURN);
+  return WaitFor([] { return LineInputOwner.load() == 0; }, 3000);
 }
 
 }  // namespace boxtest

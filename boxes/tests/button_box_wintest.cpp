@@ -131,12 +131,9 @@ TEST_F(ButtonBoxTest, MainWindowRequestReplacesTheBoxAtTheCorner) {
 
 // ---------------------------------------------------------------- by hand
 
-class ButtonBoxByHand : public ButtonBoxTest {
- protected:
-  RealInput turn;  // taken before SetUp, given back after TearDown
-};
+class ButtonBoxSerial : public ButtonBoxTest {};
 
-TEST_F(ButtonBoxByHand, ClicksAndDigitKeysCountPressesUntilPolled) {
+TEST_F(ButtonBoxSerial, ClicksAndDigitKeysCountPressesUntilPolled) {
   Open(200, 100, 2, 8);
   HWND box = ButtonBox.window;
   ASSERT_TRUE(Activate(box));
@@ -157,7 +154,7 @@ TEST_F(ButtonBoxByHand, ClicksAndDigitKeysCountPressesUntilPolled) {
   EXPECT_EQ(Get(5), 0);
 }
 
-TEST_F(ButtonBoxByHand, StartKeyIsForwardedAndCtrlQCloses) {
+TEST_F(ButtonBoxSerial, StartKeyIsForwardedAndCtrlQCloses) {
   Open(200, 100, 2, 2);
   HWND box = ButtonBox.window;
   ASSERT_TRUE(Activate(box));
@@ -168,7 +165,7 @@ TEST_F(ButtonBoxByHand, StartKeyIsForwardedAndCtrlQCloses) {
   EXPECT_EQ(ButtonBox.window, nullptr);
 }
 
-TEST_F(ButtonBoxByHand, EscapeInTheBoxEndsTheProgram) {
+TEST_F(ButtonBoxSerial, EscapeInTheBoxEndsTheProgram) {
   Open(200, 100, 2, 2);
   ASSERT_TRUE(Activate(ButtonBox.window));
   Press(VK_ESCAPE);
@@ -176,7 +173,7 @@ TEST_F(ButtonBoxByHand, EscapeInTheBoxEndsTheProgram) {
 }
 
 // The popup menu of the caption, chosen with the keyboard as a person would.
-TEST_F(ButtonBoxByHand, CaptionMenuDestroysTheBox) {
+TEST_F(ButtonBoxSerial, CaptionMenuDestroysTheBox) {
   Open(200, 100, 2, 2);
   HWND box = ButtonBox.window;
   ASSERT_TRUE(Activate(box));
@@ -196,7 +193,7 @@ TEST_F(ButtonBoxByHand, CaptionMenuDestroysTheBox) {
   EXPECT_EQ(ButtonBox.window, nullptr);
 }
 
-TEST_F(ButtonBoxByHand, RightClickInTheRightMarginPicksTheLastColumn) {
+TEST_F(ButtonBoxSerial, RightClickInTheRightMarginPicksTheLastColumn) {
   Open(200, 100, 2, 8);
   HWND box = ButtonBox.window;
   ASSERT_TRUE(Activate(box));
@@ -213,6 +210,48 @@ TEST_F(ButtonBoxByHand, RightClickInTheRightMarginPicksTheLastColumn) {
                                   !IsWindowVisible(FindWindowW(L"#32768", nullptr)); }, 3000));
   EXPECT_EQ(ButtonBox.menuIndex, 3);
   EXPECT_TRUE(IsWindow(box));
+}
+
+}  // namespace
+
+namespace {
+
+// Renaming: the prompt in the current text window, then the typed line.
+TEST_F(ButtonBoxSerial, DoubleClickRenamesAButtonAndAnEmptyLineKeepsIt) {
+  Open(200, 100, 2, 8);
+  HWND box = ButtonBox.window;
+  OnWorker([] { QOR_SetButtonBoxTitle(3, "pitch+0.01"); });
+  ASSERT_TRUE(Activate(box));
+  DoubleClick(ScreenPoint(box, 205, 40));  // right margin of row 1: button 3
+  ASSERT_TRUE(AnswerPrompt("go"));
+  Settle();
+  EXPECT_EQ(Text(GetDlgItem(box, 3003)), L"go");
+  ASSERT_TRUE(IsTextWindow(0)) << "no text window was open: text window 0 opened";
+  // What the prompt showed, drawn again in a text window of the same size.
+  OnWorker([] { DrawExpected("3 'pitch+0.01' ->go"); });
+  EXPECT_TRUE(FromWorker<bool>([] { return SameLine(0, 0, 1, 20); }));
+
+  ASSERT_TRUE(Activate(box));
+  DoubleClick(ScreenPoint(box, 205, 40));
+  ASSERT_TRUE(AnswerPrompt(""));
+  Settle();
+  EXPECT_EQ(Text(GetDlgItem(box, 3003)), L"go") << "an empty line keeps the label";
+}
+
+TEST_F(ButtonBoxSerial, ClosingTheBoxDuringTheRenamePromptChangesNothing) {
+  Open(200, 100, 2, 2);
+  HWND box = ButtonBox.window;
+  ASSERT_TRUE(Activate(box));
+  DoubleClick(ScreenPoint(box, 2, 2));
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() != 0; }, 3000));
+  OnWorker([] { QOR_CloseButtonBox(); });  // runs inside the waiting line input
+  EXPECT_FALSE(IsWindow(box));
+  ASSERT_TRUE(Activate(TextSlots[0].window));
+  ASSERT_TRUE(AnswerPrompt("late"));
+  Settle();
+  EXPECT_EQ(ButtonBox.window, nullptr);
+  Open(200, 100, 2, 2);
+  EXPECT_EQ(Text(GetDlgItem(ButtonBox.window, 3000)), L"0");
 }
 
 }  // namespace

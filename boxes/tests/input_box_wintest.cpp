@@ -149,12 +149,9 @@ TEST_F(InputBoxTest, MainWindowRequestReplacesTheBoxAtTheCorner) {
 
 // ---------------------------------------------------------------- by hand
 
-class InputBoxByHand : public InputBoxTest {
- protected:
-  RealInput turn;  // taken before SetUp, given back after TearDown
-};
+class InputBoxSerial : public InputBoxTest {};
 
-TEST_F(InputBoxByHand, TypedTextReachesTheProgramOnlyOnTabEnterOrLeaving) {
+TEST_F(InputBoxSerial, TypedTextReachesTheProgramOnlyOnTabEnterOrLeaving) {
   Open(300, 200, 3);
   HWND box = InputBox.window;
   ASSERT_TRUE(Activate(box));
@@ -198,7 +195,7 @@ TEST_F(InputBoxByHand, TypedTextReachesTheProgramOnlyOnTabEnterOrLeaving) {
   EXPECT_EQ(GetInt(2), 67);
 }
 
-TEST_F(InputBoxByHand, BorderDragsChangeOneWidthAndNeverTheHeight) {
+TEST_F(InputBoxSerial, BorderDragsChangeOneWidthAndNeverTheHeight) {
   Open(300, 200, 3);
   HWND box = InputBox.window;
   ASSERT_TRUE(Activate(box));
@@ -233,6 +230,42 @@ TEST_F(InputBoxByHand, BorderDragsChangeOneWidthAndNeverTheHeight) {
   EXPECT_EQ(after.right - after.left, outer.right - outer.left);
   EXPECT_EQ(InputBox.ISIZE, 120);
   EXPECT_EQ(InputBox.ESIZE, 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputBoxSerial, LabelsAreRenamedByDoubleClickOrMenuButNotBelowTheLastRow) {
+  Open(300, 200, 3);
+  HWND box = InputBox.window;
+  ASSERT_TRUE(Activate(box));
+  DoubleClick(CentreOf(InputBox.labels[1]));  // labels let clicks through to the box
+  ASSERT_TRUE(AnswerPrompt("speed"));
+  Settle();
+  EXPECT_EQ(Text(InputBox.labels[1]), L"speed");
+
+  ASSERT_TRUE(Activate(box));
+  RightClick(CentreOf(InputBox.labels[2]));
+  ASSERT_TRUE(WaitFor([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 3000));
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  ASSERT_TRUE(AnswerPrompt("gain"));
+  Settle();
+  EXPECT_EQ(InputBox.menuRow, 2);
+  EXPECT_EQ(Text(InputBox.labels[2]), L"gain");
+
+  ASSERT_TRUE(Activate(box));
+  DoubleClick(ScreenPoint(box, 10, 28 * 3 + 1));  // row 3 of 3: none
+  ASSERT_TRUE(AnswerPrompt("ghost"));
+  Settle();
+  for (int r = 0; r < 3; ++r) EXPECT_NE(Text(InputBox.labels[r]), L"ghost");
+  EXPECT_EQ(Text(InputBox.labels[0]), L"Item 0");
+  // The prompts as the text window shows them, line by line.
+  OnWorker([] { DrawExpected("1 'Item 1' ->speed"); });
+  EXPECT_TRUE(FromWorker<bool>([] { return SameLine(0, 0, 1, 18); }));
+  OnWorker([] { DrawExpected("3 '' ->ghost"); });
+  EXPECT_TRUE(FromWorker<bool>([] { return SameLine(0, 2, 1, 12); }));
 }
 
 }  // namespace

@@ -1,4 +1,0 @@
-// Stand-in until the text windows provide it.
-#include "boxes/boxes_win.h"
-
-void EnsureTextWindow() {}
