@@ -41,8 +41,8 @@ void UserSetup() {
   QOR_OpenTextWindow(0, 0, 0, 198, 198);
 
   QOR_OpenButtonBox(206, 0, 2, 8);
-  // A box that did not open reads every button as not pressed: the labels
-  // are skipped, and setting them would do nothing anyway.
+  // Labelling a box that did not open does nothing, so the labels need no
+  // test of their own; the same holds for the input box's rows.
   for (int i = 0; i < 16; ++i) QOR_SetButtonBoxTitle(i, ButtonLabels[i]);
 
   QOR_OpenInputBox(422, 0, 5);
