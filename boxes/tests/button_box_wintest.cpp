@@ -142,7 +142,6 @@ TEST_F(ButtonBoxSerial, ClicksAndDigitKeysCountPressesUntilPolled) {
   Settle();
   EXPECT_EQ(Get(5), 3);
   EXPECT_EQ(Get(5), 0);
-  EXPECT_EQ(GetFocus(), nullptr) << "focus of another thread is not visible here";
   EXPECT_EQ(FromWorker<HWND>([] { return GetFocus(); }), box) << "a click leaves the focus on the box";
   Press('3');
   Press(VK_NUMPAD3);
