@@ -47,3 +47,42 @@ int RestoreImageSelection() {
   SyncPixelView();
   return 0;
 }
+
+void BindSlotPixels(int slot, int bits, int width, int height, void* pixels) {
+  ImageSlot& s = ImageSlots[slot];
+  s.bits = bits;
+  s.width = width;
+  s.height = height;
+  ImageBits[slot] = static_cast<uint32_t*>(pixels);
+  ImageBits8[slot] = static_cast<uint8_t*>(pixels);
+  s.inUse = 1;
+  QOR_SelectImage(slot);
+}
+
+void UnbindSlotPixels(int slot) {
+  ImageSlots[slot].inUse = 0;
+  ImageBits[slot] = nullptr;
+  ImageBits8[slot] = nullptr;
+  SyncPixelView();
+}
+
+int AttachSlotBuffer(int slot, int bits, int width, int height, void* pixels) {
+  if (slot < 0 || slot >= ImageSlotCount) return 4;
+  if (ImageSlots[slot].inUse) return 1;
+  if (width < 1) width = 1;
+  if (height < 1) height = 1;
+  if ((bits != 8 && bits != 32) || !pixels || !ImageBufferFits(bits, width, height)) return 3;
+  ImageSlot& s = ImageSlots[slot];
+  s = ImageSlot{};
+  s.zoom = 100;
+  s.clientWidth = width;
+  s.clientHeight = height;
+  BindSlotPixels(slot, bits, width, height, pixels);
+  return 0;
+}
+
+int DetachSlotBuffer(int slot) {
+  if (!IsImage(slot)) return 1;
+  UnbindSlotPixels(slot);
+  return 0;
+}
