@@ -102,3 +102,9 @@ inline int QOR_GetPixel(int x, int y) {
   if (v.bits32) return static_cast<int>(v.bits32[static_cast<uint32_t>(y) * v.width + static_cast<uint32_t>(x)]);
   return v.bits8[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)];
 }
+
+// Figures in the current image, clipped pixel by pixel. The pen position
+// (PenX, PenY) is left at the line's end point as passed, or at the end of the
+// box's last line.
+void DrawLine(int colour, int x0, int y0, int x1, int y1);
+void FillBox(int xa, int ya, int xb, int yb, int outline, int fill);
