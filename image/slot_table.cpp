@@ -21,9 +21,9 @@ void SyncPixelView() {
   QOR_PixelView v{};
   if (IsImage(CurrentImage)) {
     const ImageSlot& s = ImageSlots[CurrentImage];
-    v.width = static_cast<uint32_t>(s.width);
-    v.height = static_cast<uint32_t>(s.height);
-    v.stride8 = static_cast<uint32_t>(ImageStride8(s.width));
+    v.width = static_cast<unsigned long>(s.width);
+    v.height = static_cast<unsigned long>(s.height);
+    v.stride8 = static_cast<unsigned long>(ImageStride8(s.width));
     if (s.bits == 32) v.bits32 = ImageBits[CurrentImage];
     else v.bits8 = ImageBits8[CurrentImage];
     if (!v.bits32 && !v.bits8) v.width = v.height = 0;  // no buffer: touch nothing

@@ -21,13 +21,16 @@ inline void Store(const QOR_PixelView& v, int x, int y, int colour) {
   if (v.bits32)
     v.bits32[static_cast<uint32_t>(y) * v.width + static_cast<uint32_t>(x)] = static_cast<uint32_t>(colour);
   else
-    v.bits8[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)] = static_cast<uint8_t>(colour);
+    reinterpret_cast<QOR_PixelIndex*>(v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)] =
+        static_cast<QOR_PixelIndex>(static_cast<uint8_t>(colour));
 }
 inline void Invert(const QOR_PixelView& v, int x, int y) {
   if (v.bits32)
     v.bits32[static_cast<uint32_t>(y) * v.width + static_cast<uint32_t>(x)] ^= 0x00FFFFFFu;
-  else
-    v.bits8[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)] ^= 0xFFu;
+  else {
+    auto& p = reinterpret_cast<QOR_PixelIndex*>(v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)];
+    p = static_cast<QOR_PixelIndex>(static_cast<uint8_t>(~static_cast<uint8_t>(p)));
+  }
 }
 }  // namespace pixel_detail
 
