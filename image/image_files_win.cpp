@@ -132,7 +132,11 @@ struct Dib8Info {
   uint32_t colours[256];
 };
 
-bool Make8BitSource(int width, int height, EncoderSource& source) {
+// An 8-bit DIB section with the given colour table, filled row by row, and a
+// GDI+ bitmap over it.
+template <typename FillRow>
+bool MakeIndexedSource(int width, int height, const uint32_t (&colours)[256], FillRow fillRow,
+                       EncoderSource& source) {
   auto info = std::make_unique<Dib8Info>();
   std::memset(info.get(), 0, sizeof(Dib8Info));
   info->header.biSize = sizeof(BITMAPINFOHEADER);
@@ -143,15 +147,14 @@ bool Make8BitSource(int width, int height, EncoderSource& source) {
   info->header.biCompression = BI_RGB;
   info->header.biXPelsPerMeter = 2834;
   info->header.biYPelsPerMeter = 2834;
-  if (GetCurrentPalette(info->colours) != 0) return false;
+  std::memcpy(info->colours, colours, sizeof info->colours);
   if (int64_t{ImageStride8(width)} * height > INT_MAX) return false;
   void* bits = nullptr;
   source.dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.get()), DIB_RGB_COLORS,
                                 &bits, nullptr, 0);
   if (!source.dib || !bits) return false;
   const int stride = ImageStride8(width);
-  for (int j = 0; j < height; ++j)
-    ReadImageBlock(static_cast<uint8_t*>(bits) + int64_t{j} * stride, 0, j, width, 1);
+  for (int j = 0; j < height; ++j) fillRow(static_cast<uint8_t*>(bits) + int64_t{j} * stride, j);
   // GDI+ objects come from its own allocator, which returns null when out of memory.
   source.bitmap.reset(new Gdiplus::Bitmap(reinterpret_cast<BITMAPINFO*>(info.get()), bits));
   if (!source.bitmap || source.bitmap->GetLastStatus() != Ok) return false;
@@ -162,6 +165,41 @@ bool Make8BitSource(int width, int height, EncoderSource& source) {
   palette->Count = 256;
   for (int i = 0; i < 256; ++i) palette->Entries[i] = 0xFF000000u | info->colours[i];
   return source.bitmap->SetPalette(palette) == Ok;
+}
+
+bool Make8BitSource(int width, int height, EncoderSource& source) {
+  uint32_t colours[256];
+  if (GetCurrentPalette(colours) != 0) return false;
+  return MakeIndexedSource(
+      width, height, colours, [&](uint8_t* row, int j) { ReadImageBlock(row, 0, j, width, 1); },
+      source);
+}
+
+// GIF holds indexed colour only, and Wine's GIF encoder writes an empty
+// picture (and reports success) when handed 24-bit pixels. A 32-bit image
+// therefore goes to it mapped onto the 6 x 6 x 6 colour cube, the colours that
+// the GDI+ of Windows itself uses for this.
+bool MakeCubeSource(int width, int height, EncoderSource& source) {
+  uint32_t colours[256] = {};
+  for (int i = 0; i < 216; ++i)
+    colours[i] = static_cast<uint32_t>((i / 36) * 0x33 << 16 | (i / 6 % 6) * 0x33 << 8 | (i % 6) * 0x33);
+  std::vector<uint32_t> line;
+  try {
+    line.resize(static_cast<size_t>(width));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  auto level = [](uint32_t v) { return static_cast<int>((v & 255) + 25) / 51; };
+  return MakeIndexedSource(
+      width, height, colours,
+      [&](uint8_t* row, int j) {
+        ReadImageBlock(line.data(), 0, j, width, 1);
+        for (int i = 0; i < width; ++i) {
+          const uint32_t p = line[static_cast<size_t>(i)];
+          row[i] = static_cast<uint8_t>(level(p >> 16) * 36 + level(p >> 8) * 6 + level(p));
+        }
+      },
+      source);
 }
 
 // Runs the encoder into a temporary file beside the target and puts it in the
@@ -278,8 +316,9 @@ int SaveImageFile(int format, const wchar_t* path, int width, int height) {
   if (AppendExtension(target, PathCapacity, info->extension) != 0) return 1;
 
   EncoderSource source;
-  const bool made = ImageSlots[CurrentImage].bits == 32 ? Make32BitSource(width, height, source)
-                                                         : Make8BitSource(width, height, source);
+  const bool made = ImageSlots[CurrentImage].bits == 8 ? Make8BitSource(width, height, source)
+                    : format == FormatGif                ? MakeCubeSource(width, height, source)
+                                                         : Make32BitSource(width, height, source);
   if (!made) return 1;
   ULONG quality = static_cast<ULONG>(JpegQuality);
   Gdiplus::EncoderParameters parameters;

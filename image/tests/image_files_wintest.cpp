@@ -1,0 +1,263 @@
+// Image file load and save through the real GDI+ under Wine, into and out of
+// real image slots.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework_fixture.h"
+#include "image/image_block.h"
+#include "image/image_files_win.h"
+#include "image/slot_table.h"
+#include "image/tests/picture_fixture.h"
+#include "qorlib.h"
+
+using namespace picture_fixture;
+
+namespace {
+
+class ImageFiles : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    Program.setup = nullptr;
+    Program.main = nullptr;
+    folder = MakeTestFolder(L"files");
+    StartFramework();
+  }
+  void TearDown() override {
+    FrameworkTest::TearDown();
+    RemoveTree(folder);
+  }
+  // Runs `work` on the worker, which owns the slots.
+  void Worker(std::function<void()> work) { ASSERT_TRUE(RunOnWorker(this, std::move(work))); }
+  std::wstring Path(const wchar_t* name) const { return folder + name; }
+  std::string AnsiPath(const char* name) const {
+    char ansi[MAX_PATH];
+    WideToAnsi(folder.c_str(), ansi, MAX_PATH);
+    return std::string(ansi) + name;
+  }
+  std::wstring folder;
+};
+
+#if 1  // TEMPORARY until the slots are merged
+int NewImage(int slot, int bits, int width, int height) {
+  ImageSlot& s = ImageSlots[slot];
+  s = ImageSlot{};
+  s.bits = bits; s.width = width; s.height = height;
+  struct { BITMAPINFOHEADER h; uint32_t c[256]; } info{};
+  info.h.biSize = 40; info.h.biWidth = width; info.h.biHeight = -height; info.h.biPlanes = 1;
+  info.h.biBitCount = static_cast<WORD>(bits);
+  for (int i = 0; i < 256; ++i) info.c[i] = 0x010101u * i;
+  void* bits_ = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits_, nullptr, 0);
+  s.previousBitmap = SelectObject(dc, dib);
+  s.memoryDC = dc; s.dib = dib;
+  ImageBits[slot] = static_cast<uint32_t*>(bits_); ImageBits8[slot] = static_cast<uint8_t*>(bits_);
+  s.inUse = 1;
+  QOR_SelectImage(slot);
+  return 0;
+}
+void QOR_DestroyImage(int slot) { ImageSlots[slot].inUse = 0; }
+#else
+int NewImage(int slot, int bits, int width, int height) {
+  return bits == 8 ? QOR_CreateImage8(slot, "test", 0, 0, width, height, 100)
+                   : QOR_CreateImage(slot, "test", 0, 0, width, height, 100);
+}
+#endif
+
+void Fill(int slot, uint32_t value) {
+  const ImageSlot& s = ImageSlots[slot];
+  if (s.bits == 32)
+    for (int i = 0; i < s.width * s.height; ++i) ImageBits[slot][i] = value;
+  else
+    std::memset(ImageBits8[slot], static_cast<int>(value & 255), static_cast<size_t>(ImageStride8(s.width)) * s.height);
+}
+
+uint32_t Pattern(int x, int y) { return static_cast<uint32_t>((x * 7 & 255) << 16 | (y * 5 & 255) << 8 | ((x + y) & 255)); }
+
+std::vector<uint32_t> Pixels32(int slot) {
+  const ImageSlot& s = ImageSlots[slot];
+  return std::vector<uint32_t>(ImageBits[slot], ImageBits[slot] + s.width * s.height);
+}
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+TEST_F(ImageFiles, ALargerPictureIsClippedAndASmallerOneLeavesTheRest) {
+  ASSERT_TRUE(WritePicture(Path(L"big.png"), 1000, 800, Pattern));
+  ASSERT_TRUE(WritePicture(Path(L"small.bmp"), 100, 100, [](int x, int y) { return Pattern(y, x) ^ 0x808080u; },
+                           L"image/bmp"));
+  Worker([&] {
+    ASSERT_EQ(NewImage(0, 32, 640, 480), 0);
+    Fill(0, 0xAB123456u);
+    EXPECT_EQ(QOR_LoadImage(AnsiPath("big.png").c_str(), 0, 0), 0);
+    std::vector<uint32_t> px = Pixels32(0);
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) wrong += px[y * 640 + x] != Pattern(x, y);
+    EXPECT_EQ(wrong, 0) << "the top-left 640 x 480 of the picture, top bytes 0";
+
+    Fill(0, 0x00123456u);
+    EXPECT_EQ(LoadImageFile(Path(L"small.bmp").c_str(), 0, 0), 0);
+    px = Pixels32(0);
+    wrong = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        wrong += px[y * 640 + x] != (x < 100 && y < 100 ? Pattern(y, x) ^ 0x808080u : 0x00123456u);
+    EXPECT_EQ(wrong, 0);
+
+    Fill(0, 0x00123456u);  // at an offset, clipped on two sides
+    EXPECT_EQ(LoadImageFile(Path(L"small.bmp").c_str(), -30, 420), 0);
+    px = Pixels32(0);
+    EXPECT_EQ(px[420 * 640 + 0], Pattern(0, 30) ^ 0x808080u);
+    EXPECT_EQ(px[479 * 640 + 69], Pattern(59, 99) ^ 0x808080u);
+    EXPECT_EQ(px[479 * 640 + 70], 0x00123456u);
+    EXPECT_EQ(px[419 * 640 + 0], 0x00123456u);
+  });
+}
+
+TEST_F(ImageFiles, SixteenColourFileReplacesTheFirstSixteenPaletteEntries) {
+  const uint32_t filePalette[16] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF,
+                                    0xFF00FF, 0x808080, 0x400000, 0x004000, 0x000040, 0x123456,
+                                    0x654321, 0xA0B0C0, 0x0C0B0A, 0xFFFFFF};
+  ASSERT_TRUE(WriteBytes(Path(L"sixteen.bmp"), SixteenColourBmp(33, 20, filePalette)));
+  Worker([&] {
+    ASSERT_EQ(NewImage(3, 8, 40, 30), 0);
+    uint32_t mine[256];
+    for (int i = 0; i < 256; ++i) mine[i] = 0x80005Au | static_cast<uint32_t>(i) << 8;  // none is a colour of the file
+    ASSERT_EQ(SetCurrentPalette(mine, 256), 0);
+    Fill(3, 200);
+    EXPECT_EQ(LoadImageFile(Path(L"sixteen.bmp").c_str(), 0, 0), 0);
+    uint32_t table[256];
+    ASSERT_EQ(GetCurrentPalette(table), 0);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(table[i], filePalette[i]) << i;
+    for (int i = 16; i < 256; ++i) EXPECT_EQ(table[i], mine[i]) << i;
+    const int stride = ImageStride8(40);
+    int wrong = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x)
+        wrong += ImageBits8[3][y * stride + x] != (x < 33 && y < 20 ? (x + 3 * y) % 16 : 200);
+    EXPECT_EQ(wrong, 0) << "the picture's colours land on their own entries";
+  });
+}
+
+TEST_F(ImageFiles, EightBitImageSavesItsRowsAndPalette) {
+  uint32_t palette[256];
+  for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint32_t>((i * 37) & 255) << 16 | (255 - i) << 8 | (i * 11 & 255);
+  Worker([&] {
+    ASSERT_EQ(NewImage(0, 8, 101, 7), 0);
+    ASSERT_EQ(SetCurrentPalette(palette, 256), 0);
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 101; ++x) ImageBits8[0][y * ImageStride8(101) + x] = static_cast<uint8_t>(x * 3 + y * 50);
+    EXPECT_EQ(SaveImageFile(FormatBmp, Path(L"gray8").c_str(), 101, 7), 0);
+    EXPECT_EQ(QOR_SaveImage(FormatPng, AnsiPath("gray8.png").c_str(), 101, 7), 0);
+    EXPECT_EQ(QOR_SaveImage(FormatGif, AnsiPath("gray8.gif").c_str(), 101, 7), 0);
+  });
+  const std::vector<uint8_t> bmp = ReadBytes(Path(L"gray8.bmp"));
+  ASSERT_GT(bmp.size(), 54u + 1024u);
+  EXPECT_EQ(bmp[28], 8) << "8 bits per pixel";
+  EXPECT_EQ(static_cast<int32_t>(Le32(bmp, 18)), 101);
+  const int32_t height = static_cast<int32_t>(Le32(bmp, 22));
+  ASSERT_EQ(height < 0 ? -height : height, 7);
+  const uint32_t colours = Le32(bmp, 46) ? Le32(bmp, 46) : 256;
+  ASSERT_EQ(colours, 256u);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(Le32(bmp, 54 + 4 * static_cast<size_t>(i)) & 0xFFFFFFu, palette[i]) << i;
+  const size_t offset = Le32(bmp, 10);
+  const int stride = ImageStride8(101);
+  int wrong = 0;
+  for (int y = 0; y < 7; ++y) {
+    const int fileRow = height < 0 ? y : 6 - y;
+    for (int x = 0; x < 101; ++x)
+      wrong += bmp[offset + static_cast<size_t>(fileRow * stride + x)] != static_cast<uint8_t>(x * 3 + y * 50);
+  }
+  EXPECT_EQ(wrong, 0) << "rows of the file equal the image's rows";
+  // The PNG keeps the palette too: it is an indexed file whose colours are the image's.
+  const std::vector<uint8_t> png = ReadBytes(Path(L"gray8.png"));
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png[25], 3) << "colour type 3: indexed";
+  for (const wchar_t* name : {L"gray8.png", L"gray8.gif"}) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> back;
+    ASSERT_TRUE(ReadPicture(Path(name), w, h, back)) << name;
+    ASSERT_EQ(w, 101);
+    wrong = 0;
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 101; ++x) wrong += back[y * 101 + x] != palette[static_cast<uint8_t>(x * 3 + y * 50)];
+    EXPECT_EQ(wrong, 0) << name;
+  }
+}
+
+TEST_F(ImageFiles, ThirtyTwoBitImageSavesAsATwentyFourBitBmp) {
+  Worker([&] {
+    ASSERT_EQ(NewImage(0, 32, 13, 5), 0);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 13; ++x) ImageBits[0][y * 13 + x] = 0xAB000000u | Pattern(x, y);
+    EXPECT_EQ(QOR_SaveImage(FormatBmp, AnsiPath("deep").c_str(), 13, 5), 0);
+  });
+  const std::vector<uint8_t> bmp = ReadBytes(Path(L"deep.bmp"));
+  ASSERT_GT(bmp.size(), 54u);
+  EXPECT_EQ(bmp[28], 24);
+  int w = 0, h = 0;
+  std::vector<uint32_t> back;
+  ASSERT_TRUE(ReadPicture(Path(L"deep.bmp"), w, h, back));
+  ASSERT_EQ(w, 13);
+  ASSERT_EQ(h, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 13; ++x) EXPECT_EQ(back[y * 13 + x], Pattern(x, y)) << x << "," << y;
+}
+
+TEST_F(ImageFiles, RefusedSavesWriteNothing) {
+  Worker([&] {
+    EXPECT_EQ(QOR_SaveImage(FormatPng, AnsiPath("none.png").c_str(), 10, 10), 3) << "no current image";
+    EXPECT_EQ(QOR_LoadImage(AnsiPath("none.png").c_str(), 0, 0), 2) << "no current image";
+    ASSERT_EQ(NewImage(0, 32, 10, 10), 0);
+    EXPECT_EQ(QOR_SaveImage(FormatPng, AnsiPath("zero.png").c_str(), 0, 10), 2);
+    EXPECT_EQ(QOR_SaveImage(FormatPng, AnsiPath("zero.png").c_str(), 10, 0), 2);
+    EXPECT_EQ(QOR_SaveImage(5, AnsiPath("five").c_str(), 10, 10), 1) << "no such format";
+    EXPECT_EQ(QOR_SaveImage(FormatPng, "", 10, 10), 1);
+  });
+  EXPECT_TRUE(FolderEntries(folder).empty());
+}
+
+TEST_F(ImageFiles, RoundTripThroughEveryFormat) {
+  // Blocks of halftone-palette colours, so that GIF can hold them exactly;
+  // JPEG gets a smooth picture and a tolerance.
+  auto blocks = [](int x, int y) {
+    return static_cast<uint32_t>(((x / 8) % 6) * 0x33 << 16 | ((y / 8) % 6) * 0x33 << 8 | ((x / 8 + y / 8) % 6) * 0x33);
+  };
+  auto smooth = [](int x, int y) { return static_cast<uint32_t>((x * 3 + 20) << 16 | (y * 4 + 10) << 8 | (x + y + 60)); };
+  for (int format = 0; format < ImageFormatCount; ++format) {
+    const char* name = FindImageFormat(format)->name;
+    auto colour = [&](int x, int y) { return format == FormatJpeg ? smooth(x, y) : blocks(x, y); };
+    Worker([&] {
+      ASSERT_EQ(NewImage(0, 32, 64, 48), 0);
+      for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) ImageBits[0][y * 64 + x] = colour(x, y);
+      EXPECT_EQ(SaveImageFile(format, Path(L"trip").c_str(), 64, 48), 0) << name;
+      ASSERT_EQ(NewImage(1, 32, 64, 48), 0);
+      const std::wstring saved = Path(L"trip") + FindImageFormat(format)->extension;
+      EXPECT_EQ(LoadImageFile(saved.c_str(), 0, 0), 0) << name;
+      int wrong = 0, worst = 0;
+      for (int i = 0; i < 64 * 48; ++i) {
+        const uint32_t a = ImageBits[1][i], b = colour(i % 64, i / 64);
+        for (int shift = 0; shift < 24; shift += 8) {
+          const int d = std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255));
+          worst = d > worst ? d : worst;
+        }
+        wrong += a != b;
+      }
+      if (format == FormatJpeg)
+        EXPECT_LE(worst, 8) << "quality 100";
+      else
+        EXPECT_EQ(wrong, 0) << name;
+      QOR_DestroyImage(0);
+      QOR_DestroyImage(1);
+    });
+  }
+}
+
+}  // namespace
