@@ -2,6 +2,7 @@
 // real image slots.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -258,6 +259,215 @@ TEST_F(ImageFiles, RoundTripThroughEveryFormat) {
       QOR_DestroyImage(1);
     });
   }
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t Crc32(const uint8_t* p, size_t n) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return ~c;
+}
+
+void PutBe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+
+struct BadInput {
+  std::wstring name;
+  int expected;  // the load's result; -1: either, as long as a refusal changes nothing
+};
+
+TEST_F(ImageFiles, BadInputsAreRefusedAndChangeNothing) {
+  Worker([&] {
+    ASSERT_EQ(NewImage(0, 32, 48, 40), 0);
+    for (int i = 0; i < 48 * 40; ++i) ImageBits[0][i] = Pattern(i % 48, i / 48);
+    for (int f = 0; f < ImageFormatCount; ++f) ASSERT_EQ(SaveImageFile(f, Path(L"good").c_str(), 48, 40), 0);
+    ASSERT_EQ(NewImage(1, 8, 48, 40), 0);
+    for (int f = 0; f < ImageFormatCount; ++f) ASSERT_EQ(SaveImageFile(f, Path(L"good8").c_str(), 48, 40), 0);
+  });
+  std::vector<BadInput> cases;
+  for (const wchar_t* base : {L"good", L"good8"})
+    for (const wchar_t* ext : {L".bmp", L".jpg", L".gif", L".png", L".tif"}) {
+      const std::vector<uint8_t> whole = ReadBytes(Path((std::wstring(base) + ext).c_str()));
+      ASSERT_GT(whole.size(), 64u);
+      std::vector<uint8_t> half(whole.begin(), whole.begin() + whole.size() / 2);
+      const std::wstring truncated = std::wstring(L"half_") + base + ext;
+      ASSERT_TRUE(WriteBytes(Path(truncated.c_str()), half));
+      cases.push_back({truncated, -1});  // some decoders draw the part that is there
+      std::vector<uint8_t> header(whole.begin(), whole.begin() + 24);  // the header alone
+      const std::wstring cut = std::wstring(L"head_") + base + ext;
+      ASSERT_TRUE(WriteBytes(Path(cut.c_str()), header));
+      cases.push_back({cut, 1});
+      std::vector<uint8_t> garbled = whole;
+      for (size_t i = 4; i < 40; ++i) garbled[i] = static_cast<uint8_t>(0xA5 ^ i);
+      const std::wstring corrupt = std::wstring(L"bad_") + base + ext;
+      ASSERT_TRUE(WriteBytes(Path(corrupt.c_str()), garbled));
+      cases.push_back({corrupt, 1});
+    }
+  ASSERT_TRUE(WriteBytes(Path(L"empty.png"), {}));
+  cases.push_back({L"empty.png", 1});
+  const char text[] = "this is not a picture\r\n";
+  ASSERT_TRUE(WriteBytes(Path(L"notes.png"), std::vector<uint8_t>(text, text + sizeof text - 1)));
+  cases.push_back({L"notes.png", 1});
+  ASSERT_TRUE(CreateDirectoryW(Path(L"folder.png").c_str(), nullptr));
+  cases.push_back({L"folder.png", 1});
+  cases.push_back({L"missing.png", 1});
+  // Headers that declare 100000 x 100000 pixels over a few bytes of data.
+  std::vector<uint8_t> bmp = ReadBytes(Path(L"good.bmp"));
+  bmp.resize(200);
+  for (size_t at : {18u, 22u}) {
+    bmp[at] = 0xA0; bmp[at + 1] = 0x86; bmp[at + 2] = 0x01; bmp[at + 3] = 0;
+  }
+  ASSERT_TRUE(WriteBytes(Path(L"huge.bmp"), bmp));
+  cases.push_back({L"huge.bmp", 1});
+  std::vector<uint8_t> png = ReadBytes(Path(L"good.png"));
+  PutBe32(png, 16, 100000);
+  PutBe32(png, 20, 100000);
+  PutBe32(png, 29, Crc32(png.data() + 12, 17));
+  ASSERT_TRUE(WriteBytes(Path(L"huge.png"), png));
+  cases.push_back({L"huge.png", 1});
+
+  Worker([&] {
+    for (const BadInput& c : cases)
+      for (int slot : {0, 1}) {
+        QOR_SelectImage(slot);
+        const ImageSlot& s = ImageSlots[slot];
+        const size_t bytes = static_cast<size_t>(ImageBufferBytes(s.bits, s.width, s.height));
+        const std::vector<uint8_t> before(ImageBits8[slot], ImageBits8[slot] + bytes);
+        const DWORD t0 = GetTickCount();
+        const int result = LoadImageFile(Path(c.name.c_str()).c_str(), 0, 0);
+        EXPECT_LT(GetTickCount() - t0, 5000u) << "slow refusal";
+        if (c.expected >= 0) {
+          EXPECT_EQ(result, c.expected) << c.name.c_str() << " into slot " << slot;
+        }
+        EXPECT_TRUE(result == 0 || result == 1);
+        if (result != 0) {
+          EXPECT_TRUE(std::equal(before.begin(), before.end(), ImageBits8[slot]))
+              << c.name.c_str() << ": a refused load changed the image";
+        }
+        int w = 0, h = 0;
+        if (c.expected == 1) {
+          EXPECT_EQ(ReadPictureSize(Path(c.name.c_str()).c_str(), &w, &h), 1) << c.name.c_str();
+        }
+      }
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// Starts a helper program from the folder of the test executable.
+HANDLE StartTool(const wchar_t* name, const std::wstring& arguments) {
+  wchar_t exe[MAX_PATH];
+  GetModuleFileNameW(nullptr, exe, MAX_PATH);
+  std::wstring path = exe;
+  path = path.substr(0, path.find_last_of(L'\\') + 1) + name;
+  std::wstring commandLine = L"\"" + path + L"\" " + arguments;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return nullptr;
+  CloseHandle(pi.hThread);
+  return pi.hProcess;
+}
+
+TEST_F(ImageFiles, FailedSavesKeepTheFileThatWasThere) {
+  ASSERT_TRUE(WritePicture(Path(L"lenti_test.png"), 20, 10, [](int, int) { return 0x00FF00u; }));
+  const std::vector<uint8_t> original = ReadBytes(Path(L"lenti_test.png"));
+  HANDLE holder = StartTool(L"hold_open_win.exe", L"\"" + Path(L"lenti_test.png") + L"\" 20000");
+  ASSERT_TRUE(holder);
+  ASSERT_TRUE(WaitFor([&] { return Exists(Path(L"lenti_test.png.held")); }));
+  Worker([&] {
+    ASSERT_EQ(NewImage(0, 32, 30, 30), 0);
+    Fill(0, 0x0000FFu);
+    EXPECT_EQ(QOR_SaveImage(FormatPng, AnsiPath("lenti_test.png").c_str(), 30, 30), 1)
+        << "the file is held open by another process";
+    EXPECT_EQ(SaveImageFile(FormatPng, (folder + L"no such folder\\x.png").c_str(), 30, 30), 1);
+  });
+  TerminateProcess(holder, 0);
+  WaitForSingleObject(holder, 5000);
+  CloseHandle(holder);
+  EXPECT_EQ(ReadBytes(Path(L"lenti_test.png")), original);
+  std::vector<std::wstring> left = FolderEntries(folder);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::wstring>{L"lenti_test.png", L"lenti_test.png.held"}))
+      << "no temporary file is left behind";
+  // Once the file is free, the save replaces it.
+  Worker([&] { EXPECT_EQ(QOR_SaveImage(FormatPng, AnsiPath("lenti_test.png").c_str(), 30, 30), 0); });
+  int w = 0, h = 0;
+  std::vector<uint32_t> back;
+  ASSERT_TRUE(ReadPicture(Path(L"lenti_test.png"), w, h, back));
+  EXPECT_EQ(w, 30);
+  EXPECT_EQ(back[0], 0x0000FFu);
+}
+
+TEST_F(ImageFiles, SavingIntoAReadOnlyFolderFailsCleanly) {
+  const std::wstring locked = folder + L"locked\\";
+  ASSERT_TRUE(CreateDirectoryW(locked.c_str(), nullptr));
+  ASSERT_TRUE(SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+  HANDLE probe = CreateFileW((locked + L"probe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    DeleteFileW((locked + L"probe").c_str());
+    SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    GTEST_SKIP() << "this account can write into read-only folders (it runs as root)";
+  }
+  Worker([&] {
+    ASSERT_EQ(NewImage(0, 32, 8, 8), 0);
+    EXPECT_EQ(SaveImageFile(FormatBmp, (locked + L"x.bmp").c_str(), 8, 8), 1);
+  });
+  EXPECT_TRUE(FolderEntries(locked).empty());
+  SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(ImageFiles, NamesOutsideAsciiAndOverlongNames) {
+  // A name inside code page 1252 and one outside every ANSI code page.
+  const std::wstring inside = L"caf\u00e9.png";
+  const std::wstring outside = L"\u5199\u771f \u0142.png";  // 写真 ł
+  ASSERT_TRUE(WritePicture(Path(L"l.png"), 8, 8, [](int, int) { return 0xFF0000u; }));  // a decoy
+  char ansiOutside[MAX_PATH];
+  WideToAnsi(Path(outside.c_str()).c_str(), ansiOutside, MAX_PATH);
+  Worker([&] {
+    ASSERT_EQ(NewImage(0, 32, 8, 8), 0);
+    Fill(0, 0x123456u);
+    EXPECT_EQ(SaveImageFile(FormatPng, Path(inside.c_str()).c_str(), 8, 8), 0);
+    EXPECT_EQ(SaveImageFile(FormatPng, Path(outside.c_str()).c_str(), 8, 8), 0);
+    Fill(0, 0);
+    EXPECT_EQ(LoadImageFile(Path(outside.c_str()).c_str(), 0, 0), 0);
+    EXPECT_EQ(ImageBits[0][0], 0x123456u);
+    // The ANSI form of a name outside the code page cannot name the file, and
+    // never names another one (best-fit would make ł an l).
+    Fill(0, 0);
+    EXPECT_EQ(QOR_LoadImage(ansiOutside, 0, 0), 1);
+    EXPECT_EQ(ImageBits[0][0], 0u);
+    const std::string overlong = AnsiPath("") + std::string(300, 'a') + ".png";
+    EXPECT_EQ(QOR_LoadImage(overlong.c_str(), 0, 0), 1);
+    EXPECT_EQ(QOR_SaveImage(FormatPng, overlong.c_str(), 8, 8), 1);
+    // A name that fits only without its extension is refused, not cut.
+    std::wstring nearly = folder;
+    nearly.append(static_cast<size_t>(PathCapacity - 1) - folder.size() - 2, L'b');
+    EXPECT_EQ(SaveImageFile(FormatPng, nearly.c_str(), 8, 8), 1);
+  });
+  if (GetACP() == 1252) {
+    char ansiInside[MAX_PATH];
+    WideToAnsi(Path(inside.c_str()).c_str(), ansiInside, MAX_PATH);
+    Worker([&] {
+      Fill(0, 0);
+      EXPECT_EQ(QOR_LoadImage(ansiInside, 0, 0), 0) << "an ANSI name inside the code page";
+      EXPECT_EQ(ImageBits[0][0], 0x123456u);
+    });
+  }
+  std::vector<std::wstring> left = FolderEntries(folder);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::wstring>{inside, L"l.png", outside}));
 }
 
 }  // namespace
