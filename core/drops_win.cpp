@@ -44,9 +44,9 @@ void OpenPicture(const wchar_t* path, int& next) {
     if (created != 0) return;    // would not fit, or no memory: give up this file
     // The creation selected the new slot; the worker puts the previous
     // selection back after the load, since the selection is its own.
-    RestoreSelectionAfterRequestLoad.store(1);
+    MarkRestoreAfterLoad(slot, true);
     RequestLoadImage(slot, ansiPath, full);
-    RestoreSelectionAfterRequestLoad.store(0);
+    MarkRestoreAfterLoad(slot, false);
     RequestUpdateImage(slot);
     return;
   }

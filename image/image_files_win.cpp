@@ -23,11 +23,12 @@ static_assert(MAX_PATH == PathCapacity, "the framework's path buffers are the di
 int LoadFilterIndex = 2;
 int SaveFilterIndex = 2;
 int JpegQuality = 100;
-std::atomic<int> RestoreSelectionAfterRequestLoad{0};
 
 namespace {
 
 using Gdiplus::Ok;
+
+std::atomic<bool> RestoreAfterLoad[ImageSlotCount];
 
 // ANSI path to UTF-16; false when it does not fit the path buffer, so that a
 // cut-off name never stands for another file.
@@ -348,9 +349,14 @@ int QOR_SaveImage(int format, const char* path, int width, int height) {
   return SaveImageFile(format, wide, width, height);
 }
 
+void MarkRestoreAfterLoad(int slot, bool marked) {
+  if (slot >= 0 && slot < ImageSlotCount) RestoreAfterLoad[slot].store(marked);
+}
+
 int LoadImageIntoCurrent(const char* path, const wchar_t* widePath, int x, int y) {
+  const int slot = CurrentImage;  // the request selected it
   const int result = widePath ? LoadImageFile(widePath, x, y) : QOR_LoadImage(path, x, y);
-  if (RestoreSelectionAfterRequestLoad.exchange(0)) RestoreImageSelection();
+  if (IsImage(slot) && RestoreAfterLoad[slot].exchange(false)) RestoreImageSelection();
   return result;
 }
 

@@ -32,10 +32,11 @@ int ChooseSaveFile(char* path, wchar_t* widePath = nullptr);
 // chosen filter. 0 written; 1 cancelled or not written; 3 no current image.
 int SaveCurrentImageAs();
 
-// Set by the main thread before a load request of a freshly created slot:
-// the worker then also puts back the selection that the creation made, so
-// the main thread never touches the worker's selection.
-extern std::atomic<int> RestoreSelectionAfterRequestLoad;
+// Marked by the main thread around the load request of a slot that a request
+// has just created: the worker then also undoes the selection that the
+// creation made, so the main thread never touches the worker's selection.
+// One mark per slot, so that a drop handled while another waits keeps both.
+void MarkRestoreAfterLoad(int slot, bool marked);
 
 // The palette of the current image (0x00RRGGBB entries).
 int SetCurrentPalette(const uint32_t* colours, int count);
