@@ -15,6 +15,7 @@
 #include "core/subsystems_win.h"
 #include "image/image_block.h"
 #include "image/image_files_win.h"
+#include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
 

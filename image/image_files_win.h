@@ -37,7 +37,3 @@ int SaveCurrentImageAs();
 // creation made, so the main thread never touches the worker's selection.
 // One mark per slot, so that a drop handled while another waits keeps both.
 void MarkRestoreAfterLoad(int slot, bool marked);
-
-// The palette of the current image (0x00RRGGBB entries).
-int SetCurrentPalette(const uint32_t* colours, int count);
-int GetCurrentPalette(uint32_t* colours);

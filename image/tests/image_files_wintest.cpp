@@ -11,6 +11,7 @@
 #include "framework_fixture.h"
 #include "image/image_block.h"
 #include "image/image_files_win.h"
+#include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "image/tests/picture_fixture.h"
 #include "qorlib.h"
@@ -42,32 +43,10 @@ class ImageFiles : public FrameworkTest {
   std::wstring folder;
 };
 
-#if 1  // TEMPORARY until the slots are merged
-int NewImage(int slot, int bits, int width, int height) {
-  ImageSlot& s = ImageSlots[slot];
-  s = ImageSlot{};
-  s.bits = bits; s.width = width; s.height = height;
-  struct { BITMAPINFOHEADER h; uint32_t c[256]; } info{};
-  info.h.biSize = 40; info.h.biWidth = width; info.h.biHeight = -height; info.h.biPlanes = 1;
-  info.h.biBitCount = static_cast<WORD>(bits);
-  for (int i = 0; i < 256; ++i) info.c[i] = 0x010101u * i;
-  void* bits_ = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits_, nullptr, 0);
-  s.previousBitmap = SelectObject(dc, dib);
-  s.memoryDC = dc; s.dib = dib;
-  ImageBits[slot] = static_cast<uint32_t*>(bits_); ImageBits8[slot] = static_cast<uint8_t*>(bits_);
-  s.inUse = 1;
-  QOR_SelectImage(slot);
-  return 0;
-}
-void QOR_DestroyImage(int slot) { ImageSlots[slot].inUse = 0; }
-#else
 int NewImage(int slot, int bits, int width, int height) {
   return bits == 8 ? QOR_CreateImage8(slot, "test", 0, 0, width, height, 100)
                    : QOR_CreateImage(slot, "test", 0, 0, width, height, 100);
 }
-#endif
 
 void Fill(int slot, uint32_t value) {
   const ImageSlot& s = ImageSlots[slot];
