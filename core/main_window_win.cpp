@@ -269,6 +269,10 @@ void ExitProgram() {
   const uint32_t t0 = MillisecondClock();
   while (WaitForSingleObject(WorkerThread, 0) == WAIT_TIMEOUT) {
     if (MillisecondClock() - t0 > 2000) break;
+    // Only messages sent by the worker (it may be setting the status label,
+    // which belongs to this thread); posted ones wait for the main loop.
+    MSG sent;
+    PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     SwitchToThread();
   }
   if (WaitForSingleObject(WorkerThread, 0) == WAIT_TIMEOUT) {

@@ -50,7 +50,7 @@ def wait_until(condition, timeout=15.0, interval=0.05, what="condition"):
 def windows_named(pattern, pid=None):
     """X window ids whose name matches the regular expression (visible
     only); with pid, only the windows of that process."""
-    args = ["search", "--onlyvisible"] + (["--pid", pid] if pid else []) + ["--name", pattern]
+    args = ["search", "--all", "--onlyvisible"] + (["--pid", pid] if pid else []) + ["--name", pattern]
     out = xdo(*args, check=False)
     return [int(w) for w in out.split()]
 
