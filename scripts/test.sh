@@ -14,7 +14,9 @@ status=0
 echo "== native tests"
 ctest --test-dir "$QOR_BUILD/native" -j "$JOBS" --output-on-failure --timeout 120 || status=1
 echo "== Win32 tests under Wine"
-ctest --test-dir "$QOR_BUILD/win" -L win -j "$JOBS" --output-on-failure --timeout 120 || status=1
+# At most ten copies of the framework may run at once (the instance limit).
+win_jobs=$(( JOBS < 8 ? JOBS : 8 ))
+ctest --test-dir "$QOR_BUILD/win" -L win -j "$win_jobs" --output-on-failure --timeout 120 || status=1
 echo "== end-to-end tests"
 ctest --test-dir "$QOR_BUILD/win" -L e2e --output-on-failure --timeout 240 || status=1
 exit $status
