@@ -16,43 +16,6 @@
 
 namespace boxtest {
 
-constexpr UINT MessageRunOnWorker = WM_APP + 91;
-
-inline HWND WorkerHelper;
-
-inline LRESULT CALLBACK HelperProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == MessageRunOnWorker) {
-    (*reinterpret_cast<const std::function<void()>*>(lp))();
-    return 1;
-  }
-  return DefWindowProcW(w, m, wp, lp);
-}
-
-// A message-only window of the worker thread: code sent to it runs whenever
-// the worker pumps, while idle or inside a waiting framework call.
-inline void CreateWorkerHelper() {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = HelperProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"boxtest_helper";
-  RegisterClassW(&wc);
-  WorkerHelper = CreateWindowExW(0, L"boxtest_helper", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                 wc.hInstance, nullptr);
-}
-
-inline bool OnWorker(const std::function<void()>& work) {
-  DWORD_PTR answer = 0;
-  return SendMessageTimeoutW(WorkerHelper, MessageRunOnWorker, 0, reinterpret_cast<LPARAM>(&work),
-                             SMTO_NORMAL, 10000, &answer) && answer == 1;
-}
-
-template <typename T>
-T FromWorker(const std::function<T()>& read) {
-  T value{};
-  OnWorker([&] { value = read(); });
-  return value;
-}
-
 inline std::wstring Text(HWND window) {
   wchar_t text[600] = {};
   GetWindowTextW(window, text, 600);

@@ -11,7 +11,7 @@ namespace {
 class ButtonBoxTest : public FrameworkTest {
  protected:
   void SetUp() override {
-    Program.setup = [] { CreateWorkerHelper(); };
+    Program.setup = nullptr;
     Program.main = nullptr;
     StartFramework();
   }

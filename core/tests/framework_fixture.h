@@ -25,6 +25,19 @@ extern TestProgram Program;
 // Polls `condition` (about every 5 ms) until it holds or timeoutMs passes.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 
+// Runs `work` on the worker thread, between its messages (while it idles or
+// inside a framework call that pumps), and waits for it; false on timeout.
+bool OnWorker(const std::function<void()>& work, int timeoutMs = 10000);
+template <typename T>
+T FromWorker(const std::function<T()>& read) {
+  T value{};
+  OnWorker([&] { value = read(); });
+  return value;
+}
+// Runs `work` as one run of the user main function (chosen by Start) and
+// waits until the run has ended; false on timeout.
+bool RunAsUserMain(std::function<void()> work, int timeoutMs = 30000);
+
 class FrameworkTest : public ::testing::Test {
  protected:
   // Starts RunFramework on a thread of its own (that thread becomes the

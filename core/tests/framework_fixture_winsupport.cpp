@@ -9,9 +9,50 @@
 
 TestProgram Program;
 
+namespace {
+
+constexpr UINT MessageRunOnWorker = WM_APP + 78;
+HWND WorkerPort;  // a message-only window of the worker thread
+
+LRESULT CALLBACK WorkerPortProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == MessageRunOnWorker) {
+    (*reinterpret_cast<const std::function<void()>*>(lp))();
+    return 1;
+  }
+  return DefWindowProcW(w, m, wp, lp);
+}
+
+HWND CreateWorkerPort() {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = WorkerPortProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"qor_test_worker_port";
+  RegisterClassW(&wc);  // fails harmlessly when a previous start registered it
+  return CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                         wc.hInstance, nullptr);
+}
+
+}  // namespace
+
 void UserSetup() {
+  WorkerPort = CreateWorkerPort();
   if (Program.setup) Program.setup();
   ++Program.setupsDone;
+}
+
+bool OnWorker(const std::function<void()>& work, int timeoutMs) {
+  DWORD_PTR answer = 0;
+  return SendMessageTimeoutW(WorkerPort, MessageRunOnWorker, 0, reinterpret_cast<LPARAM>(&work),
+                             SMTO_NORMAL, static_cast<UINT>(timeoutMs), &answer) &&
+         answer == 1;
+}
+
+bool RunAsUserMain(std::function<void()> work, int timeoutMs) {
+  Program.main = std::move(work);
+  const int before = Program.runsFinished.load();
+  PostMessageW(MainWindow, WM_COMMAND, CommandStart, 0);
+  return WaitFor([&] { return Program.runsFinished.load() > before && RunState.running.load() == 0; },
+                 timeoutMs);
 }
 
 void UserMain() {

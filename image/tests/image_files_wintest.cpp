@@ -33,7 +33,7 @@ class ImageFiles : public FrameworkTest {
     RemoveTree(folder);
   }
   // Runs `work` on the worker, which owns the slots.
-  void Worker(std::function<void()> work) { ASSERT_TRUE(RunOnWorker(this, std::move(work))); }
+  void Worker(std::function<void()> work) { ASSERT_TRUE(RunAsUserMain(std::move(work))); }
   std::wstring Path(const wchar_t* name) const { return folder + name; }
   std::string AnsiPath(const char* name) const {
     char ansi[MAX_PATH];

@@ -16,12 +16,10 @@ class ImageSlotsTest : public FrameworkTest {
  protected:
   // Runs `body` once as the user program, on the worker thread that owns
   // every image window.
-  void OnWorker(std::function<void()> body) {
+  void AsUserMain(std::function<void()> body) {
     Program.setup = nullptr;
-    Program.main = std::move(body);
     StartFramework();
-    Command(CommandStart);
-    ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1; }, 30000));
+    ASSERT_TRUE(RunAsUserMain(std::move(body)));
   }
 };
 
@@ -80,7 +78,7 @@ std::vector<uint32_t> ScreenPixels(HWND window, int width, int height) {
 }
 
 TEST_F(ImageSlotsTest, CreationResultsAndSizes) {
-  OnWorker([] {
+  AsUserMain([] {
     ASSERT_EQ(QOR_CreateImage(3, "first", 40, 40, 20, 10, 100), 0);
     const HWND window = UsedImageWindow(3);
     ASSERT_TRUE(window);
@@ -115,7 +113,7 @@ TEST_F(ImageSlotsTest, CreationResultsAndSizes) {
 }
 
 TEST_F(ImageSlotsTest, BuffersThatCannotBeMadeFailCleanly) {
-  OnWorker([] {
+  AsUserMain([] {
     // 30000 x 30000 overflows 32-bit sizes; 15000 x 15000 passes that test
     // but no 32-bit process gets a DIB section that large, so it fails after
     // its window exists.
@@ -134,7 +132,7 @@ TEST_F(ImageSlotsTest, BuffersThatCannotBeMadeFailCleanly) {
 }
 
 TEST_F(ImageSlotsTest, CaptionsFollowZoomDepthAndStretchMode) {
-  OnWorker([] {
+  AsUserMain([] {
     ASSERT_EQ(QOR_CreateImage8(4, "gray", 30, 30, 400, 300, 50), 0);
     const HWND window = UsedImageWindow(4);
     EXPECT_EQ(Caption(window), "gray(50%)[8bit]");
@@ -163,7 +161,7 @@ TEST_F(ImageSlotsTest, CaptionsFollowZoomDepthAndStretchMode) {
 }
 
 TEST_F(ImageSlotsTest, SelectionHistoryAndDestroyingTheCurrentImage) {
-  OnWorker([] {
+  AsUserMain([] {
     ASSERT_EQ(QOR_CreateImage(3, "three", 20, 20, 64, 64, 100), 0);
     ASSERT_EQ(QOR_CreateImage8(5, "five", 120, 20, 64, 64, 100), 0);
     ASSERT_EQ(QOR_SelectImage(3), 0);
@@ -200,7 +198,7 @@ TEST_F(ImageSlotsTest, SelectionHistoryAndDestroyingTheCurrentImage) {
 }
 
 TEST_F(ImageSlotsTest, ResizeKeepsTableZoomAndModeButNotPixels) {
-  OnWorker([] {
+  AsUserMain([] {
     ASSERT_EQ(QOR_CreateImage8(6, "eight", 200, 150, 61, 40, 200), 0);
     uint32_t table[256];
     for (int i = 0; i < 256; ++i) table[i] = static_cast<uint32_t>(i * 0x010203 & 0xFFFFFF);
@@ -237,7 +235,7 @@ TEST_F(ImageSlotsTest, ResizeKeepsTableZoomAndModeButNotPixels) {
 }
 
 TEST_F(ImageSlotsTest, AFailedResizeKeepsTheOldImage) {
-  OnWorker([] {
+  AsUserMain([] {
     ASSERT_EQ(QOR_CreateImage(2, "keep", 100, 100, 50, 40, 100), 0);
     for (int y = 0; y < 40; ++y)
       for (int x = 0; x < 50; ++x) QOR_SetPixel(x, y, x * 0x10101 + y);
@@ -267,7 +265,7 @@ TEST_F(ImageSlotsTest, AFailedResizeKeepsTheOldImage) {
 }
 
 TEST_F(ImageSlotsTest, UpdatePutsTheBufferOnTheScreen) {
-  OnWorker([] {
+  AsUserMain([] {
     constexpr int W = 160, H = 120;
     ASSERT_EQ(QOR_CreateImage(0, "screen", 300, 200, W, H, 100), 0);
     ASSERT_EQ(ImageSlots[0].zoom, 100);
@@ -317,7 +315,7 @@ TEST_F(ImageSlotsTest, UpdatePutsTheBufferOnTheScreen) {
 }
 
 TEST_F(ImageSlotsTest, ZoomChangesResizeTheWindowAndBorderDragsDoNot) {
-  OnWorker([] {
+  AsUserMain([] {
     ASSERT_EQ(QOR_CreateImage(1, "z", 100, 100, 200, 100, 100), 0);
     const HWND window = UsedImageWindow(1);
     RECT before;

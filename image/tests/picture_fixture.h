@@ -151,13 +151,3 @@ inline std::vector<uint8_t> SixteenColourBmp(int w, int h, const uint32_t (&pale
 
 }  // namespace picture_fixture
 
-// Runs `work` on the framework's worker thread as one run of the user main
-// function and waits for it to finish.
-inline bool RunOnWorker(FrameworkTest* test, std::function<void()> work, int timeoutMs = 20000) {
-  (void)test;
-  Program.main = std::move(work);
-  const int before = Program.runsFinished.load();
-  PostMessageW(MainWindow, WM_COMMAND, CommandStart, 0);
-  return WaitFor([&] { return Program.runsFinished.load() > before && RunState.running.load() == 0; },
-                 timeoutMs);
-}

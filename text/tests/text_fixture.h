@@ -1,5 +1,5 @@
-// Text window tests: the real framework, with a way to run code on its
-// worker thread (which owns the text windows) and to type on the keyboard.
+// Text window tests: the real framework around a user setup of the test's,
+// and a way to type on the keyboard.
 #pragma once
 
 #include "framework_fixture.h"
@@ -16,37 +16,12 @@ class TextTest : public FrameworkTest {
  protected:
   void SetUp() override {
     Program.setup = [this] {
-      port = MakeWorkerPort();
       if (setup) setup();
     };
     Program.main = nullptr;
   }
 
-  // Runs `work` on the worker thread, between its messages.
-  void OnWorker(const std::function<void()>& work) {
-    SendMessageW(port, WM_APP, 0, reinterpret_cast<LPARAM>(&work));
-  }
-
   std::function<void()> setup;  // more of the user setup, on the worker
-  HWND port = nullptr;
-
- private:
-  static LRESULT CALLBACK PortProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    if (m == WM_APP) {
-      (*reinterpret_cast<const std::function<void()>*>(lp))();
-      return 0;
-    }
-    return DefWindowProcW(w, m, wp, lp);
-  }
-  static HWND MakeWorkerPort() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = PortProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"qor_test_port";
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, L"qor_test_port", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                           wc.hInstance, nullptr);
-  }
 };
 
 // The back buffer of a text slot as 0x00RRGGBB pixels, top-down rows.
