@@ -23,15 +23,6 @@ class InputBoxTest : public FrameworkTest {
   }
 };
 
-std::vector<HWND> ChildrenOfClass(HWND box, const wchar_t* cls) {
-  std::vector<HWND> found;
-  for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    wchar_t name[32];
-    GetClassNameW(c, name, 32);
-    if (lstrcmpiW(name, cls) == 0) found.push_back(c);
-  }
-  return found;
-}
 
 TEST_F(InputBoxTest, OpensOneToThirtyRowsLabelledItemNWithZeroValues) {
   Open(20, 30, 0);

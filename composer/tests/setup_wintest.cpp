@@ -36,15 +36,6 @@ std::wstring TextOf(HWND w) {  // asks the owning process, as for any edit contr
   return text;
 }
 
-std::vector<HWND> Children(HWND box, const wchar_t* cls) {
-  std::vector<HWND> found;
-  for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    wchar_t name[32];
-    GetClassNameW(c, name, 32);
-    if (lstrcmpiW(name, cls) == 0) found.push_back(c);
-  }
-  return found;
-}
 
 RECT Outer(HWND w) {
   RECT r;
@@ -52,32 +43,6 @@ RECT Outer(HWND w) {
   return r;
 }
 
-// The pixels of a window's client area as the screen shows them.
-std::vector<uint32_t> ScreenPixels(HWND w, int width, int height) {
-  POINT origin{0, 0};
-  ClientToScreen(w, &origin);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = -height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC dc = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(dc, dib);
-  BitBlt(dc, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-  GdiFlush();
-  const auto* p = static_cast<const uint32_t*>(bits);
-  std::vector<uint32_t> pixels(p, p + static_cast<size_t>(width) * height);
-  for (uint32_t& v : pixels) v &= 0xFFFFFF;
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(dib);
-  ReleaseDC(nullptr, screen);
-  return pixels;
-}
 
 class ComposerSerial : public FrameworkTest {
  protected:
@@ -135,7 +100,7 @@ TEST_F(ComposerSerial, StartsWithItsTextWindowButtonsAndFieldsInPlace) {
   const wchar_t* labels[16] = {L"pitch-", L"pitch+", L"pitch-0.01", L"pitch+0.01", L"pitch-0.001",
                                L"pitch+0.001", L"break", L"cap", L"pic-", L"pic+", L"view-", L"view+",
                                L"AA", L"reverse", L"stable", L"Beta"};
-  ASSERT_EQ(Children(found.buttons, L"Button").size(), 16u);
+  ASSERT_EQ(ChildrenOfClass(found.buttons, L"Button").size(), 16u);
   for (int i = 0; i < 16; ++i) {
     HWND b = GetDlgItem(found.buttons, 3000 + i);
     ASSERT_TRUE(b);
@@ -151,8 +116,8 @@ TEST_F(ComposerSerial, StartsWithItsTextWindowButtonsAndFieldsInPlace) {
   r = Outer(found.inputs);
   EXPECT_EQ(r.left, 422);
   EXPECT_EQ(r.top, 0);
-  const std::vector<HWND> names = Children(found.inputs, L"Static");
-  const std::vector<HWND> fields = Children(found.inputs, L"Edit");
+  const std::vector<HWND> names = ChildrenOfClass(found.inputs, L"Static");
+  const std::vector<HWND> fields = ChildrenOfClass(found.inputs, L"Edit");
   ASSERT_EQ(names.size(), 5u);
   ASSERT_EQ(fields.size(), 5u);
   const wchar_t* rows[5][2] = {{L"Width", L"800"}, {L"Height", L"480"}, {L"Pic_num", L"2"},

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/framework_win.h"
 
@@ -34,6 +36,13 @@ T FromWorker(const std::function<T()>& read) {
   OnWorker([&] { value = read(); });
   return value;
 }
+// The client area of a window as the screen shows it: width x height
+// 0x00RRGGBB pixels, top-down rows.
+std::vector<uint32_t> ScreenPixels(HWND window, int width, int height);
+// The child windows of a window whose class is `className` (any case), in
+// z-order.
+std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className);
+
 // Runs `work` as one run of the user main function (chosen by Start) and
 // waits until the run has ended; false on timeout.
 bool RunAsUserMain(std::function<void()> work, int timeoutMs = 30000);
