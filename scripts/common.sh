@@ -29,8 +29,12 @@ stop_xvfb() {
   [ -n "${QOR_XVFB_PID:-}" ] && kill "$QOR_XVFB_PID" 2>/dev/null || true
 }
 
-# Starts the prefix's services once, outside any test runner's pipes.
+# Starts the prefix's services and its desktop once, outside any test
+# runner's pipes (a Wine service started from inside a test keeps that test's
+# output open, and ctest then waits for it until the timeout).
 warm_wine() {
   timeout 30 wineserver -p >/dev/null 2>&1 || true
   timeout 60 wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+  local warm="$QOR_BUILD/win/warm_desktop_win.exe"
+  [ -f "$warm" ] && { timeout 60 wine "$warm" >/dev/null 2>&1 </dev/null || true; }
 }

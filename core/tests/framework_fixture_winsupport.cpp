@@ -1,6 +1,5 @@
 #include "framework_fixture.h"
 
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -208,12 +207,5 @@ int main(int argc, char** argv) {
     return it == Scenarios().end() ? 98 : it->second();
   }
   ::testing::InitGoogleTest(&argc, argv);
-  const int result = RUN_ALL_TESTS();
-  // Under load, Wine's process teardown was seen to hang now and then after
-  // every test had passed (DLL detach waiting on a lock); the results are
-  // out, so end without it.
-  std::fflush(stdout);
-  std::fflush(stderr);
-  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
-  return result;
+  return RUN_ALL_TESTS();
 }
