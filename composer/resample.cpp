@@ -1,0 +1,28 @@
+#include "composer/resample.h"
+
+#include <algorithm>
+
+#include "composer/image_info.h"
+#include "composer/render.h"
+#include "qorlib.h"
+
+void ResampleViews(const ComposerState& s) {
+  // Without a working image every write would land in the source itself.
+  if (!ImageInUse(WorkSlot) || s.width < 1 || s.height < 1) return;
+  const double sx = s.sourceViewWidth / (3.0 * s.width);
+  const double sy = static_cast<double>(s.sourceHeight) / s.height;
+  // Columns and rows beyond the working image would only be dropped; a
+  // working image that could not be made as large as asked stays as it is.
+  const long long wanted = 3LL * std::max(0, s.pic_num) * s.width;
+  const int columns = static_cast<int>(std::min<long long>(wanted, ImageWidth(WorkSlot)));
+  const int rows = std::min(s.height, ImageHeight(WorkSlot));
+  for (int j = 0; j < rows; ++j) {
+    const int row = TruncToInt(j * sy);
+    for (int k = 0; k < columns; ++k) {
+      QOR_SelectImage(SourceSlot);
+      const int value = QOR_GetPixel(TruncToInt(k * sx), row);
+      QOR_SelectImage(WorkSlot);
+      QOR_SetPixel(k, j, value);
+    }
+  }
+}
