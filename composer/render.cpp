@@ -6,12 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "composer/image_info.h"
 #include "qorlib.h"
-
-int TruncToInt(double x) {
-  if (x > -2147483649.0 && x < 2147483648.0) return static_cast<int>(x);
-  return INT_MIN;
-}
 
 namespace {
 
@@ -42,16 +38,14 @@ void ClearBox(int width, int height) {
   }
 }
 
-}  // namespace
-
-int BlendColours(int a, int b, double t) {
+inline int Blend(int a, int b, double t) {
   const int r = MixChannel((a >> 16) & 255, (b >> 16) & 255, t);
   const int g = MixChannel((a >> 8) & 255, (b >> 8) & 255, t);
   const int bl = MixChannel(a & 255, b & 255, t);
   return r << 16 | g << 8 | bl;
 }
 
-void WriteSubpixelColumn(int s, int colour, int band) {
+inline void WriteColumn(int s, int colour, int band) {
   for (int m = 0; m < 3; ++m) {
     const int q = s + m;
     if (q < 0) continue;  // left of the image
@@ -61,6 +55,12 @@ void WriteSubpixelColumn(int s, int colour, int band) {
     QOR_SetPixel(x, y, static_cast<int>((old & ~mask & 0x00FFFFFFu) | (static_cast<uint32_t>(colour) & mask)));
   }
 }
+
+}  // namespace
+
+int BlendColours(int a, int b, double t) { return Blend(a, b, t); }
+
+void WriteSubpixelColumn(int s, int colour, int band) { WriteColumn(s, colour, band); }
 
 StableColumns::StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset)
     : pitch_(pitch), P_(pitch / viewNum), B_(P_), R_(pitch), viewNum_(viewNum),
@@ -125,33 +125,55 @@ void RenderStable(const ComposerState& s, int workWidth) {
   else
     ClearBox(W, s.height);
 
-  std::vector<int> previous(static_cast<size_t>(bands), 0);
+  struct Planned {
+    long long x0;   // sample column on band 0
+    int s0;         // written sub-pixel column on band 0
+    double f;
+    bool blend, noSample, gapped;
+  };
+  std::vector<Planned> plan;
+  plan.reserve(static_cast<size_t>(subpixels));
   const int half = s.view_num / 2;
   const bool normal = s.lenticularNormal == 1;
   StableColumns columns(s.pitch, s.view_num, subpixels, half + std::min(0, s.pos));
   StableColumn col;
   while (columns.Next(col)) {
-    const bool blend = col.blend && s.AA == 1;
-    bool noSample = false;
-    long long x0;
+    Planned p{};
+    p.blend = col.blend && s.AA == 1;
+    p.f = col.f;
     if (normal) {
-      noSample = col.width == 0;
-      const double scale = noSample ? 0.0 : s.pitch / col.width;
-      x0 = static_cast<long long>(TruncToInt(col.R)) - TruncToInt(col.c * scale) + col.v * VW;
+      p.noSample = col.width == 0;
+      const double scale = p.noSample ? 0.0 : s.pitch / col.width;
+      p.x0 = static_cast<long long>(TruncToInt(col.R)) - TruncToInt(col.c * scale) + col.v * VW;
     } else {
-      x0 = col.d + col.v * VW;
+      p.x0 = col.d + col.v * VW;
     }
-    const bool gapped = col.c < s.gap;
-    const int s0 = half + col.d + (col.v != 0 ? s.pos : 0);
-    for (int i = 0; i < bands; ++i) {
-      QOR_SelectImage(WorkSlot);
-      const int sample = noSample ? 0 : SampleAt(x0 + 3 * i, 3 * i);
-      int out = blend ? BlendColours(sample, previous[i], col.f) : sample;
-      previous[i] = sample;
-      if (gapped) out = 0;
-      QOR_SelectImage(OutputSlot);
-      WriteSubpixelColumn(s0 + 3 * i, out, i);
-    }
+    p.gapped = col.c < s.gap;
+    p.s0 = half + col.d + (col.v != 0 ? s.pos : 0);
+    plan.push_back(p);
+  }
+
+  std::vector<int> previous(static_cast<size_t>(bands), 0);
+  auto sampleAndWrite = [&](const Planned& p, int i) {
+    QOR_SelectImage(WorkSlot);
+    const int sample = p.noSample ? 0 : SampleAt(p.x0 + 3 * i, 3 * i);
+    int out = p.blend ? Blend(sample, previous[i], p.f) : sample;
+    previous[i] = sample;
+    if (p.gapped) out = 0;
+    QOR_SelectImage(OutputSlot);
+    WriteColumn(p.s0 + 3 * i, out, i);
+  };
+  if (ImageInUse(WorkSlot) && ImageInUse(OutputSlot)) {
+    // A band reads only the working image, depends only on its own earlier
+    // samples and writes only its own three rows: band after band, along the
+    // rows, gives the same calls, pixels and last write as column by column,
+    // and stays in the cache.
+    for (int i = 0; i < bands; ++i)
+      for (const Planned& p : plan) sampleAndWrite(p, i);
+  } else {
+    // Reads and writes may then meet in one image: keep the column order.
+    for (const Planned& p : plan)
+      for (int i = 0; i < bands; ++i) sampleAndWrite(p, i);
   }
 }
 
@@ -211,11 +233,11 @@ void RenderBeta(const ComposerState& s) {
   for (int i = 0; i < bands; ++i) {
     const int* views = t.viewIndex.data() + 3 * (bands - i);
     const int row = 3 * i;
-    for (int l = 0; l < subpixels; ++l) {
+    auto take = [&](int l) {
       QOR_SelectImage(WorkSlot);
       int sample = SampleAt(l + 3LL * views[l] * W, row);
       if (pending) {
-        sample = BlendColours(sample, saved, savedFraction);
+        sample = Blend(sample, saved, savedFraction);
         pending = false;
       }
       if (t.isBoundary[l]) {
@@ -223,14 +245,21 @@ void RenderBeta(const ComposerState& s) {
         savedFraction = t.boundaryFraction[l];
         saved = sample;
       }
-      const uint32_t r = static_cast<uint32_t>(sample) & 0xFF0000u;
-      const uint32_t g = static_cast<uint32_t>(sample) & 0x00FF00u;
-      const uint32_t bl = static_cast<uint32_t>(sample) & 0x0000FFu;
-      switch (l % 3) {
-        case 0: X[l] = r; Y[l + 1] = g; Z[l + 2] = bl; break;
-        case 1: X[l] = g; Y[l + 1] = bl; Z[l + 2] = r; break;
-        default: X[l] = bl; Y[l + 1] = r; Z[l + 2] = g; break;
-      }
+      return static_cast<uint32_t>(sample);
+    };
+    // Sub-pixel l of the top row takes channel l mod 3 of its sample; the
+    // rows below take the next channels one sub-pixel further right.
+    for (int l = 0; l < subpixels; l += 3) {
+      const uint32_t s0 = take(l), s1 = take(l + 1), s2 = take(l + 2);
+      X[l] = s0 & 0xFF0000u;
+      Y[l + 1] = s0 & 0x00FF00u;
+      Z[l + 2] = s0 & 0x0000FFu;
+      X[l + 1] = s1 & 0x00FF00u;
+      Y[l + 2] = s1 & 0x0000FFu;
+      Z[l + 3] = s1 & 0xFF0000u;
+      X[l + 2] = s2 & 0x0000FFu;
+      Y[l + 3] = s2 & 0xFF0000u;
+      Z[l + 4] = s2 & 0x00FF00u;
     }
     QOR_SelectImage(OutputSlot);
     for (int m = 0; m < W; ++m) {

@@ -3,13 +3,17 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <string>
 
 #include "composer/composer_state.h"
 
 // Truncation toward zero as the x86 conversion does it: NaN and values outside
 // the int range give INT_MIN. Keeps odd pitches (huge, infinite) defined.
-int TruncToInt(double x);
+inline int TruncToInt(double x) {
+  if (x > -2147483649.0 && x < 2147483648.0) return static_cast<int>(x);
+  return INT_MIN;
+}
 
 // Per channel a × (1 − t) + b × t, truncated toward zero, packed 0x00RRGGBB.
 int BlendColours(int a, int b, double t);

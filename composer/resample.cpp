@@ -1,6 +1,7 @@
 #include "composer/resample.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "composer/image_info.h"
 #include "composer/render.h"
@@ -16,11 +17,14 @@ void ResampleViews(const ComposerState& s) {
   const long long wanted = 3LL * std::max(0, s.pic_num) * s.width;
   const int columns = static_cast<int>(std::min<long long>(wanted, ImageWidth(WorkSlot)));
   const int rows = std::min(s.height, ImageHeight(WorkSlot));
+  // Every row reads the same source columns.
+  std::vector<int> sourceColumn(static_cast<size_t>(std::max(0, columns)));
+  for (int k = 0; k < columns; ++k) sourceColumn[k] = TruncToInt(k * sx);
   for (int j = 0; j < rows; ++j) {
     const int row = TruncToInt(j * sy);
     for (int k = 0; k < columns; ++k) {
       QOR_SelectImage(SourceSlot);
-      const int value = QOR_GetPixel(TruncToInt(k * sx), row);
+      const int value = QOR_GetPixel(sourceColumn[k], row);
       QOR_SelectImage(WorkSlot);
       QOR_SetPixel(k, j, value);
     }
