@@ -48,3 +48,27 @@ void SyncPixelView();
 
 int QOR_SelectImage(int slot);
 int RestoreImageSelection();
+
+// The largest pixel buffer a slot may have: what 32-bit arithmetic and a
+// 32-bit process can address (1 GiB; real DIB sections fail well below it).
+constexpr int64_t MaxImageBufferBytes = int64_t{1} << 30;
+inline bool ImageBufferFits(int bits, int width, int height) {
+  return width >= 1 && height >= 1 && ImageBufferBytes(bits, width, height) <= MaxImageBufferBytes;
+}
+
+// Puts a caller-owned pixel buffer into a free slot, as a windowless image at
+// 100%, and makes it the current image. `pixels` holds at least
+// ImageBufferBytes(bits, width, height) bytes (8-bit rows padded to 4) and
+// must outlive the slot: call DetachSlotBuffer before freeing it. Sizes below
+// 1 become 1. Results as for image creation: 0 attached; 1 slot in use;
+// 3 bits neither 8 nor 32, no buffer, or a size too large; 4 slot outside 0..255.
+int AttachSlotBuffer(int slot, int bits, int width, int height, void* pixels);
+// Frees a slot made by AttachSlotBuffer (the buffer stays the caller's).
+// 0; 1 no image. The selection is left as it is.
+int DetachSlotBuffer(int slot);
+
+// The common last step of every creation: stores the buffer address and the
+// pixel size, marks the slot in use and selects it. Checks nothing.
+void BindSlotPixels(int slot, int bits, int width, int height, void* pixels);
+// Marks the slot free and forgets its buffer address.
+void UnbindSlotPixels(int slot);

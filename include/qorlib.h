@@ -75,12 +75,17 @@ int QOR_SaveImage(const char* path, int width, int height);
 // against the current image's size and one memory access. The view below is
 // kept by the slot code whenever the current image, or its buffer, changes;
 // a free slot has size 0 x 0, so nothing is touched.
+// No pixel store may look, to the compiler, as if it could change the view:
+// the sizes are unsigned long (never the type of a 32-bit pixel) and 8-bit
+// pixels are stored as QOR_PixelIndex rather than as plain bytes, which may
+// alias anything. A loop of pixel writes then keeps the view in registers.
+enum class QOR_PixelIndex : uint8_t {};
 struct QOR_PixelView {
   uint32_t* bits32;  // 32-bit images, else null
   uint8_t* bits8;    // 8-bit images, else null
-  uint32_t width;
-  uint32_t height;
-  uint32_t stride8;  // bytes per row of an 8-bit image
+  unsigned long width;
+  unsigned long height;
+  unsigned long stride8;  // bytes per row of an 8-bit image
 };
 extern QOR_PixelView QOR_CurrentPixels;
 extern int PenX, PenY;
@@ -93,12 +98,20 @@ inline void QOR_SetPixel(int x, int y, int colour) {
   if (v.bits32)
     v.bits32[static_cast<uint32_t>(y) * v.width + static_cast<uint32_t>(x)] = static_cast<uint32_t>(colour);
   else
-    v.bits8[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)] = static_cast<uint8_t>(colour);
+    reinterpret_cast<QOR_PixelIndex*>(v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)] =
+        static_cast<QOR_PixelIndex>(static_cast<uint8_t>(colour));
 }
 
 inline int QOR_GetPixel(int x, int y) {
   const QOR_PixelView& v = QOR_CurrentPixels;
   if (static_cast<uint32_t>(x) >= v.width || static_cast<uint32_t>(y) >= v.height) return 0;
   if (v.bits32) return static_cast<int>(v.bits32[static_cast<uint32_t>(y) * v.width + static_cast<uint32_t>(x)]);
-  return v.bits8[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)];
+  return static_cast<int>(
+      reinterpret_cast<const QOR_PixelIndex*>(v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)]);
 }
+
+// Figures in the current image, clipped pixel by pixel. The pen position
+// (PenX, PenY) is left at the line's end point as passed, or at the end of the
+// box's last line.
+void DrawLine(int colour, int x0, int y0, int x1, int y1);
+void FillBox(int xa, int ya, int xb, int yb, int outline, int fill);

@@ -1,6 +1,20 @@
-#include "qorlib.h"
+#include "tools/pixels.h"
+
+#include <cstring>
+
+#include "image/slot_table.h"
 
 // The current image as the pixel operations see it; size 0 x 0 while the
 // current slot is free.
 QOR_PixelView QOR_CurrentPixels{};
 int PenX = 0, PenY = 0;
+
+int DrawColour = 0x00FFFFFF;
+int qor_tc = 0;
+int qor_tttc = 0x00FFFFFF;
+
+void ClearImagePixels(int slot) {
+  if (!IsImage(slot) || !ImageBits8[slot]) return;
+  const ImageSlot& s = ImageSlots[slot];
+  std::memset(ImageBits8[slot], 0, static_cast<size_t>(ImageBufferBytes(s.bits, s.width, s.height)));
+}
