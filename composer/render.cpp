@@ -23,21 +23,6 @@ inline int SampleAt(long long x, int y) {
   return QOR_GetPixel(static_cast<int>(x), y);
 }
 
-// Clears the current image as a black box from (0, 0) to (width, height)
-// would: its far row and column fall outside an image of that size. The pen
-// ends where such a box leaves it.
-void ClearBox(int width, int height) {
-  for (int y = 0; y <= height; ++y)
-    for (int x = 0; x <= width; ++x) QOR_SetPixel(x, y, 0);
-  if (width >= 2 && height >= 2) {
-    PenX = width - 1;
-    PenY = height - 1;
-  } else {
-    PenX = 0;
-    PenY = 0;
-  }
-}
-
 inline int Blend(int a, int b, double t) {
   const int r = MixChannel((a >> 16) & 255, (b >> 16) & 255, t);
   const int g = MixChannel((a >> 8) & 255, (b >> 8) & 255, t);
@@ -120,10 +105,9 @@ void RenderStable(const ComposerState& s, int workWidth) {
   const int W = s.width, bands = std::max(0, s.height / 3);
   const int subpixels = W > 0 ? 3 * W : 0;
 
-  if (QOR_SelectImage(OutputSlot) == 0)
-    ClearBox(static_cast<int>(QOR_CurrentPixels.width), static_cast<int>(QOR_CurrentPixels.height));
-  else
-    ClearBox(W, s.height);
+  QOR_SelectImage(OutputSlot);
+  const bool output = ImageInUse(OutputSlot);
+  FillBox(0, 0, output ? ImageWidth(OutputSlot) : W, output ? ImageHeight(OutputSlot) : s.height, 0, 0);
 
   struct Planned {
     long long x0;   // sample column on band 0

@@ -37,14 +37,7 @@ struct Images {
   ~Images() { ResetImageSlotTable(); }
   void Make(int slot, int w, int h) {
     pixels[slot].assign(static_cast<size_t>(w) * h, 0);
-    ImageSlot& slotRecord = ImageSlots[slot];
-    slotRecord.inUse = 1;
-    slotRecord.bits = 32;
-    slotRecord.width = w;
-    slotRecord.height = h;
-    ImageBits[slot] = pixels[slot].data();
-    ImageBits8[slot] = reinterpret_cast<uint8_t*>(pixels[slot].data());
-    SyncPixelView();
+    AttachSlotBuffer(slot, 32, w, h, pixels[slot].data());
   }
 };
 

@@ -14,21 +14,13 @@ struct TestImages {
   TestImages() { ResetImageSlotTable(); }
   ~TestImages() { ResetImageSlotTable(); }
 
+  // Makes (or remakes) a slot; it becomes the current image.
   void Make(int slot, int width, int height, uint32_t fill = 0) {
+    DetachSlotBuffer(slot);
     pixels[slot].assign(static_cast<size_t>(width) * height, fill);
-    ImageSlot& s = ImageSlots[slot];
-    s.inUse = 1;
-    s.bits = 32;
-    s.width = width;
-    s.height = height;
-    ImageBits[slot] = pixels[slot].data();
-    ImageBits8[slot] = reinterpret_cast<uint8_t*>(pixels[slot].data());
-    SyncPixelView();
+    AttachSlotBuffer(slot, 32, width, height, pixels[slot].data());
   }
-  void Free(int slot) {
-    ImageSlots[slot].inUse = 0;
-    SyncPixelView();
-  }
+  void Free(int slot) { DetachSlotBuffer(slot); }
   uint32_t& At(int slot, int x, int y) {
     return pixels[slot][static_cast<size_t>(y) * ImageSlots[slot].width + x];
   }

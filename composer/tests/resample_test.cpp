@@ -56,10 +56,8 @@ TEST_F(Resample, HalfHeightReadsEveryOtherRow) {
 }
 
 TEST_F(Resample, GreySourceGivesBlueOnlyWorkingPixels) {
-  images.Make(SourceSlot, 4, 1);
-  std::vector<uint8_t> grey = {10, 20, 30, 40};  // rows padded to 4 bytes
-  ImageSlots[SourceSlot].bits = 8;
-  ImageBits8[SourceSlot] = grey.data();
+  std::vector<uint8_t> grey = {10, 20, 30, 40};  // one row, already a multiple of 4
+  ASSERT_EQ(AttachSlotBuffer(SourceSlot, 8, 4, 1, grey.data()), 0);
   s.pic_num = 2;
   s.width = 1;
   s.height = 1;
