@@ -1,5 +1,4 @@
-// The lenticular composer's user functions.
+// The lenticular composer's user main function.
 #include "qorlib.h"
 
-void UserSetup() {}
 void UserMain() {}

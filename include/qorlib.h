@@ -39,21 +39,25 @@ void QOR_PopColor();
 void QOR_Input(char* buffer);  // buffer holds at least 256 bytes
 
 // ---------------------------------------------------------------- input box
-int QOR_OpenInputBox(int x, int y, int items);
-int QOR_CloseInputBox();
-int QOR_GetInputBoxInt(int row);
-double QOR_GetInputBoxReal(int row);
-int QOR_SetInputBoxInt(int row, int value);
-int QOR_SetInputBoxReal(int row, double value);
-int QOR_SetInputBoxTitle(int row, const char* label);
-int QOR_ResizeInputBox(int labelWidth, int fieldWidth);
+// One box of labelled fields. A field's text reaches the program when the
+// user leaves the field or presses Enter; the getters read 0 while closed.
+void QOR_OpenInputBox(int x, int y, int items);  // items clamped to 1..30
+void QOR_CloseInputBox();
+int QOR_GetInputBoxInt(int index);
+double QOR_GetInputBoxReal(int index);
+void QOR_SetInputBoxInt(int index, int value);
+void QOR_SetInputBoxReal(int index, double value);  // 10 significant digits
+void QOR_SetInputBoxTitle(int index, const char* label);
+void QOR_ResizeInputBox(int isize, int esize);  // label and field widths
 
 // ---------------------------------------------------------------- button box
-int QOR_OpenButtonBox(int x, int y, int columns, int rows);
-int QOR_CloseButtonBox();
+// One grid of push buttons. A click counts a press; QOR_GetButton returns the
+// presses since the last call and clears them.
+void QOR_OpenButtonBox(int x, int y, int nx, int ny);  // at most 256 buttons
+void QOR_CloseButtonBox();
 int QOR_GetButton(int index);
-int QOR_SetButtonBoxTitle(int index, const char* label);
-int QOR_ResizeButtonBox(int width, int height);
+void QOR_SetButtonBoxTitle(int index, const char* label);  // "\n" breaks the line
+void QOR_ResizeButtonBox(int width, int height);          // client size
 
 // ---------------------------------------------------------------- image slots
 int QOR_CreateImage(int slot, const char* title, int x, int y, int width, int height, int zoom);

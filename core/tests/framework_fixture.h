@@ -37,6 +37,8 @@ class FrameworkTest : public ::testing::Test {
   void OnMainThread(const std::function<void()>& work);
   // The same, without waiting for it.
   void OnMainThreadAsync(std::function<void()> work);
+  // Returns once the main thread has handled every message posted before.
+  void SyncMainThread();
 
   void Command(int id) { PostMessageW(MainWindow, WM_COMMAND, static_cast<WPARAM>(id), 0); }
   // Waits for the framework's main thread to return; false on timeout.

@@ -77,6 +77,12 @@ void FrameworkTest::OnMainThreadAsync(std::function<void()> work) {
   PostMessageW(MainWindow, MessageRunOnMainThread, 1, reinterpret_cast<LPARAM>(heap));
 }
 
+void FrameworkTest::SyncMainThread() {
+  std::atomic<bool> reached{false};
+  OnMainThreadAsync([&] { reached = true; });  // posted: queued behind the others
+  EXPECT_TRUE(WaitFor([&] { return reached.load(); })) << "the main thread stopped handling messages";
+}
+
 bool FrameworkTest::WaitForFrameworkEnd(int timeoutMs) {
   if (!frameworkThread) return true;
   if (WaitForSingleObject(frameworkThread, static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0) return false;

@@ -72,8 +72,8 @@ TEST_F(Runtime, StartDuringARunGivesOneRun) {
   ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
   Command(CommandStart);                                     // from the menu bar
   PostMessageW(MainWindow, WM_KEYDOWN, 'S', 0);              // and the S key
-  ASSERT_TRUE(WaitFor([] { return RunState.startRequested.load() == 0; }));
-  OnMainThread([] {});  // both have been handled
+  SyncMainThread();  // both have been handled
+  EXPECT_EQ(RunState.startRequested.load(), 0);
   release = true;
   ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 0; }));
   Sleep(50);
@@ -190,7 +190,9 @@ DWORD WINAPI AnswerLimitBox(LPVOID out) {
   return 1;
 }
 
-TEST_F(Runtime, TheEleventhCopyIsRefusedAndAFreedNumberIsReused) {
+class InstanceSerial : public Runtime {};
+
+TEST_F(InstanceSerial, TheEleventhCopyIsRefusedAndAFreedNumberIsReused) {
   std::vector<HWND> taken;
   for (int n = 0; n < 10; ++n) {
     wchar_t name[16];
@@ -249,7 +251,8 @@ int NeverReturningProgram() {
 }
 ChildScenario NeverReturning("never-returning-main", NeverReturningProgram);
 
-TEST(RuntimeProcess, ExitWithAMainThatNeverReturnsEndsTheProcessWithCodeZero) {
+// Serial: a concurrent test holding all ten instance numbers would stop it.
+TEST(RuntimeProcessSerial, ExitWithAMainThatNeverReturnsEndsTheProcessWithCodeZero) {
   DWORD elapsed = 0;
   const int code = RunChildScenario("never-returning-main", 30000, &elapsed);
   EXPECT_EQ(code, 0);

@@ -1,0 +1,50 @@
+// The input box and the button box: one process-wide record each, owned by
+// the worker thread. Read by the layout source generator, written only here.
+#pragma once
+
+#include "core/framework_win.h"
+
+#include <memory>
+
+#include "boxes/box_geometry.h"
+
+constexpr int InputTextSize = 256;   // bytes of a row's value, terminator included
+constexpr int ButtonTextSize = 512;  // bytes a button label is read back into
+constexpr int FirstButtonId = 3000;
+
+struct InputBoxRecord {
+  HWND window = nullptr;  // null while closed
+  int items = 0;
+  int ISIZE = 80;  // label width
+  int ESIZE = 70;  // field width
+  HWND labels[MaxInputRows] = {};
+  HWND fields[MaxInputRows] = {};
+  std::unique_ptr<char[]> texts[MaxInputRows];  // the values the program reads
+  HWND focusedField = nullptr;
+  int menuRow = 0;
+  int sizingEdge = 0;
+};
+extern InputBoxRecord InputBox;
+
+struct ButtonBoxRecord {
+  HWND window = nullptr;  // null while closed
+  int NX = 0;
+  int NY = 0;
+  int count = 0;
+  int buttonWidth = 98;
+  int buttonHeight = 26;
+  HWND buttons[MaxButtons] = {};
+  int presses[MaxButtons] = {};
+  int menuIndex = 0;
+};
+extern ButtonBoxRecord ButtonBox;
+
+void RenameInputBoxLabel(int row);
+void RenameButton(int index);
+// A row's label, empty for a row without one; at most size bytes.
+void GetInputLabelAnsi(int row, char* buffer, int size);
+// A button's label (at most 511 characters), empty for a missing button.
+void GetButtonTextAnsi(int index, char* buffer, int size);
+
+// Shows a one-item popup menu at the cursor; the choice arrives as a command.
+void ShowOneItemMenu(HWND window, int id, const char* text);

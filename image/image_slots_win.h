@@ -1,0 +1,30 @@
+// The image slots' Win32 operations beyond the public ones. Include after
+// "core/framework_win.h".
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "image/fit.h"
+
+// Client-size limits of fit mode 1 (within the screen, no smaller than the
+// system's least window) or 0 (free), from the current system metrics.
+FitLimits GetFitLimits(int mode);
+
+int SetImageZoom(int slot, int zoom);
+int SetImageStretchMode(int slot, int mode);  // COLORONCOLOR or HALFTONE
+int GetImageStretchMode(int slot);            // 0 for no image
+void RefreshImageTitle(int slot);
+// "%s(%d%%)" or "%s(%d%%)[8bit]" into 256 bytes; a long title is shortened,
+// never splitting a double-byte character, so that the zoom and a "*" fit.
+void FormatImageTitle(int zoom, const char* title, char* buffer, int bits);
+constexpr int ImageTitleBufferSize = 256;
+
+// The current image's colour table, as 0x00RRGGBB words (blue in the low
+// byte). 0; 1 the current slot is free; 2 it is not 8-bit.
+int SetCurrentPalette(const uint32_t* colours, int count);
+int GetCurrentPalette(uint32_t* colours);  // 256 entries
+
+int FindImageByWindow(HWND window);    // slot or -1
+int SelectImageByWindow(HWND window);  // slot or -1

@@ -1,0 +1,201 @@
+"""Helpers for end-to-end tests: start the real .exe under Wine on the test
+run's X server and use it as a person would, through xdotool.
+
+Environment (set by ctest and scripts/test.sh): QOR_EXE (the .exe),
+QOR_BUILD (the Windows build dir), QOR_SOURCE (the source tree), DISPLAY
+and WINEPREFIX.
+
+    with Program() as app:
+        main = app.main_window()
+        app.key(main, "s")             # Start
+        shot = app.screenshot("start.png")
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+
+EXE = os.environ.get("QOR_EXE", "")
+BUILD = os.environ.get("QOR_BUILD", "")
+SOURCE = os.environ.get("QOR_SOURCE", os.path.dirname(os.path.dirname(os.path.dirname(__file__))))
+
+
+def run(*args, timeout=20, check=True):
+    """Runs a command, returns its stdout as text."""
+    out = subprocess.run(list(args), capture_output=True, text=True, timeout=timeout)
+    if check and out.returncode != 0:
+        raise RuntimeError(f"{args[0]} failed ({out.returncode}): {out.stderr.strip()}")
+    return out.stdout
+
+
+def xdo(*args, timeout=20, check=True):
+    return run("xdotool", *[str(a) for a in args], timeout=timeout, check=check)
+
+
+def wait_until(condition, timeout=15.0, interval=0.05, what="condition"):
+    """Polls condition() until it returns something true; returns that value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"timed out after {timeout}s waiting for {what}")
+        time.sleep(interval)
+
+
+def windows_named(pattern, pid=None):
+    """X window ids whose name matches the regular expression (visible
+    only); with pid, only the windows of that process."""
+    args = ["search", "--onlyvisible"] + (["--pid", pid] if pid else []) + ["--name", pattern]
+    out = xdo(*args, check=False)
+    return [int(w) for w in out.split()]
+
+
+def window_name(window):
+    return xdo("getwindowname", window, check=False).strip()
+
+
+def geometry(window):
+    """(x, y, width, height) of an X window, which with Wine's unmanaged
+    windows is the Win32 window rectangle."""
+    out = xdo("getwindowgeometry", "--shell", window)
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def pointer():
+    out = xdo("getmouselocation", "--shell")
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"])
+
+
+def move_pointer(x, y):
+    """Moves the pointer and waits until X has moved it (--sync would wait
+    for ever when the pointer is already there)."""
+    if pointer() != (x, y):
+        xdo("mousemove", "--sync", x, y, timeout=5)
+
+
+def focused_window():
+    out = xdo("getwindowfocus", check=False).strip()
+    return int(out) if out.isdigit() else 0
+
+
+def to_windows_path(path):
+    return run("winepath", "-w", path).strip()
+
+
+class Program:
+    """The composer (or another .exe) running under Wine for one test."""
+
+    def __init__(self, *args, exe=None, cwd=None, env=None):
+        self.exe = exe or EXE
+        self.args = list(args)
+        self.own_cwd = cwd is None
+        self.cwd = cwd or tempfile.mkdtemp(prefix="qor-e2e-")
+        self.env = dict(os.environ, **(env or {}))
+        self.process = None
+
+    def __enter__(self):
+        self.process = subprocess.Popen(["wine", self.exe, *self.args], cwd=self.cwd, env=self.env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        return self
+
+    def __exit__(self, *exc):
+        try:
+            if self.process.poll() is None:
+                main = windows_named("^QORLIB$", self.process.pid)
+                if main:
+                    self.key(main[0], "x")
+                try:
+                    self.process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    self.process.kill()
+                    self.process.wait(timeout=10)
+        finally:
+            if self.own_cwd:
+                shutil.rmtree(self.cwd, ignore_errors=True)
+
+    def wait_exit(self, timeout=15):
+        """Waits for the process to end and returns its exit code."""
+        return self.process.wait(timeout=timeout)
+
+    def window(self, pattern, timeout=15):
+        """The first visible window whose title matches pattern."""
+        found = wait_until(lambda: windows_named(pattern, self.process.pid), timeout,
+                           what=f"window {pattern!r}")
+        return found[0]
+
+    def main_window(self, timeout=20):
+        """The main window once its drop-in animation has settled."""
+        main = self.window("^QORLIB$", timeout)
+        last = [None]
+
+        def settled():
+            g = geometry(main)
+            ok = g == last[0]
+            last[0] = g
+            return ok
+        wait_until(settled, timeout=10, interval=0.3, what="the main window to settle")
+        return main
+
+    # ---------------------------------------------------------- input
+    def activate(self, window):
+        """Clicks the window's caption so that Wine makes it active: keys go
+        to Wine's active window whichever X window is named."""
+        x, y, w, _ = geometry(window)
+        self.click(x + min(w // 2, 60), y + 8)
+        # No window manager: the X focus, which Wine moves on activation,
+        # tells which window is active.
+        wait_until(lambda: focused_window() == window, timeout=5, what="the window to become active")
+
+    def click(self, x, y, button=1):
+        move_pointer(x, y)
+        xdo("click", button)
+
+    def key(self, window, *keys):
+        self.activate(window)
+        xdo("key", "--delay", 30, *keys)
+
+    def type(self, window, text):
+        self.activate(window)
+        xdo("type", "--delay", 40, text)
+
+    def drag(self, start, end, ctrl=False, steps=12):
+        """Presses the left button at start, moves to end in steps, releases;
+        with ctrl, Ctrl is held throughout."""
+        (x0, y0), (x1, y1) = start, end
+        move_pointer(x0, y0)
+        if ctrl:
+            xdo("keydown", "ctrl")
+        try:
+            xdo("mousedown", 1)
+            time.sleep(0.1)
+            for i in range(1, steps + 1):
+                move_pointer(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+                time.sleep(0.03)
+            time.sleep(0.1)
+            xdo("mouseup", 1)
+        finally:
+            if ctrl:
+                xdo("keyup", "ctrl")
+        time.sleep(0.2)
+
+    def drag_caption(self, window, dx, dy, ctrl=False):
+        """Drags a window by its caption by (dx, dy) screen pixels."""
+        x, y, w, _ = geometry(window)
+        grab = (x + min(w // 2, 60), y + 8)
+        self.drag(grab, (grab[0] + dx, grab[1] + dy), ctrl=ctrl)
+
+    # ---------------------------------------------------------- output
+    def screenshot(self, path, window=None):
+        """Saves a PNG of the screen (or of one window) and returns its path."""
+        target = str(window) if window else "root"
+        importer = shutil.which("import-im6.q16") or "import"
+        run(importer, "-window", target, path, timeout=30)
+        return path

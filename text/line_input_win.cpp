@@ -1,0 +1,160 @@
+// Keyboard line input: QOR_Input with its echo, blinking cursor, recall and
+// paste, fed through KeyRing by the text window procedure.
+#include "text/text_win.h"
+
+#include <cstdio>
+
+#include "core/subsystems_win.h"
+#include "qorlib.h"
+#include "text/text_layout.h"
+
+TypedKeyRing KeyRing;
+std::atomic<int> KeyAction{KeyActionNone};
+wchar_t LastLine[256];
+
+namespace {
+
+// The window a line input draws in: the one it reads from, fixed when the
+// input starts.
+int EchoWindow = 0;
+
+bool OwnsWindow(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
+
+// The cursor of a text window as the line editor moves it.
+class SlotEcho final : public EchoTarget {
+ public:
+  explicit SlotEcho(TextSlot& slot) : s_(slot) {}
+  void Erase() override { DrawCell(L' ', x, s_.cursorY, 1); }
+  void Draw(char16_t c, int cells) override { DrawCell(static_cast<wchar_t>(c), x, s_.cursorY, cells); }
+  void RowDown() override {
+    s_.cursorY += s_.lineHeight;
+    if (ScrollIfNeeded(EchoWindow)) InvalidateRect(s_.window, nullptr, FALSE);
+  }
+  void RowUp() override { s_.cursorY -= s_.lineHeight; }
+
+ private:
+  TextSlot& s_;
+};
+
+// Types LastLine into the window, behind whatever already waits in the ring.
+void RecallLastLine(HWND window) {
+  for (int i = 0; i < 256 && LastLine[i]; ++i) SendMessageW(window, WM_CHAR, LastLine[i], 0);
+}
+
+void Paste(HWND window) {
+  // KeyRing has one writer: the thread of the text windows.
+  if (OwnsWindow(window)) PasteClipboardLine();
+  else PostMessageW(window, MessagePasteLine, 0, 0);
+}
+
+void RestoreStatus() {
+  // While Exit waits for the worker, the main thread answers no messages and
+  // a label set from here would block until the worker is killed; the main
+  // window goes away at once in that case anyway.
+  if (RunState.quitState.load() != 0 && StatusLabel && !OwnsWindow(StatusLabel)) return;
+  RestoreStatusText();
+}
+
+}  // namespace
+
+void DrawCell(wchar_t c, int x, int y, int cells) {
+  if (!IsTextWindow(EchoWindow)) return;
+  TextSlot& s = TextSlots[EchoWindow];
+  TextOutW(s.bufferDC, x, y, &c, 1);
+  const RECT r{x, y, x + cells * s.charWidth, y + s.lineHeight};
+  InvalidateRect(s.window, &r, FALSE);
+}
+
+void DrawCursorMark(int phase) {
+  if (!IsTextWindow(EchoWindow)) return;
+  const TextSlot& s = TextSlots[EchoWindow];
+  DrawCell(phase ? L'_' : L' ', s.cursorX, s.cursorY, 1);
+}
+
+void PasteClipboardLine() {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(nullptr)) return;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+      const SIZE_T units = GlobalSize(data) / sizeof(wchar_t);
+      for (SIZE_T i = 0; i < units; ++i) {
+        const wchar_t c = text[i];
+        if (c == 0 || c == L'\n' || c == L'\r' || !KeyRing.Put(static_cast<char16_t>(c))) break;
+      }
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+}
+
+void QOR_Input(char* buffer) {
+  const int index = CurrentTextWindow;
+  if (!IsTextWindow(index)) return;
+  TextSlot& s = TextSlots[index];
+  HWND window = s.window;
+  SetForegroundWindow(window);
+  buffer[0] = '\0';
+  SetStatusText("Input text");
+
+  EchoWindow = index;
+  LineEditor editor(s.charWidth);
+  SlotEcho echo(s);
+  uint32_t t0 = MillisecondClock();
+  int phase = 1;
+  bool cursorDue = true;
+  bool ended = false;
+  LineInputOwner = index + 1;
+
+  for (;;) {
+    PumpDialogMessages();
+    char16_t c = KeyRing.Take();
+    if (c == 9) c = 32;
+    if (c == 13) {
+      ended = LineInputOwner.load() == index + 1;
+      break;
+    }
+    switch (KeyAction.exchange(KeyActionNone)) {
+      case KeyActionRecall: RecallLastLine(window); break;
+      case KeyActionPaste: Paste(window); break;
+      default: break;
+    }
+    if (LineInputOwner.load() == 0) break;  // cancelled
+
+    if (c == 8) {
+      echo.x = s.cursorX;
+      editor.Backspace(s.width, echo);
+      s.cursorX = echo.x;
+      if (cursorDue) DrawCursorMark(phase);
+    } else {
+      echo.x = s.cursorX;
+      const bool typed = c != 0 && editor.Type(c, s.width, echo);
+      s.cursorX = echo.x;
+      if (typed || cursorDue) {
+        DrawCursorMark(phase);
+        cursorDue = false;
+      }
+    }
+    if (MillisecondClock() - t0 > 200) {
+      t0 = MillisecondClock();
+      cursorDue = true;
+      phase = 1 - phase;
+    }
+  }
+
+  if (ended) {
+    LineInputOwner = 0;
+    DrawCell(L' ', s.cursorX, s.cursorY, 1);
+    s.cursorX = 0;
+    s.cursorY += s.lineHeight;
+    if (ScrollIfNeeded(index)) InvalidateRect(window, nullptr, FALSE);
+    const int length = editor.Length();
+    for (int i = 0; i < length; ++i) LastLine[i] = static_cast<wchar_t>(editor.Line()[i]);
+    LastLine[length] = L'\0';
+    // Cut at a whole character when the ANSI form needs more than 255 bytes.
+    WideToAnsi(LastLine, buffer, 256);
+    if (s.logState == 1 && s.logFile) {
+      std::fputs(buffer, s.logFile);
+      std::fputc('\n', s.logFile);
+    }
+  }
+  RestoreStatus();
+}
