@@ -71,7 +71,7 @@ int QOR_ResizeImage(int slot, int width, int height);
 
 // ---------------------------------------------------------------- image files
 int QOR_LoadImage(const char* path, int x, int y);
-int QOR_SaveImage(const char* path, int width, int height);
+int QOR_SaveImage(int format, const char* path, int width, int height);  // format 0 BMP, 1 JPEG, 2 GIF, 3 PNG, 4 TIFF
 
 // ---------------------------------------------------------------- pixels
 // The pixel operations act on the current image (QOR_SelectImage). They are

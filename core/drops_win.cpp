@@ -1,0 +1,77 @@
+// Pictures dropped onto the main window, and those named on the command line,
+// open in new 32-bit image windows, one per file, each in the next slot that
+// accepts it. Runs on the main thread; the worker creates, loads and repaints
+// through the request mailbox.
+#include "core/framework_win.h"
+
+#include <shellapi.h>
+
+#include <cstdio>
+
+#include "core/subsystems_win.h"
+#include "image/image_files_win.h"
+#include "image/slot_table.h"
+
+namespace {
+
+// Drops reach the handler only while the framework is idle; a drop message
+// that was already queued when a run began is refused here as well.
+bool AcceptingDrops() {
+  return RunState.running.load() == 0 &&
+         (GetWindowLongW(MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
+}
+
+// Opens one picture in the first slot from `next` on that accepts it; `next`
+// moves past every slot tried. Names stay UTF-16 down to the load: an ANSI
+// form can lose characters, and its only use is the window title.
+void OpenPicture(const wchar_t* path, int& next) {
+  wchar_t full[PathCapacity];
+  wchar_t* namePart = nullptr;
+  const DWORD n = GetFullPathNameW(path, PathCapacity, full, &namePart);
+  if (n == 0 || n >= PathCapacity || !namePart || !*namePart) return;
+  int width = 0, height = 0;
+  if (ReadPictureSize(full, &width, &height) != 0) return;
+  char ansiPath[PathCapacity];
+  char ansiName[PathCapacity];
+  WideToAnsi(full, ansiPath, PathCapacity);
+  WideToAnsi(namePart, ansiName, PathCapacity);
+  while (next < ImageSlotCount) {
+    const int slot = next++;
+    char title[PathCapacity + 8];
+    std::snprintf(title, sizeof title, "%03d %s", slot, ansiName);
+    const int created = RequestCreateImage(slot, title, width, height, 32);
+    if (created == 1) continue;  // in use: try the next slot
+    if (created != 0) return;    // would not fit, or no memory: give up this file
+    // The creation selected the new slot; the worker puts the previous
+    // selection back after the load, since the selection is its own.
+    MarkRestoreAfterLoad(slot, true);
+    RequestLoadImage(slot, ansiPath, full);
+    MarkRestoreAfterLoad(slot, false);
+    RequestUpdateImage(slot);
+    return;
+  }
+}
+
+}  // namespace
+
+void HandleDroppedFiles(HDROP drop) {
+  if (AcceptingDrops()) {
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    int next = 0;
+    for (UINT i = 0; i < count; ++i) {
+      const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+      if (length == 0 || length >= PathCapacity) continue;  // too long for a path: skipped
+      wchar_t path[PathCapacity];
+      if (DragQueryFileW(drop, i, path, PathCapacity) != length) continue;
+      OpenPicture(path, next);
+    }
+  }
+  DragFinish(drop);
+}
+
+void OpenStartupFiles(int count, wchar_t** files) {
+  if (!files || !AcceptingDrops()) return;
+  int next = 0;
+  for (int i = 0; i < count; ++i)
+    if (files[i]) OpenPicture(files[i], next);
+}

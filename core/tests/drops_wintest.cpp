@@ -1,0 +1,164 @@
+// Pictures dropped onto the main window through a real WM_DROPFILES with its
+// HDROP, and pictures named on the command line.
+#include <windows.h>
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "core/subsystems_win.h"
+#include "framework_fixture.h"
+#include "image/slot_table.h"
+#include "image/tests/picture_fixture.h"
+#include "qorlib.h"
+
+using namespace picture_fixture;
+
+namespace {
+
+// The block the shell hands over on a drop: a DROPFILES header followed by
+// the UTF-16 names, each terminated, and one more terminator.
+HDROP MakeDrop(const std::vector<std::wstring>& paths) {
+  size_t chars = 1;
+  for (const std::wstring& p : paths) chars += p.size() + 1;
+  HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+  auto* header = static_cast<DROPFILES*>(GlobalLock(block));
+  header->pFiles = sizeof(DROPFILES);
+  header->fWide = TRUE;
+  auto* out = reinterpret_cast<wchar_t*>(header + 1);
+  for (const std::wstring& p : paths) {
+    std::wmemcpy(out, p.c_str(), p.size() + 1);
+    out += p.size() + 1;
+  }
+  GlobalUnlock(block);
+  return static_cast<HDROP>(block);
+}
+
+std::wstring Caption(int slot) {
+  if (!IsImage(slot)) return L"";
+  wchar_t text[300] = {};
+  GetWindowTextW(static_cast<HWND>(ImageSlots[slot].window), text, 300);
+  return text;
+}
+
+uint32_t Pattern(int x, int y, uint32_t tint) { return (static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y) << 8) ^ tint; }
+
+class Drops : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    Program.setup = nullptr;
+    Program.main = nullptr;
+    folder = MakeTestFolder(L"drops");
+  }
+  void TearDown() override {
+    FrameworkTest::TearDown();
+    RemoveTree(folder);
+  }
+  std::wstring Picture(const std::wstring& name, uint32_t tint, const wchar_t* mime = L"image/png") {
+    const std::wstring path = folder + name;
+    EXPECT_TRUE(WritePicture(path, 200, 150, [tint](int x, int y) { return Pattern(x, y, tint); }, mime));
+    return path;
+  }
+  void Drop(const std::vector<std::wstring>& paths) {
+    PostMessageW(MainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+  }
+  // Waits until every message posted to the main window so far is handled.
+  void Settle() {
+    std::atomic<bool> reached{false};
+    OnMainThreadAsync([&] { reached = true; });
+    ASSERT_TRUE(WaitFor([&] { return reached.load(); }));
+  }
+  bool PictureIn(int slot, uint32_t tint) {
+    if (!IsImage(slot) || ImageSlots[slot].width != 200 || ImageSlots[slot].height != 150) return false;
+    for (int y = 0; y < 150; y += 7)
+      for (int x = 0; x < 200; x += 7)
+        if (ImageBits[slot][y * 200 + x] != Pattern(x, y, tint)) return false;
+    return true;
+  }
+  std::wstring folder;
+};
+
+TEST_F(Drops, PicturesOpenInTheSlotsAfterThoseInUseAndATextFileIsSkipped) {
+  Program.setup = [] {
+    QOR_CreateImage(0, "first", 0, 0, 64, 64, 100);
+    QOR_CreateImage(1, "second", 0, 0, 64, 64, 100);
+    QOR_SelectImage(0);  // current 0, with 1 and 0 remembered
+  };
+  const std::wstring a = Picture(L"a.png", 0x000011);
+  const std::wstring notes = folder + L"notes.png";
+  const char text[] = "plain text, renamed\r\n";
+  ASSERT_TRUE(WriteBytes(notes, std::vector<uint8_t>(text, text + sizeof text - 1)));
+  const std::wstring b = Picture(L"b.bmp", 0x000022, L"image/bmp");
+  // A name outside the ANSI code page reaches the load as UTF-16; its title
+  // shows a stand-in for what ANSI cannot hold.
+  const std::wstring c = Picture(L"caf\u00e9 \u5199.png", 0x000033);
+  const std::wstring tooLong = folder + std::wstring(300, L'x') + L".png";
+  StartFramework();
+  ASSERT_EQ(CurrentImage, 0);
+  Drop({a, notes, tooLong, b, c});
+  ASSERT_TRUE(WaitFor([&] { return PictureIn(4, 0x000033); }));
+  ASSERT_TRUE(WaitFor([] { return Mailbox.code.load() == 0; }));
+  Sleep(200);  // the repaint request, and any slot after 4 that a fault would open
+  EXPECT_EQ(Caption(2), L"002 a.png(100%)");
+  EXPECT_EQ(Caption(3), L"003 b.bmp(100%)");
+  if (GetACP() == 1252) {
+    EXPECT_EQ(Caption(4), L"004 caf\u00e9 ?.png(100%)");
+  }
+  EXPECT_EQ(Caption(4).substr(0, 4), L"004 ");
+  EXPECT_FALSE(IsImage(5)) << "the text file and the overlong name opened nothing";
+  EXPECT_EQ(Caption(0).substr(0, 6), L"first(") << "slot 0 keeps its image";
+  EXPECT_TRUE(PictureIn(2, 0x000011));
+  EXPECT_TRUE(PictureIn(3, 0x000022));
+  EXPECT_TRUE(PictureIn(4, 0x000033));
+  EXPECT_EQ(ImageSlots[2].bits, 32);
+  EXPECT_EQ(CurrentImage, 0) << "the selection is as it was before the drop";
+  EXPECT_EQ(SelectionHistory[0], 1);
+  EXPECT_EQ(Mailbox.code.load(), 0);
+}
+
+TEST_F(Drops, ADropWhileTheUserMainFunctionRunsIsNotAccepted) {
+  std::atomic<bool> release{false};
+  Program.main = [&] {
+    while (!release) Sleep(1);
+  };
+  const std::wstring a = Picture(L"a.png", 0x000044);
+  StartFramework();
+  EXPECT_TRUE(GetWindowLongW(MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  EXPECT_FALSE(GetWindowLongW(MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
+      << "the shell offers no drop to the main window now";
+  Drop({a});  // one that was already on its way
+  Settle();
+  EXPECT_EQ(Mailbox.code.load(), 0) << "no request waits for the run to end";
+  release = true;
+  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 0; }));
+  ASSERT_TRUE(WaitFor([] { return (GetWindowLongW(MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0; }));
+  Sleep(100);
+  EXPECT_FALSE(IsImage(0));
+  Drop({a});  // idle again: accepted
+  ASSERT_TRUE(WaitFor([&] { return PictureIn(0, 0x000044); }));
+  EXPECT_EQ(Caption(0), L"000 a.png(100%)");
+}
+
+TEST_F(Drops, CommandLinePicturesOpenAsDropsDo) {
+  const std::wstring a = Picture(L"one.jpg", 0x000000, L"image/jpeg");
+  const std::wstring b = Picture(L"two.tif", 0x000055, L"image/tiff");
+  StartFramework();
+  // As the command line gives them: a relative name, a missing file, a folder.
+  SetCurrentDirectoryW(folder.c_str());
+  static wchar_t relative[] = L"two.tif";
+  static wchar_t missing[] = L"missing.png";
+  std::wstring full = a;
+  std::vector<wchar_t*> files = {full.data(), missing, folder.data(), relative};
+  OnMainThreadAsync([&] { OpenStartupFiles(static_cast<int>(files.size()), files.data()); });
+  ASSERT_TRUE(WaitFor([&] { return PictureIn(1, 0x000055); }));
+  Sleep(200);
+  EXPECT_EQ(Caption(0), L"000 one.jpg(100%)");
+  EXPECT_EQ(Caption(1), L"001 two.tif(100%)");
+  EXPECT_FALSE(IsImage(2));
+}
+
+}  // namespace

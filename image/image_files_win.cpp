@@ -1,0 +1,380 @@
+// Pictures between files and the current image, through GDI+.
+#include "core/framework_win.h"
+
+#include <commdlg.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "core/gdiplus_win.h"
+#include "core/subsystems_win.h"
+#include "image/image_block.h"
+#include "image/image_files_win.h"
+#include "image/image_slots_win.h"
+#include "image/slot_table.h"
+#include "qorlib.h"
+
+static_assert(MAX_PATH == PathCapacity, "the framework's path buffers are the dialogs' and the loads'");
+
+int LoadFilterIndex = 2;
+int SaveFilterIndex = 2;
+int JpegQuality = 100;
+
+namespace {
+
+using Gdiplus::Ok;
+
+std::atomic<bool> RestoreAfterLoad[ImageSlotCount];
+
+// ANSI path to UTF-16; false when it does not fit the path buffer, so that a
+// cut-off name never stands for another file.
+bool AnsiPathToWide(const char* path, wchar_t (&out)[PathCapacity]) {
+  out[0] = L'\0';
+  if (!path) return false;
+  const int units = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+  if (units <= 0 || units > PathCapacity) return false;
+  return MultiByteToWideChar(CP_ACP, 0, path, -1, out, PathCapacity) == units;
+}
+
+// Copies a path into a buffer of PathCapacity characters; false when it does not fit.
+bool CopyPath(const wchar_t* path, wchar_t* out) {
+  out[0] = L'\0';
+  if (!path) return false;
+  const size_t length = std::wcslen(path);
+  if (length >= PathCapacity) return false;
+  std::wmemcpy(out, path, length + 1);
+  return true;
+}
+
+// A picture file opened by GDI+, or nothing: every status other than Ok
+// means the file is not a usable picture.
+struct Picture {
+  std::unique_ptr<Gdiplus::Image> image;
+  int width = 0;
+  int height = 0;
+};
+
+bool OpenPicture(const wchar_t* path, Picture& picture) {
+  if (!path || !path[0]) return false;
+  const DWORD attributes = GetFileAttributesW(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  picture.image.reset(new Gdiplus::Image(path, FALSE));
+  if (!picture.image || picture.image->GetLastStatus() != Ok) return false;
+  const UINT w = picture.image->GetWidth();
+  const UINT h = picture.image->GetHeight();
+  if (picture.image->GetLastStatus() != Ok || w == 0 || h == 0 || w > INT_MAX || h > INT_MAX)
+    return false;
+  picture.width = static_cast<int>(w);
+  picture.height = static_cast<int>(h);
+  return true;
+}
+
+// Up to 256 palette entries of the picture, alpha dropped; 0 without any.
+int ReadPicturePalette(Gdiplus::Image& image, uint32_t (&colours)[256]) {
+  const INT size = image.GetPaletteSize();
+  if (image.GetLastStatus() != Ok || size <= 8) return 0;
+  std::vector<uint8_t> block(static_cast<size_t>(size));
+  auto* palette = reinterpret_cast<Gdiplus::ColorPalette*>(block.data());
+  if (image.GetPalette(palette, size) != Ok) return 0;
+  int count = (size - 8) / 4;
+  if (count > 256) count = 256;
+  if (static_cast<UINT>(count) > palette->Count) count = static_cast<int>(palette->Count);
+  for (int i = 0; i < count; ++i) colours[i] = palette->Entries[i] & 0xFFFFFFu;
+  return count;
+}
+
+// GDI+ may set the top byte of the words it draws; the 32-bit layout keeps
+// it 0, so it is cleared again in the rectangle that was drawn.
+void ClearTopBytes(const ImageSlot& s, uint32_t* bits, int x, int y, int w, int h) {
+  const int64_t x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
+  const int64_t x1 = int64_t{x} + w < s.width ? int64_t{x} + w : s.width;
+  const int64_t y1 = int64_t{y} + h < s.height ? int64_t{y} + h : s.height;
+  for (int64_t row = y0; row < y1; ++row)
+    for (int64_t col = x0; col < x1; ++col) bits[row * s.width + col] &= 0xFFFFFFu;
+}
+
+// The current image as a GDI+ bitmap for an encoder. Owns what the bitmap's
+// pixels live in, so it must outlive the save.
+struct EncoderSource {
+  std::unique_ptr<Gdiplus::Bitmap> bitmap;
+  std::vector<uint32_t> block;
+  HBITMAP dib = nullptr;
+  EncoderSource() = default;
+  EncoderSource(const EncoderSource&) = delete;
+  EncoderSource& operator=(const EncoderSource&) = delete;
+  ~EncoderSource() {
+    bitmap.reset();
+    if (dib) DeleteObject(dib);
+  }
+};
+
+bool Make32BitSource(int width, int height, EncoderSource& source) {
+  const int64_t words = int64_t{width} * height;
+  if (words > INT_MAX / 4) return false;
+  try {
+    source.block.resize(static_cast<size_t>(words));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  ReadImageBlock(source.block.data(), 0, 0, width, height);
+  Gdiplus::Bitmap wrapped(width, height, 4 * width, PixelFormat32bppRGB,
+                          reinterpret_cast<BYTE*>(source.block.data()));
+  if (wrapped.GetLastStatus() != Ok) return false;
+  source.bitmap.reset(wrapped.Clone(0, 0, width, height, PixelFormat24bppRGB));
+  return source.bitmap && source.bitmap->GetLastStatus() == Ok;
+}
+
+struct Dib8Info {
+  BITMAPINFOHEADER header;
+  uint32_t colours[256];
+};
+
+// An 8-bit DIB section with the given colour table, filled row by row, and a
+// GDI+ bitmap over it.
+template <typename FillRow>
+bool MakeIndexedSource(int width, int height, const uint32_t (&colours)[256], FillRow fillRow,
+                       EncoderSource& source) {
+  auto info = std::make_unique<Dib8Info>();
+  std::memset(info.get(), 0, sizeof(Dib8Info));
+  info->header.biSize = sizeof(BITMAPINFOHEADER);
+  info->header.biWidth = width;
+  info->header.biHeight = -height;
+  info->header.biPlanes = 1;
+  info->header.biBitCount = 8;
+  info->header.biCompression = BI_RGB;
+  info->header.biXPelsPerMeter = 2834;
+  info->header.biYPelsPerMeter = 2834;
+  std::memcpy(info->colours, colours, sizeof info->colours);
+  if (int64_t{ImageStride8(width)} * height > INT_MAX) return false;
+  void* bits = nullptr;
+  source.dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.get()), DIB_RGB_COLORS,
+                                &bits, nullptr, 0);
+  if (!source.dib || !bits) return false;
+  const int stride = ImageStride8(width);
+  for (int j = 0; j < height; ++j) fillRow(static_cast<uint8_t*>(bits) + int64_t{j} * stride, j);
+  // GDI+ objects come from its own allocator, which returns null when out of memory.
+  source.bitmap.reset(new Gdiplus::Bitmap(reinterpret_cast<BITMAPINFO*>(info.get()), bits));
+  if (!source.bitmap || source.bitmap->GetLastStatus() != Ok) return false;
+  // The palette goes with the bitmap explicitly: not every GDI+ takes it from the DIB.
+  std::vector<uint8_t> block(sizeof(Gdiplus::ColorPalette) + 256 * sizeof(Gdiplus::ARGB));
+  auto* palette = reinterpret_cast<Gdiplus::ColorPalette*>(block.data());
+  palette->Flags = 0;
+  palette->Count = 256;
+  for (int i = 0; i < 256; ++i) palette->Entries[i] = 0xFF000000u | info->colours[i];
+  return source.bitmap->SetPalette(palette) == Ok;
+}
+
+bool Make8BitSource(int width, int height, EncoderSource& source) {
+  uint32_t colours[256];
+  if (GetCurrentPalette(colours) != 0) return false;
+  return MakeIndexedSource(
+      width, height, colours, [&](uint8_t* row, int j) { ReadImageBlock(row, 0, j, width, 1); },
+      source);
+}
+
+// GIF holds indexed colour only, and Wine's GIF encoder writes an empty
+// picture (and reports success) when handed 24-bit pixels. A 32-bit image
+// therefore goes to it mapped onto the 6 x 6 x 6 colour cube, the colours that
+// the GDI+ of Windows itself uses for this.
+bool MakeCubeSource(int width, int height, EncoderSource& source) {
+  uint32_t colours[256] = {};
+  for (int i = 0; i < 216; ++i)
+    colours[i] = static_cast<uint32_t>((i / 36) * 0x33 << 16 | (i / 6 % 6) * 0x33 << 8 | (i % 6) * 0x33);
+  std::vector<uint32_t> line;
+  try {
+    line.resize(static_cast<size_t>(width));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  auto level = [](uint32_t v) { return static_cast<int>((v & 255) + 25) / 51; };
+  return MakeIndexedSource(
+      width, height, colours,
+      [&](uint8_t* row, int j) {
+        ReadImageBlock(line.data(), 0, j, width, 1);
+        for (int i = 0; i < width; ++i) {
+          const uint32_t p = line[static_cast<size_t>(i)];
+          row[i] = static_cast<uint8_t>(level(p >> 16) * 36 + level(p >> 8) * 6 + level(p));
+        }
+      },
+      source);
+}
+
+// Runs the encoder into a temporary file beside the target and puts it in the
+// target's place only once the encoder has succeeded, so a failed save never
+// costs the file that was there.
+bool SaveThroughTemporary(Gdiplus::Bitmap& bitmap, const wchar_t* target, const CLSID& encoder,
+                          const Gdiplus::EncoderParameters* parameters) {
+  wchar_t full[PathCapacity];
+  wchar_t* namePart = nullptr;
+  const DWORD n = GetFullPathNameW(target, PathCapacity, full, &namePart);
+  if (n == 0 || n >= PathCapacity || !namePart || !*namePart) return false;
+  wchar_t folder[PathCapacity];
+  std::wmemcpy(folder, full, static_cast<size_t>(namePart - full));
+  folder[namePart - full] = L'\0';
+  wchar_t temporary[PathCapacity];
+  if (!GetTempFileNameW(folder, L"qor", 0, temporary)) return false;  // missing or read-only folder
+  const bool written = bitmap.Save(temporary, &encoder, parameters) == Ok;
+  if (written && MoveFileExW(temporary, full, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  DeleteFileW(temporary);
+  return false;
+}
+
+int ChooseFile(bool save, char* path, wchar_t* widePath) {
+  DirectoryPath& directory = save ? SaveDirectory : OpenDirectory;
+  int& filterIndex = save ? SaveFilterIndex : LoadFilterIndex;
+  wchar_t initialFolder[PathCapacity];
+  CopyPath(directory.wide, initialFolder);
+  wchar_t file[PathCapacity];
+  CopyPath(save ? L"noname" : FilterPattern(filterIndex), file);
+  wchar_t filters[512];
+  BuildFilterList(save ? SaveFilterCount : LoadFilterCount, filters, 512);
+
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.lpstrFilter = filters;
+  dialog.nFilterIndex = static_cast<DWORD>(filterIndex);
+  dialog.lpstrFile = file;
+  dialog.nMaxFile = PathCapacity;
+  dialog.lpstrInitialDir = initialFolder;
+  dialog.lpstrTitle = save ? L"Save as" : L"Load image file";
+  dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                 (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  if (!(save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog))) return 1;
+
+  if (path) WideToAnsi(file, path, PathCapacity);
+  if (widePath) CopyPath(file, widePath);
+  filterIndex = static_cast<int>(dialog.nFilterIndex);
+  wchar_t folder[PathCapacity];
+  const DWORD n = GetFullPathNameW(file, PathCapacity, folder, nullptr);
+  if (n > 0 && n < PathCapacity && CutToFolder(folder) == 0) {
+    CopyPath(folder, directory.wide);
+    WideToAnsi(directory.wide, directory.ansi, PathCapacity);
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool FindEncoder(const wchar_t* mimeType, CLSID* encoder) {
+  UINT count = 0, size = 0;
+  if (Gdiplus::GetImageEncodersSize(&count, &size) != Ok || count == 0 || size == 0) return false;
+  std::vector<uint8_t> buffer(size);
+  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+  if (Gdiplus::GetImageEncoders(count, size, codecs) != Ok) return false;
+  for (UINT i = 0; i < count; ++i)
+    if (codecs[i].MimeType && std::wcscmp(codecs[i].MimeType, mimeType) == 0) {
+      *encoder = codecs[i].Clsid;
+      return true;
+    }
+  return false;
+}
+
+int ReadPictureSize(const wchar_t* path, int* width, int* height) {
+  Picture picture;
+  if (!OpenPicture(path, picture)) return 1;
+  *width = picture.width;
+  *height = picture.height;
+  return 0;
+}
+
+int LoadImageFile(const wchar_t* path, int x, int y) {
+  if (!IsImage(CurrentImage)) return 2;
+  Picture picture;
+  if (!OpenPicture(path, picture)) return 1;
+  const ImageSlot& s = ImageSlots[CurrentImage];
+  if (s.bits == 8) {
+    uint32_t colours[256];
+    const int count = ReadPicturePalette(*picture.image, colours);
+    if (count > 0) SetCurrentPalette(colours, count);
+  }
+  Gdiplus::Status drawn;
+  {
+    Gdiplus::Graphics graphics(static_cast<HDC>(s.memoryDC));
+    if (graphics.GetLastStatus() != Ok) return 1;
+    drawn = graphics.DrawImage(picture.image.get(), x, y, picture.width, picture.height);
+    graphics.Flush(Gdiplus::FlushIntentionSync);
+  }
+  GdiFlush();
+  if (s.bits == 32 && ImageBits[CurrentImage])
+    ClearTopBytes(s, ImageBits[CurrentImage], x, y, picture.width, picture.height);
+  return drawn == Ok ? 0 : 1;
+}
+
+int SaveImageFile(int format, const wchar_t* path, int width, int height) {
+  if (!IsImage(CurrentImage)) return 3;
+  if (width <= 0 || height <= 0) return 2;
+  const ImageFormatInfo* info = FindImageFormat(format);
+  if (!info) return 1;
+  CLSID encoder;
+  if (!FindEncoder(info->mimeType, &encoder)) return 1;
+  wchar_t target[PathCapacity];
+  if (!CopyPath(path, target) || !target[0]) return 1;
+  if (AppendExtension(target, PathCapacity, info->extension) != 0) return 1;
+
+  EncoderSource source;
+  const bool made = ImageSlots[CurrentImage].bits == 8 ? Make8BitSource(width, height, source)
+                    : format == FormatGif                ? MakeCubeSource(width, height, source)
+                                                         : Make32BitSource(width, height, source);
+  if (!made) return 1;
+  ULONG quality = static_cast<ULONG>(JpegQuality);
+  Gdiplus::EncoderParameters parameters;
+  parameters.Count = 1;
+  parameters.Parameter[0].Guid = Gdiplus::EncoderQuality;
+  parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
+  parameters.Parameter[0].NumberOfValues = 1;
+  parameters.Parameter[0].Value = &quality;
+  return SaveThroughTemporary(*source.bitmap, target, encoder,
+                              format == FormatJpeg ? &parameters : nullptr)
+             ? 0
+             : 1;
+}
+
+int QOR_LoadImage(const char* path, int x, int y) {
+  if (!IsImage(CurrentImage)) return 2;
+  wchar_t wide[PathCapacity];
+  if (!AnsiPathToWide(path, wide)) return 1;
+  return LoadImageFile(wide, x, y);
+}
+
+int QOR_SaveImage(int format, const char* path, int width, int height) {
+  if (!IsImage(CurrentImage)) return 3;
+  if (width <= 0 || height <= 0) return 2;
+  wchar_t wide[PathCapacity];
+  if (!AnsiPathToWide(path, wide)) return 1;
+  return SaveImageFile(format, wide, width, height);
+}
+
+void MarkRestoreAfterLoad(int slot, bool marked) {
+  if (slot >= 0 && slot < ImageSlotCount) RestoreAfterLoad[slot].store(marked);
+}
+
+int LoadImageIntoCurrent(const char* path, const wchar_t* widePath, int x, int y) {
+  const int slot = CurrentImage;  // the request selected it
+  const int result = widePath ? LoadImageFile(widePath, x, y) : QOR_LoadImage(path, x, y);
+  if (IsImage(slot) && RestoreAfterLoad[slot].exchange(false)) RestoreImageSelection();
+  return result;
+}
+
+int ChooseLoadFile(char* path, wchar_t* widePath) { return ChooseFile(false, path, widePath); }
+int ChooseSaveFile(char* path, wchar_t* widePath) { return ChooseFile(true, path, widePath); }
+
+int SaveCurrentImageAs() {
+  if (!IsImage(CurrentImage)) return 3;
+  char path[PathCapacity];
+  wchar_t widePath[PathCapacity];
+  if (ChooseSaveFile(path, widePath) != 0) return 1;
+  if (!IsImage(CurrentImage)) return 3;  // closed while the dialog was open
+  const int format = SaveFormatForFilter(SaveFilterIndex);
+  const int kept = JpegQuality;
+  if (format == FormatJpeg) JpegQuality = 100;
+  const ImageSlot& s = ImageSlots[CurrentImage];
+  const int result = SaveImageFile(format, widePath, s.width, s.height) == 0 ? 0 : 1;
+  JpegQuality = kept;
+  return result;
+}
