@@ -65,9 +65,12 @@ void OnCommand(HWND window, int index, int id) {
 
 void OnKeyDown(HWND window, int index, WPARAM key, LPARAM lParam) {
   if (LineInputOwner.load() != 0) {
+    // Keys drive the line; only Destroy stays, so that a window can be shut
+    // on a waiting input (which then returns an empty line).
     int none = KeyActionNone;
     if (key == VK_UP) KeyAction.compare_exchange_strong(none, KeyActionRecall);
     else if (key == 'V' && ControlHeld()) KeyAction.compare_exchange_strong(none, KeyActionPaste);
+    else if (key == 'Q' && ControlHeld()) PostMessageW(window, WM_COMMAND, CommandDestroy, 0);
     return;
   }
   if (ControlHeld()) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "text/key_ring.h"
@@ -162,6 +163,28 @@ TEST(KeyRing, HoldsAllOfItsEntriesInOrderAndWrapsAround) {
   EXPECT_EQ(ring.ReadIndex(), 250);
   for (int i = 0; i < 10; ++i) ASSERT_EQ(ring.Take(), u'0' + i);
   EXPECT_EQ(ring.ReadIndex(), -1);
+}
+
+TEST(KeyRing, OnePutterAndOneTakerOnTwoThreadsLoseNothing) {
+  // The taker empties the ring while the putter fills it again: every
+  // character arrives once and in order.
+  TypedKeyRing ring;
+  constexpr int Count = 200000;
+  std::thread putter([&] {
+    for (int i = 0; i < Count; ++i)
+      while (!ring.Put(static_cast<char16_t>(1 + i % 60000))) std::this_thread::yield();
+  });
+  int received = 0;
+  bool inOrder = true;
+  while (received < Count) {
+    const char16_t c = ring.Take();
+    if (c == 0) continue;
+    inOrder = inOrder && c == 1 + received % 60000;
+    ++received;
+  }
+  putter.join();
+  EXPECT_TRUE(inOrder);
+  EXPECT_EQ(ring.Take(), 0);
 }
 
 }  // namespace

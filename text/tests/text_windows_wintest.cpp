@@ -90,6 +90,22 @@ TEST_F(TextWindows, ScrollingMovesTheTextUpExactlyOneLineAndClearsInBlack) {
       ASSERT_EQ(again[y * w + x], after[(y + lineHeight) * w + x]) << "one line per line feed";
 }
 
+TEST_F(TextWindows, LongOutputIsCutTo4095CharactersAndMainThreadOutputLandsInTheWindow) {
+  setup = [] { QOR_OpenTextWindow(0, 0, 0, 400, 300); };
+  StartFramework();
+  const TextSlot& s = TextSlots[0];
+  const std::string text(6000, 'a');
+  OnMainThread([&] { QOR_Printf("%s", text.c_str()); });  // as the main window's dialogues do
+  const int perLine = s.width / s.charWidth;
+  const int last = 4095 % perLine == 0 ? perLine : 4095 % perLine;
+  EXPECT_EQ(s.cursorX, last * s.charWidth) << "4095 characters laid out";
+  std::vector<uint32_t> pixels;
+  OnWorker([&] { pixels = BackBufferPixels(0); });
+  int lit = 0;
+  for (uint32_t v : pixels) lit += v == 0xFFFFFF;
+  EXPECT_GT(lit, 0);
+}
+
 TEST_F(TextWindows, ClosingTheCurrentWindowMakesTheLowestOpenOneCurrent) {
   std::vector<int> seen;
   setup = [&] {
@@ -241,7 +257,9 @@ TEST_F(TextWindows, AboutPrintsItsBannerAndLeavesTheColoursAsTheyWere) {
   StartFramework();
   HWND w = UsedTextWindow(1);
   PostMessageW(w, WM_COMMAND, 1020, 0);
-  ASSERT_TRUE(WaitFor([] { return TextSlots[1].cursorY > 0; }, 3000)) << "no banner";
+  // Printed (the cursor moved on) and the colours popped again.
+  ASSERT_TRUE(WaitFor([] { return TextSlots[1].cursorY > 0 && TextSlots[1].textColour == 0x112233; }, 3000))
+      << "no banner, or its colours were kept";
   std::vector<uint32_t> pixels;
   OnWorker([&] { pixels = BackBufferPixels(1); });
   const TextSlot& s = TextSlots[1];
