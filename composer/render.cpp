@@ -4,9 +4,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 
-#include "composer/image_info.h"
 #include "qorlib.h"
 
 namespace {
@@ -106,8 +106,8 @@ void RenderStable(const ComposerState& s, int workWidth) {
   const int subpixels = W > 0 ? 3 * W : 0;
 
   QOR_SelectImage(OutputSlot);
-  const bool output = ImageInUse(OutputSlot);
-  FillBox(0, 0, output ? ImageWidth(OutputSlot) : W, output ? ImageHeight(OutputSlot) : s.height, 0, 0);
+  const bool output = QOR_ImageInUse(OutputSlot);
+  FillBox(0, 0, output ? QOR_GetImageWidth(OutputSlot) : W, output ? QOR_GetImageHeight(OutputSlot) : s.height, 0, 0);
 
   struct Planned {
     long long x0;   // sample column on band 0
@@ -147,13 +147,17 @@ void RenderStable(const ComposerState& s, int workWidth) {
     QOR_SelectImage(OutputSlot);
     WriteColumn(p.s0 + 3 * i, out, i);
   };
-  if (ImageInUse(WorkSlot) && ImageInUse(OutputSlot)) {
+  if (QOR_ImageInUse(WorkSlot) && QOR_ImageInUse(OutputSlot)) {
     // A band reads only the working image, depends only on its own earlier
     // samples and writes only its own three rows: band after band, along the
     // rows, gives the same calls, pixels and last write as column by column,
     // and stays in the cache.
     for (int i = 0; i < bands; ++i)
-      for (const Planned& p : plan) sampleAndWrite(p, i);
+      for (const Planned& p : plan) {
+        AssumeImageInUse(WorkSlot);
+        AssumeImageInUse(OutputSlot);
+        sampleAndWrite(p, i);
+      }
   } else {
     // Reads and writes may then meet in one image: keep the column order.
     for (const Planned& p : plan)
@@ -214,10 +218,15 @@ void RenderBeta(const ComposerState& s) {
   int saved = 0;
   double savedFraction = 0;
   const int bands = H / 3;
+  auto run = [&](auto bothInUse) {
   for (int i = 0; i < bands; ++i) {
     const int* views = t.viewIndex.data() + 3 * (bands - i);
     const int row = 3 * i;
     auto take = [&](int l) {
+      if constexpr (bothInUse) {
+        AssumeImageInUse(WorkSlot);
+        AssumeImageInUse(OutputSlot);
+      }
       QOR_SelectImage(WorkSlot);
       int sample = SampleAt(l + 3LL * views[l] * W, row);
       if (pending) {
@@ -245,6 +254,7 @@ void RenderBeta(const ComposerState& s) {
       Y[l + 3] = s2 & 0xFF0000u;
       Z[l + 4] = s2 & 0x00FF00u;
     }
+    if constexpr (bothInUse) AssumeImageInUse(OutputSlot);
     QOR_SelectImage(OutputSlot);
     for (int m = 0; m < W; ++m) {
       QOR_SetPixel(m, row, static_cast<int>(X[3 * m] | X[3 * m + 1] | X[3 * m + 2]));
@@ -252,4 +262,7 @@ void RenderBeta(const ComposerState& s) {
       QOR_SetPixel(m, row + 2, static_cast<int>(Z[3 * m] | Z[3 * m + 1] | Z[3 * m + 2]));
     }
   }
+  };
+  if (QOR_ImageInUse(WorkSlot) && QOR_ImageInUse(OutputSlot)) run(std::true_type{});
+  else run(std::false_type{});
 }

@@ -7,12 +7,20 @@
 #include <string>
 
 #include "composer/composer_state.h"
+#include "qorlib.h"
 
 // Truncation toward zero as the x86 conversion does it: NaN and values outside
 // the int range give INT_MIN. Keeps odd pitches (huge, infinite) defined.
 inline int TruncToInt(double x) {
   if (x > -2147483649.0 && x < 2147483648.0) return static_cast<int>(x);
   return INT_MIN;
+}
+
+// For loops that run with both of their images in use and free none (they
+// check before they start): the compiler then drops the selections' in-use
+// tests from the loop.
+inline void AssumeImageInUse(int slot) {
+  if (!QOR_ImageInUse(slot)) __builtin_unreachable();
 }
 
 // Per channel a × (1 − t) + b × t, truncated toward zero, packed 0x00RRGGBB.
