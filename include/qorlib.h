@@ -25,7 +25,8 @@ void UserMain();
 
 // ---------------------------------------------------------------- runtime
 void QOR_Pause(const char* text);  // modal "Pause" box
-int QOR_Wait(int ms);               // pumps messages; returns early on Stop
+void QOR_PauseW(const wchar_t* text);  // the same for a UTF-16 text, whatever the code page
+int QOR_Wait();                     // 1000 ms of pumping messages: 0; 1 when Stop came first
 int QOR_StopRequested();            // 1 once Stop or Exit was chosen during a run
 
 // ---------------------------------------------------------------- text windows
