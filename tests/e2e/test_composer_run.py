@@ -166,8 +166,15 @@ def main():
         else:
             raise AssertionError("the second Start showed no Pause box")
         assert not titled(app, r"^Hello,there!"), "a run without a source opened the output window"
-        app.key(pause, "Return")
-        e2e.wait_until(lambda: not titled(app, "^Pause$"), timeout=10, what="the Pause box to close")
+        # The box takes the keyboard as it opens; clicking its caption first
+        # is the fallback.
+        time.sleep(0.5)
+        e2e.xdo("key", "Return")
+        try:
+            e2e.wait_until(lambda: not titled(app, "^Pause$"), timeout=3, what="the Pause box to close")
+        except TimeoutError:
+            app.key(pause, "Return")
+            e2e.wait_until(lambda: not titled(app, "^Pause$"), timeout=10, what="the Pause box to close")
     print("1 passed, 0 failed")
 
 
