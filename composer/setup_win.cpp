@@ -1,24 +1,9 @@
 // The composer's set-up: its parameters' defaults, its text window, button
 // box and input box, run once when the program starts.
+#include "composer/composer_state.h"
 #include "qorlib.h"
 
 namespace {
-
-// The parameters' start values (until they move into the composer's state).
-constexpr double DefaultPitch = 17.33;
-constexpr int DefaultWidth = 800;
-constexpr int DefaultHeight = 480;
-constexpr int DefaultPicNum = 2;
-constexpr int DefaultViewNum = 2;
-constexpr int DefaultOutputX = 0;
-constexpr int DefaultOutputY = 232;
-
-double pitch, pitchField, pitchAdopted;
-int width, widthField, widthAdopted;
-int height, heightField, heightAdopted;
-int pic_num, picField, picAdopted;
-int view_num, viewField, viewAdopted;
-int outputX, outputY;
 
 constexpr const char* ButtonLabels[16] = {
     "pitch-", "pitch+", "pitch-0.01", "pitch+0.01", "pitch-0.001", "pitch+0.001", "break", "cap",
@@ -30,13 +15,16 @@ constexpr const char* FieldLabels[5] = {"Width", "Height", "Pic_num", "View_num"
 }  // namespace
 
 void UserSetup() {
-  pitch = pitchField = pitchAdopted = DefaultPitch;
-  width = widthField = widthAdopted = DefaultWidth;
-  height = heightField = heightAdopted = DefaultHeight;
-  pic_num = picField = picAdopted = DefaultPicNum;
-  view_num = viewField = viewAdopted = DefaultViewNum;
-  outputX = DefaultOutputX;
-  outputY = DefaultOutputY;
+  // The defaults are those of a fresh parameter record.
+  const ComposerState d{};
+  ComposerState& s = Composer;
+  s.pitch = s.pitchField = s.pitchAdopted = d.pitch;
+  s.width = s.widthField = s.widthAdopted = d.width;
+  s.height = s.heightField = s.heightAdopted = d.height;
+  s.pic_num = s.picField = s.picAdopted = d.pic_num;
+  s.view_num = s.viewField = s.viewAdopted = d.view_num;
+  s.outputX = d.outputX;
+  s.outputY = d.outputY;
 
   QOR_OpenTextWindow(0, 0, 0, 198, 198);
 
@@ -46,13 +34,13 @@ void UserSetup() {
   for (int i = 0; i < 16; ++i) QOR_SetButtonBoxTitle(i, ButtonLabels[i]);
 
   QOR_OpenInputBox(422, 0, 5);
-  const int values[4] = {widthField, heightField, picField, viewField};
+  const int values[4] = {s.widthField, s.heightField, s.picField, s.viewField};
   for (int row = 0; row < 4; ++row) {
     QOR_SetInputBoxTitle(row, FieldLabels[row]);
     QOR_SetInputBoxInt(row, values[row]);
   }
   QOR_SetInputBoxTitle(4, FieldLabels[4]);
-  QOR_SetInputBoxReal(4, pitchField);
+  QOR_SetInputBoxReal(4, s.pitchField);
 
   QOR_Printf("hello,there!\n");
 }

@@ -407,3 +407,5 @@ void QOR_Pause(const char* text) {
   AnsiToWide(text, wide, 256);
   MessageBoxW(nullptr, wide, L"Pause", MB_OK);
 }
+
+void QOR_PauseW(const wchar_t* text) { MessageBoxW(nullptr, text, L"Pause", MB_OK); }

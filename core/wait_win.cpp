@@ -3,12 +3,19 @@
 
 int QOR_StopRequested() { return RunState.stopRequested.load(); }
 
-int QOR_Wait(int ms) {
-  const uint32_t t0 = MillisecondClock();
-  while (MillisecondClock() - t0 < static_cast<uint32_t>(ms)) {
-    if (RunState.stopRequested.load()) return 1;
+int QOR_Wait() {
+  LARGE_INTEGER frequency, t0, now;
+  QueryPerformanceFrequency(&frequency);
+  const double scale = 1000.0 / static_cast<double>(frequency.QuadPart);  // ms per tick
+  QueryPerformanceCounter(&t0);
+  for (;;) {
+    QueryPerformanceCounter(&now);
+    const auto elapsed = static_cast<long long>(static_cast<double>(now.QuadPart - t0.QuadPart) * scale + 0.5);
+    if (elapsed >= 1000) return 0;
     PumpDialogMessages();
-    Sleep(1);
+    if (RunState.stopRequested.load()) return 1;
+    // Sleep until a message arrives or a millisecond has passed: the windows
+    // answer as promptly as with a bare poll, without spinning a core.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
   }
-  return 0;
 }

@@ -329,3 +329,19 @@ int SelectImageByWindow(HWND window) {
   if (slot >= 0) QOR_SelectImage(slot);
   return slot;
 }
+
+// ---------------------------------------------------------------- window position
+
+int QOR_MoveImageWindow(int slot, int x, int y) {
+  if (!IsImage(slot)) return 1;
+  SetWindowPos(Window(slot), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return 0;
+}
+
+int QOR_GetImageWindowPos(int slot, int* x, int* y) {
+  RECT outer;
+  if (!IsImage(slot) || !GetWindowRect(Window(slot), &outer)) return 1;
+  if (x) *x = outer.left;
+  if (y) *y = outer.top;
+  return 0;
+}

@@ -1,50 +1,50 @@
 #include "image/slot_table.h"
 
-#include <cstring>
-
 #include "qorlib.h"
 
 ImageSlot ImageSlots[ImageSlotCount];
 uint32_t* ImageBits[ImageSlotCount];
 uint8_t* ImageBits8[ImageSlotCount];
-int CurrentImage;
-int SelectionHistory[8];
+long CurrentImage;
+uint64_t QOR_SelectionHistory;
+QOR_SlotView QOR_SlotViews[ImageSlotCount];
+
+static_assert(ImageSlotCount == 256, "the inline selection's table and history hold slots 0..255");
 
 void ResetImageSlotTable() {
   for (ImageSlot& s : ImageSlots) s.inUse = 0;
+  for (QOR_SlotView& v : QOR_SlotViews) v = QOR_SlotView{};
   CurrentImage = 0;
-  std::memset(SelectionHistory, 0, sizeof SelectionHistory);
-  SyncPixelView();
+  QOR_SelectionHistory = 0;
 }
 
-void SyncPixelView() {
-  QOR_PixelView v{};
-  if (IsImage(CurrentImage)) {
-    const ImageSlot& s = ImageSlots[CurrentImage];
-    v.width = static_cast<unsigned long>(s.width);
-    v.height = static_cast<unsigned long>(s.height);
-    v.stride8 = static_cast<unsigned long>(ImageStride8(s.width));
-    if (s.bits == 32) v.bits32 = ImageBits[CurrentImage];
-    else v.bits8 = ImageBits8[CurrentImage];
-    if (!v.bits32 && !v.bits8) v.width = v.height = 0;  // no buffer: touch nothing
+void SyncSlotView(int slot) {
+  if (slot < 0 || slot >= ImageSlotCount) return;
+  QOR_SlotView v{};
+  if (ImageSlots[slot].inUse) {
+    const ImageSlot& s = ImageSlots[slot];
+    v.inUse = 1;
+    v.pixels.width = static_cast<unsigned long>(s.width);
+    v.pixels.height = static_cast<unsigned long>(s.height);
+    v.pixels.stride8 = static_cast<unsigned long>(ImageStride8(s.width));
+    if (s.bits == 32) v.pixels.bits32 = ImageBits[slot];
+    else v.pixels.bits8 = ImageBits8[slot];
+    if (!v.pixels.bits32 && !v.pixels.bits8) v.pixels.width = v.pixels.height = 0;  // no buffer: touch nothing
   }
-  QOR_CurrentPixels = v;
+  QOR_SlotViews[slot] = v;
 }
 
-int QOR_SelectImage(int slot) {
-  if (!IsImage(slot)) return 1;
-  std::memmove(SelectionHistory + 1, SelectionHistory, 7 * sizeof(int));
-  SelectionHistory[0] = CurrentImage;
-  CurrentImage = slot;
-  SyncPixelView();
-  return 0;
-}
+void SyncPixelView() { SyncSlotView(static_cast<int>(CurrentImage)); }
+
+int QOR_GetImageWidth(int slot) { return IsImage(slot) ? ImageSlots[slot].width : 0; }
+int QOR_GetImageHeight(int slot) { return IsImage(slot) ? ImageSlots[slot].height : 0; }
 
 int RestoreImageSelection() {
-  if (!IsImage(SelectionHistory[0])) return 1;
-  CurrentImage = SelectionHistory[0];
-  std::memmove(SelectionHistory, SelectionHistory + 1, 7 * sizeof(int));
-  SyncPixelView();
+  const int previous = static_cast<int>(QOR_SelectionHistory & 0xFF);
+  if (!IsImage(previous)) return 1;
+  CurrentImage = previous;
+  // Popping keeps the oldest entry: it moves down and also stays in place.
+  QOR_SelectionHistory = QOR_SelectionHistory >> 8 | (QOR_SelectionHistory & 0xFF00000000000000u);
   return 0;
 }
 
@@ -56,6 +56,7 @@ void BindSlotPixels(int slot, int bits, int width, int height, void* pixels) {
   ImageBits[slot] = static_cast<uint32_t*>(pixels);
   ImageBits8[slot] = static_cast<uint8_t*>(pixels);
   s.inUse = 1;
+  SyncSlotView(slot);
   QOR_SelectImage(slot);
 }
 
@@ -63,7 +64,7 @@ void UnbindSlotPixels(int slot) {
   ImageSlots[slot].inUse = 0;
   ImageBits[slot] = nullptr;
   ImageBits8[slot] = nullptr;
-  SyncPixelView();
+  SyncSlotView(slot);
 }
 
 int AttachSlotBuffer(int slot, int bits, int width, int height, void* pixels) {

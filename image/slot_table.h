@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "qorlib.h"
+
 struct ImageSlot {
   int inUse;            // 1 while the slot holds an image
   int bits;             // 8 or 32
@@ -26,8 +28,12 @@ constexpr int ImageSlotCount = 256;
 extern ImageSlot ImageSlots[ImageSlotCount];
 extern uint32_t* ImageBits[ImageSlotCount];
 extern uint8_t* ImageBits8[ImageSlotCount];
-extern int CurrentImage;
-extern int SelectionHistory[8];
+// CurrentImage and the selection history are declared in qorlib.h, beside
+// the inline QOR_SelectImage. Entry i of the history (0 the newest, 7 the
+// oldest):
+inline int SelectionHistoryEntry(int i) {
+  return static_cast<int>(QOR_SelectionHistory >> (8 * (i & 7)) & 0xFF);
+}
 
 // Bytes per row of an 8-bit image: rows are padded to a multiple of 4.
 constexpr int ImageStride8(int width) { return (width + 3) & ~3; }
@@ -42,11 +48,13 @@ inline bool IsImage(int slot) {
 
 // Marks every slot free and clears the selection and its history.
 void ResetImageSlotTable();
-// Points the inline pixel operations at the current image again; call after
-// anything that changes CurrentImage or the current slot's buffer or use.
+// Brings the slot's view (QOR_SlotViews), which the inline selection and
+// pixel operations use, in step with its record; call after anything that
+// changes a slot's use, size or buffer.
+void SyncSlotView(int slot);
+// The same for the current slot.
 void SyncPixelView();
 
-int QOR_SelectImage(int slot);
 int RestoreImageSelection();
 
 // The largest pixel buffer a slot may have: what 32-bit arithmetic and a

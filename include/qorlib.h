@@ -25,7 +25,8 @@ void UserMain();
 
 // ---------------------------------------------------------------- runtime
 void QOR_Pause(const char* text);  // modal "Pause" box
-int QOR_Wait(int ms);               // pumps messages; returns early on Stop
+void QOR_PauseW(const wchar_t* text);  // the same for a UTF-16 text, whatever the code page
+int QOR_Wait();                     // 1000 ms of pumping messages: 0; 1 when Stop came first
 int QOR_StopRequested();            // 1 once Stop or Exit was chosen during a run
 
 // ---------------------------------------------------------------- text windows
@@ -66,8 +67,15 @@ int QOR_CreateImageFL(int slot, const char* title, int x, int y, int width, int 
 int QOR_CreateImage8FL(int slot, const char* title, int x, int y, int width, int height, int zoom);
 int QOR_DestroyImage(int slot);
 int QOR_UpdateImage(int slot);
-int QOR_SelectImage(int slot);
+// QOR_SelectImage and QOR_ImageInUse are inline, with the pixel operations below.
 int QOR_ResizeImage(int slot, int width, int height);
+int QOR_GetImageWidth(int slot);   // pixels; 0 for a free slot
+int QOR_GetImageHeight(int slot);  // pixels; 0 for a free slot
+int GetImageStretchMode(int slot);  // COLORONCOLOR or HALFTONE; 0 for a free slot
+// The image window's outer top-left corner on the screen. Moving keeps the
+// window's size and its place in the z-order. 0; 1 for a free slot.
+int QOR_MoveImageWindow(int slot, int x, int y);
+int QOR_GetImageWindowPos(int slot, int* x, int* y);
 
 // ---------------------------------------------------------------- image files
 int QOR_LoadImage(const char* path, int x, int y);
@@ -76,13 +84,15 @@ int QOR_SaveImage(int format, const char* path, int width, int height);  // form
 // ---------------------------------------------------------------- pixels
 // The pixel operations act on the current image (QOR_SelectImage). They are
 // the inner loop of every image program, so they are inline: one bounds test
-// against the current image's size and one memory access. The view below is
-// kept by the slot code whenever the current image, or its buffer, changes;
-// a free slot has size 0 x 0, so nothing is touched.
-// No pixel store may look, to the compiler, as if it could change the view:
-// the sizes are unsigned long (never the type of a 32-bit pixel) and 8-bit
+// against the current image's size and one memory access, through the view
+// of the current slot. The slot code keeps every slot's view in step with the
+// slot; a free slot's view has size 0 x 0, so nothing is touched.
+// No pixel store may look, to the compiler, as if it could change a view or
+// the selection: sizes and flags are unsigned long, the current slot a long
+// and the history a 64-bit word (never the type of a 32-bit pixel), and 8-bit
 // pixels are stored as QOR_PixelIndex rather than as plain bytes, which may
-// alias anything. A loop of pixel writes then keeps the view in registers.
+// alias anything. A loop of selections and pixel accesses then keeps the
+// views in registers.
 enum class QOR_PixelIndex : uint8_t {};
 struct QOR_PixelView {
   uint32_t* bits32;  // 32-bit images, else null
@@ -91,13 +101,37 @@ struct QOR_PixelView {
   unsigned long height;
   unsigned long stride8;  // bytes per row of an 8-bit image
 };
-extern QOR_PixelView QOR_CurrentPixels;
+struct QOR_SlotView {
+  unsigned long inUse;  // 1 while the slot holds an image
+  QOR_PixelView pixels;
+};
+extern QOR_SlotView QOR_SlotViews[256];
+extern long CurrentImage;  // 0..255; may name a free slot
+// The 8 slots that were current before the current one, one byte each,
+// newest in the low byte: a selection shifts the word by one byte.
+extern uint64_t QOR_SelectionHistory;
 extern int PenX, PenY;
+
+inline const QOR_PixelView& QOR_CurrentView() { return QOR_SlotViews[CurrentImage].pixels; }
+
+// 1 while the slot holds an image, else 0.
+inline int QOR_ImageInUse(int slot) {
+  return static_cast<uint32_t>(slot) < 256 && QOR_SlotViews[slot].inUse ? 1 : 0;
+}
+
+// Makes the slot the current image and records the previous one in the
+// history: 0; 1 when the slot holds no image (then nothing changes).
+inline int QOR_SelectImage(int slot) {
+  if (!QOR_ImageInUse(slot)) return 1;
+  QOR_SelectionHistory = QOR_SelectionHistory << 8 | static_cast<uint8_t>(CurrentImage);
+  CurrentImage = slot;
+  return 0;
+}
 
 inline void QOR_SetPixel(int x, int y, int colour) {
   PenX = x;
   PenY = y;
-  const QOR_PixelView& v = QOR_CurrentPixels;
+  const QOR_PixelView& v = QOR_CurrentView();
   if (static_cast<uint32_t>(x) >= v.width || static_cast<uint32_t>(y) >= v.height) return;
   if (v.bits32)
     v.bits32[static_cast<uint32_t>(y) * v.width + static_cast<uint32_t>(x)] = static_cast<uint32_t>(colour);
@@ -107,7 +141,7 @@ inline void QOR_SetPixel(int x, int y, int colour) {
 }
 
 inline int QOR_GetPixel(int x, int y) {
-  const QOR_PixelView& v = QOR_CurrentPixels;
+  const QOR_PixelView& v = QOR_CurrentView();
   if (static_cast<uint32_t>(x) >= v.width || static_cast<uint32_t>(y) >= v.height) return 0;
   if (v.bits32) return static_cast<int>(v.bits32[static_cast<uint32_t>(y) * v.width + static_cast<uint32_t>(x)]);
   return static_cast<int>(

@@ -36,13 +36,13 @@ inline void Invert(const QOR_PixelView& v, int x, int y) {
 
 // As QOR_SetPixel, leaving the pen where it is.
 inline void SetPixelKeepPen(int x, int y, int colour) {
-  const QOR_PixelView& v = QOR_CurrentPixels;
+  const QOR_PixelView& v = QOR_CurrentView();
   if (pixel_detail::Inside(v, x, y)) pixel_detail::Store(v, x, y, colour);
 }
 
 // As QOR_GetPixel, but -1 outside the image.
 inline int GetPixelChecked(int x, int y) {
-  const QOR_PixelView& v = QOR_CurrentPixels;
+  const QOR_PixelView& v = QOR_CurrentView();
   if (!pixel_detail::Inside(v, x, y)) return -1;
   return QOR_GetPixel(x, y);
 }
@@ -52,12 +52,12 @@ inline int GetPixelChecked(int x, int y) {
 inline void XorPixel(int x, int y) {
   PenX = x;
   PenY = y;
-  const QOR_PixelView& v = QOR_CurrentPixels;
+  const QOR_PixelView& v = QOR_CurrentView();
   if (pixel_detail::Inside(v, x, y)) pixel_detail::Invert(v, x, y);
 }
 
 inline void XorPixelKeepPen(int x, int y) {
-  const QOR_PixelView& v = QOR_CurrentPixels;
+  const QOR_PixelView& v = QOR_CurrentView();
   if (pixel_detail::Inside(v, x, y)) pixel_detail::Invert(v, x, y);
 }
 

@@ -114,7 +114,7 @@ TEST_F(Drops, PicturesOpenInTheSlotsAfterThoseInUseAndATextFileIsSkipped) {
   EXPECT_TRUE(PictureIn(4, 0x000033));
   EXPECT_EQ(ImageSlots[2].bits, 32);
   EXPECT_EQ(CurrentImage, 0) << "the selection is as it was before the drop";
-  EXPECT_EQ(SelectionHistory[0], 1);
+  EXPECT_EQ(SelectionHistoryEntry(0), 1);
   EXPECT_EQ(Mailbox.code.load(), 0);
 }
 

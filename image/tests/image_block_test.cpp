@@ -16,15 +16,8 @@ class ImageBlock : public ::testing::Test {
   void TearDown() override { ResetImageSlotTable(); }
 
   void Use(int slot, int bits, int width, int height, void* buffer) {
-    ImageSlot& s = ImageSlots[slot];
-    s = ImageSlot{};
-    s.inUse = 1;
-    s.bits = bits;
-    s.width = width;
-    s.height = height;
-    ImageBits[slot] = static_cast<uint32_t*>(buffer);
-    ImageBits8[slot] = static_cast<uint8_t*>(buffer);
-    QOR_SelectImage(slot);
+    ImageSlots[slot] = ImageSlot{};
+    BindSlotPixels(slot, bits, width, height, buffer);  // marks it in use and selects it
   }
 };
 

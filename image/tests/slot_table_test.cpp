@@ -18,6 +18,12 @@ class SlotTable : public ::testing::Test {
   std::vector<uint32_t> buffer = std::vector<uint32_t>(64);
 };
 
+std::vector<int> History() {
+  std::vector<int> h;
+  for (int i = 0; i < 8; ++i) h.push_back(SelectionHistoryEntry(i));
+  return h;
+}
+
 TEST_F(SlotTable, AttachRefusesWhatCreationRefuses) {
   const struct { int slot, bits, width, height; bool pixels; int result; } cases[] = {
       {-1, 32, 4, 4, true, 4},    {256, 32, 4, 4, true, 4},
@@ -68,12 +74,10 @@ TEST_F(SlotTable, SelectionHistoryPushesAndPops) {
 TEST_F(SlotTable, RestoreKeepsTheOldestEntryTwice) {
   std::vector<uint32_t> b(1);
   for (int s = 1; s <= 9; ++s) ASSERT_EQ(AttachSlotBuffer(s, 32, 1, 1, b.data()), 0);
-  const int pushed[8] = {8, 7, 6, 5, 4, 3, 2, 1};
-  EXPECT_TRUE(std::equal(pushed, pushed + 8, SelectionHistory));
+  EXPECT_EQ(History(), (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1}));
   ASSERT_EQ(RestoreImageSelection(), 0);
   EXPECT_EQ(CurrentImage, 8);
-  const int popped[8] = {7, 6, 5, 4, 3, 2, 1, 1};
-  EXPECT_TRUE(std::equal(popped, popped + 8, SelectionHistory));
+  EXPECT_EQ(History(), (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 1}));
 }
 
 TEST_F(SlotTable, RestoreOfAFreedSlotChangesNothing) {
@@ -81,11 +85,44 @@ TEST_F(SlotTable, RestoreOfAFreedSlotChangesNothing) {
   ASSERT_EQ(AttachSlotBuffer(2, 32, 1, 1, b.data()), 0);
   ASSERT_EQ(AttachSlotBuffer(4, 32, 1, 1, b.data()), 0);
   DetachSlotBuffer(2);
-  int history[8];
-  std::copy(SelectionHistory, SelectionHistory + 8, history);
+  const std::vector<int> history = History();
   EXPECT_EQ(RestoreImageSelection(), 1);
   EXPECT_EQ(CurrentImage, 4);
-  EXPECT_TRUE(std::equal(history, history + 8, SelectionHistory));
+  EXPECT_EQ(History(), history);
+}
+
+// The history against the plain shifting model it must behave as, over long
+// runs of selections and restores that wrap the ring many times, with free
+// slots among them.
+TEST_F(SlotTable, HistoryBehavesAsAShiftedArray) {
+  std::vector<uint32_t> b(1);
+  for (int s : {0, 1, 2, 5, 9}) ASSERT_EQ(AttachSlotBuffer(s, 32, 1, 1, b.data()), 0);
+  int model[8];
+  for (int i = 0; i < 8; ++i) model[i] = SelectionHistoryEntry(i);
+  int current = CurrentImage;
+  unsigned seed = 12345;
+  for (int step = 0; step < 2000; ++step) {
+    seed = seed * 1103515245u + 12345u;
+    const int slot = static_cast<int>((seed >> 16) % 11);  // 3, 4, 6.. are free
+    if ((seed >> 8) % 3 == 0) {
+      const bool ok = IsImage(model[0]);
+      ASSERT_EQ(RestoreImageSelection(), ok ? 0 : 1) << step;
+      if (ok) {
+        current = model[0];
+        std::copy(model + 1, model + 8, model);
+      }
+    } else {
+      const bool ok = IsImage(slot);
+      ASSERT_EQ(QOR_SelectImage(slot), ok ? 0 : 1) << step;
+      if (ok) {
+        std::copy_backward(model, model + 7, model + 8);
+        model[0] = current;
+        current = slot;
+      }
+    }
+    ASSERT_EQ(CurrentImage, current) << step;
+    ASSERT_EQ(History(), std::vector<int>(model, model + 8)) << step;
+  }
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ TEST_F(LineInput, SAndCStartAndStopTheProgramUnlessALineInputTakesThem) {
   setup = [] { QOR_OpenTextWindow(0, 0, 0, 300, 200); };
   Program.main = [&] {
     if (++runs == 1) {
-      while (!QOR_Wait(1000)) {
+      while (!QOR_Wait()) {
       }
       return;
     }

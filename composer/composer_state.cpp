@@ -1,0 +1,3 @@
+#include "composer/composer_state.h"
+
+ComposerState Composer;

@@ -1,0 +1,52 @@
+// The control loop's decisions, as pure functions of the composer's state.
+// The caller does the talking to the boxes, the images and the renderers.
+#pragma once
+
+#include "composer/composer_state.h"
+
+constexpr int MaxWidth = 1920;   // the Beta renderer's tables are sized for these
+constexpr int MaxHeight = 1240;
+constexpr int ButtonCount = 22;  // indices polled per pass; 16 are labelled
+
+// Values that may reach a division, a renderer or a table.
+inline bool AcceptWidth(int w) { return w <= MaxWidth; }
+inline bool AcceptHeight(int h) { return h <= MaxHeight; }
+inline bool AcceptPicNum(int p) { return p >= 1; }
+inline bool AcceptViewNum(int v) { return v >= 1; }
+
+// Start reads the five fields into the working values; a refused value keeps
+// the last accepted one. The Field and Adopted copies stay as they are.
+void TakeStartParameters(ComposerState& s, int width, int height, int picNum, int viewNum,
+                         double pitch);
+
+enum class ButtonAction {
+  None,         // no such button
+  PitchUpdate,  // show pitch in field 4 (10 digits), then render
+  PicUpdate,    // show pic_num in field 2, then render
+  ViewUpdate,   // show view_num in field 3, then render
+  Render,
+  Capture,      // save the output as "lenti_test.png", then render
+  Break,        // end the run
+};
+
+// Applies button i's change to the state and says what the caller does next.
+ButtonAction PressButton(ComposerState& s, int index);
+
+enum class PollResult {
+  Unchanged,  // the field holds the adopted value
+  Adopted,    // the new value is in the state: act on it
+  Refused,    // the caller writes the Adopted value back into the field
+};
+
+// View_num: on Adopted, render.
+PollResult PollViewNum(ComposerState& s, int fieldValue);
+// Pic_num: on Adopted, re-split the source (AdoptPicNum, resample, render).
+PollResult PollPicNum(ComposerState& s, int fieldValue);
+// Pitch: on Adopted, render. A NaN never equals the adopted value.
+PollResult PollPitch(ComposerState& s, double fieldValue);
+// Width and Height: on Adopted, sizeChanged is 1.
+PollResult PollWidth(ComposerState& s, int fieldValue);
+PollResult PollHeight(ComposerState& s, int fieldValue);
+
+// The state side of re-splitting for picField views of a source of this size.
+void AdoptPicNum(ComposerState& s, int sourceWidth, int sourceHeight);

@@ -1,0 +1,268 @@
+#include "composer/render.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <type_traits>
+#include <vector>
+
+#include "qorlib.h"
+
+namespace {
+
+int MixChannel(int a, int b, double t) {
+  const int v = TruncToInt(a * (1.0 - t) + b * t);
+  return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
+// Reads the working image at a column computed in 64 bits: anything beyond
+// the int range is outside every image and reads as 0.
+inline int SampleAt(long long x, int y) {
+  if (x < 0 || x > INT_MAX) return 0;
+  return QOR_GetPixel(static_cast<int>(x), y);
+}
+
+inline int Blend(int a, int b, double t) {
+  const int r = MixChannel((a >> 16) & 255, (b >> 16) & 255, t);
+  const int g = MixChannel((a >> 8) & 255, (b >> 8) & 255, t);
+  const int bl = MixChannel(a & 255, b & 255, t);
+  return r << 16 | g << 8 | bl;
+}
+
+inline void WriteColumn(int s, int colour, int band) {
+  for (int m = 0; m < 3; ++m) {
+    const int q = s + m;
+    if (q < 0) continue;  // left of the image
+    const int x = q / 3, y = 3 * band + m;
+    const uint32_t mask = 0xFFu << (16 - 8 * (q % 3));
+    const uint32_t old = static_cast<uint32_t>(QOR_GetPixel(x, y));
+    QOR_SetPixel(x, y, static_cast<int>((old & ~mask & 0x00FFFFFFu) | (static_cast<uint32_t>(colour) & mask)));
+  }
+}
+
+}  // namespace
+
+int BlendColours(int a, int b, double t) { return Blend(a, b, t); }
+
+void WriteSubpixelColumn(int s, int colour, int band) { WriteColumn(s, colour, band); }
+
+StableColumns::StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset)
+    : pitch_(pitch), P_(pitch / viewNum), B_(P_), R_(pitch), viewNum_(viewNum),
+      subpixels_(subpixels), offset_(firstWrittenOffset), v_(viewNum) {}
+
+bool StableColumns::Next(StableColumn& out) {
+  if (viewNum_ < 1) return false;
+  if (v_ >= viewNum_) {  // a new lens
+    if (d_ >= subpixels_) return false;
+    if (!firstLens_) R_ = B_;
+    firstLens_ = false;
+    v_ = 0;
+    c_ = 0;
+    width_ = static_cast<int>(std::max<long long>(0, TruncToInt(B_) - d_ - 1));
+  }
+  // Columns whose every sub-pixel lies right of the row change nothing, and
+  // neither do the ones after them.
+  if (d_ + offset_ >= subpixels_) return false;
+  out = StableColumn{static_cast<int>(d_), v_, c_, width_, R_, blend_, f_};
+  ++d_;
+  blend_ = false;
+  const int end = TruncToInt(B_);
+  if (d_ < end) {
+    ++c_;
+  } else {
+    ++v_;
+    c_ = 0;
+    blend_ = true;
+    f_ = B_ - end;
+    B_ += P_;
+    // The stripe widths of a lens follow the same walk: view v's entry is
+    // the columns left before its boundary, less one.
+    width_ = static_cast<int>(std::max<long long>(0, TruncToInt(B_) - d_ - 1));
+  }
+  return true;
+}
+
+StatusLines StableStatusLines(const ComposerState& s) {
+  auto format = [](const char* fmt, auto value) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, fmt, value);
+    return std::string(buffer);
+  };
+  return {format("pitch: %f\n", s.pitch),
+          format("dt: %f\n", s.pitch / s.view_num),
+          format("pic_num: %d\n", s.pic_num),
+          format("view_num: %d\n", s.view_num),
+          format("gap: %d\n", s.gap),
+          format("pos: %d\n", s.pos),
+          std::string(s.AA == 1 ? "AA: on\n" : "AA: off\n"),
+          std::string(s.lenticularNormal == 1 ? "lenticular: normal\n" : "lenticular: reverse\n")};
+}
+
+void RenderStable(const ComposerState& s, int workWidth) {
+  if (s.view_num < 1 || s.pic_num < 1) return;
+  const long long VW = workWidth / s.pic_num;
+  const int W = s.width, bands = std::max(0, s.height / 3);
+  const int subpixels = W > 0 ? 3 * W : 0;
+
+  QOR_SelectImage(OutputSlot);
+  const bool output = QOR_ImageInUse(OutputSlot);
+  FillBox(0, 0, output ? QOR_GetImageWidth(OutputSlot) : W, output ? QOR_GetImageHeight(OutputSlot) : s.height, 0, 0);
+
+  struct Planned {
+    long long x0;   // sample column on band 0
+    int s0;         // written sub-pixel column on band 0
+    double f;
+    bool blend, noSample, gapped;
+  };
+  std::vector<Planned> plan;
+  plan.reserve(static_cast<size_t>(subpixels));
+  const int half = s.view_num / 2;
+  const bool normal = s.lenticularNormal == 1;
+  StableColumns columns(s.pitch, s.view_num, subpixels, half + std::min(0, s.pos));
+  StableColumn col;
+  while (columns.Next(col)) {
+    Planned p{};
+    p.blend = col.blend && s.AA == 1;
+    p.f = col.f;
+    if (normal) {
+      p.noSample = col.width == 0;
+      const double scale = p.noSample ? 0.0 : s.pitch / col.width;
+      p.x0 = static_cast<long long>(TruncToInt(col.R)) - TruncToInt(col.c * scale) + col.v * VW;
+    } else {
+      p.x0 = col.d + col.v * VW;
+    }
+    p.gapped = col.c < s.gap;
+    p.s0 = half + col.d + (col.v != 0 ? s.pos : 0);
+    plan.push_back(p);
+  }
+
+  std::vector<int> previous(static_cast<size_t>(bands), 0);
+  auto sampleAndWrite = [&](const Planned& p, int i) {
+    QOR_SelectImage(WorkSlot);
+    const int sample = p.noSample ? 0 : SampleAt(p.x0 + 3 * i, 3 * i);
+    int out = p.blend ? Blend(sample, previous[i], p.f) : sample;
+    previous[i] = sample;
+    if (p.gapped) out = 0;
+    QOR_SelectImage(OutputSlot);
+    WriteColumn(p.s0 + 3 * i, out, i);
+  };
+  if (QOR_ImageInUse(WorkSlot) && QOR_ImageInUse(OutputSlot)) {
+    // A band reads only the working image, depends only on its own earlier
+    // samples and writes only its own three rows: band after band, along the
+    // rows, gives the same calls, pixels and last write as column by column,
+    // and stays in the cache.
+    for (int i = 0; i < bands; ++i)
+      for (const Planned& p : plan) {
+        AssumeImageInUse(WorkSlot);
+        AssumeImageInUse(OutputSlot);
+        sampleAndWrite(p, i);
+      }
+  } else {
+    // Reads and writes may then meet in one image: keep the column order.
+    for (const Planned& p : plan)
+      for (int i = 0; i < bands; ++i) sampleAndWrite(p, i);
+  }
+}
+
+namespace {
+
+struct BetaTables {
+  std::vector<int> viewIndex;
+  std::vector<unsigned char> isBoundary;
+  std::vector<double> boundaryFraction;
+  std::vector<uint32_t> X, Y, Z;
+};
+BetaTables Beta;
+
+}  // namespace
+
+BetaViewTable LastBetaViewTable() {
+  return {Beta.viewIndex.data(), Beta.isBoundary.data(), Beta.boundaryFraction.data(),
+          static_cast<int>(Beta.viewIndex.size())};
+}
+
+void RenderBeta(const ComposerState& s) {
+  if (s.view_num < 1) return;
+  const double P = s.pitch / s.view_num;
+  const int W = std::max(0, s.width), H = std::max(0, s.height);
+  const int N = H + 3 * W;
+  BetaTables& t = Beta;
+  t.viewIndex.assign(static_cast<size_t>(N), 0);
+  t.isBoundary.assign(static_cast<size_t>(N), 0);
+  t.boundaryFraction.assign(static_cast<size_t>(N), 0.0);
+
+  double b = P;
+  int k = 0;
+  for (int j = 0; j < N; ++j) {
+    t.viewIndex[j] = k;
+    const int end = TruncToInt(b);
+    if (j >= end) {  // the boundary position still belongs to the earlier view
+      t.isBoundary[j] = 1;
+      t.boundaryFraction[j] = b - end;
+      b += P;
+      if (++k == s.view_num) k = 0;
+    }
+  }
+
+  const int subpixels = 3 * W;
+  // Y[0], Z[0] and Z[1] are never written and must stay 0.
+  t.X.assign(static_cast<size_t>(subpixels) + 3, 0);
+  t.Y.assign(static_cast<size_t>(subpixels) + 3, 0);
+  t.Z.assign(static_cast<size_t>(subpixels) + 3, 0);
+  uint32_t* X = t.X.data();
+  uint32_t* Y = t.Y.data();
+  uint32_t* Z = t.Z.data();
+
+  bool pending = false;
+  int saved = 0;
+  double savedFraction = 0;
+  const int bands = H / 3;
+  auto run = [&](auto bothInUse) {
+  for (int i = 0; i < bands; ++i) {
+    const int* views = t.viewIndex.data() + 3 * (bands - i);
+    const int row = 3 * i;
+    auto take = [&](int l) {
+      if constexpr (bothInUse) {
+        AssumeImageInUse(WorkSlot);
+        AssumeImageInUse(OutputSlot);
+      }
+      QOR_SelectImage(WorkSlot);
+      int sample = SampleAt(l + 3LL * views[l] * W, row);
+      if (pending) {
+        sample = Blend(sample, saved, savedFraction);
+        pending = false;
+      }
+      if (t.isBoundary[l]) {
+        pending = true;
+        savedFraction = t.boundaryFraction[l];
+        saved = sample;
+      }
+      return static_cast<uint32_t>(sample);
+    };
+    // Sub-pixel l of the top row takes channel l mod 3 of its sample; the
+    // rows below take the next channels one sub-pixel further right.
+    for (int l = 0; l < subpixels; l += 3) {
+      const uint32_t s0 = take(l), s1 = take(l + 1), s2 = take(l + 2);
+      X[l] = s0 & 0xFF0000u;
+      Y[l + 1] = s0 & 0x00FF00u;
+      Z[l + 2] = s0 & 0x0000FFu;
+      X[l + 1] = s1 & 0x00FF00u;
+      Y[l + 2] = s1 & 0x0000FFu;
+      Z[l + 3] = s1 & 0xFF0000u;
+      X[l + 2] = s2 & 0x0000FFu;
+      Y[l + 3] = s2 & 0xFF0000u;
+      Z[l + 4] = s2 & 0x00FF00u;
+    }
+    if constexpr (bothInUse) AssumeImageInUse(OutputSlot);
+    QOR_SelectImage(OutputSlot);
+    for (int m = 0; m < W; ++m) {
+      QOR_SetPixel(m, row, static_cast<int>(X[3 * m] | X[3 * m + 1] | X[3 * m + 2]));
+      QOR_SetPixel(m, row + 1, static_cast<int>(Y[3 * m] | Y[3 * m + 1] | Y[3 * m + 2]));
+      QOR_SetPixel(m, row + 2, static_cast<int>(Z[3 * m] | Z[3 * m + 1] | Z[3 * m + 2]));
+    }
+  }
+  };
+  if (QOR_ImageInUse(WorkSlot) && QOR_ImageInUse(OutputSlot)) run(std::true_type{});
+  else run(std::false_type{});
+}

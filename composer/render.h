@@ -1,0 +1,75 @@
+// The two interlace renderers: they write the output image (slot 2) from the
+// working image (slot 1) through the framework's selection and pixel calls.
+#pragma once
+
+#include <array>
+#include <climits>
+#include <string>
+
+#include "composer/composer_state.h"
+#include "qorlib.h"
+
+// Truncation toward zero as the x86 conversion does it: NaN and values outside
+// the int range give INT_MIN. Keeps odd pitches (huge, infinite) defined.
+inline int TruncToInt(double x) {
+  if (x > -2147483649.0 && x < 2147483648.0) return static_cast<int>(x);
+  return INT_MIN;
+}
+
+// For loops that run with both of their images in use and free none (they
+// check before they start): the compiler then drops the selections' in-use
+// tests from the loop.
+inline void AssumeImageInUse(int slot) {
+  if (!QOR_ImageInUse(slot)) __builtin_unreachable();
+}
+
+// Per channel a × (1 − t) + b × t, truncated toward zero, packed 0x00RRGGBB.
+int BlendColours(int a, int b, double t);
+
+// Writes one colour into the slanted sub-pixel column s of a band of three
+// rows, in the current image; the other channels of each pixel stay.
+void WriteSubpixelColumn(int s, int colour, int band);
+
+// One output column d of the stable renderer, as its lens walk assigns it.
+struct StableColumn {
+  int d;         // column counter
+  int v;         // view of the column
+  int c;         // column within the stripe
+  int width;     // widths[v]: one less than the columns the stripe gets
+  double R;      // reference of the lens the column belongs to
+  bool blend;    // first column after a boundary (never column 0)
+  double f;      // part of the column that lies before that boundary
+};
+
+// The stable renderer's walk over columns, lens by lens. It stops where no
+// later column could write a sub-pixel inside a row of `subpixels`.
+class StableColumns {
+ public:
+  StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset);
+  bool Next(StableColumn& out);
+
+ private:
+  double pitch_, P_, B_, R_, f_ = 0;
+  int viewNum_, subpixels_, offset_;
+  long long d_ = 0;
+  int v_, c_ = 0, width_ = 0;
+  bool blend_ = false, firstLens_ = true;
+};
+
+using StatusLines = std::array<std::string, 8>;
+
+// The stable renderer's eight status lines, each ending in a newline.
+StatusLines StableStatusLines(const ComposerState& s);
+
+// workWidth is the working image's width (0 when there is none).
+void RenderStable(const ComposerState& s, int workWidth);
+void RenderBeta(const ComposerState& s);
+
+// The Beta renderer's view table of the last render, for inspection.
+struct BetaViewTable {
+  const int* viewIndex;
+  const unsigned char* isBoundary;
+  const double* boundaryFraction;
+  int size;
+};
+BetaViewTable LastBetaViewTable();

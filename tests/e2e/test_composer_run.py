@@ -1,0 +1,183 @@
+"""A person runs the composer on the sample stereo pair: Start from the menu
+bar lays out the source, working and output windows; "cap" writes
+lenti_test.png into the current directory, equal pixel for pixel to what the
+composer's renderers define for that source (computed by the native
+render_tool from the same file); "Beta", "pitch+", "AA" and a new Width
+change the capture as defined; "break" closes the three image windows, and
+the next Start asks for a new stereo pair in a "Pause" box."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import qor_e2e as e2e
+
+CONVERT = shutil.which("convert-im6.q16") or "convert"
+TOOL = os.path.join(os.path.dirname(os.path.abspath(e2e.BUILD)), "native", "render_tool")
+FRAME, CAPTION = 4, 19  # Wine's sizing frame and caption heights
+PASS = 2.2  # seconds for the control loop to take a change in and render it
+
+
+def titled(app, pattern):
+    return [w for w in e2e.windows_named(pattern, app.process.pid) if re.search(pattern, e2e.window_name(w))]
+
+
+def window(app, pattern, timeout=20):
+    return e2e.wait_until(lambda: titled(app, pattern), timeout, what=f"window {pattern!r}")[0]
+
+
+def raw_rgb(png):
+    """(width, height, bytes) of a picture as 8-bit RGB triples."""
+    size = e2e.run(CONVERT, png, "-format", "%w %h", "info:").split()
+    data = subprocess.run([CONVERT, png, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    return int(size[0]), int(size[1]), data
+
+
+class Composer:
+    def __init__(self, app, sample):
+        self.app = app
+        self.sample = sample
+        self.source_rgb = os.path.join(app.cwd, "source.rgb")
+        w, h, data = raw_rgb(sample)
+        self.source_size = (w, h)
+        with open(self.source_rgb, "wb") as f:
+            f.write(data)
+
+    def start(self, key="alt+s"):
+        # alt+s: "Start(S)" on the menu bar, through its mnemonic; s: the
+        # main window's Start key.
+        self.app.key(self.app.main_window(), key)
+
+    def button(self, index):
+        box = window(self.app, "^ButtonBox$")
+        self.app.activate(box)  # brings it above the output window
+        x, y, w, h = e2e.geometry(box)
+        bw = (w - 2 * FRAME - 3 * 4) // 2
+        bh = (h - 2 * FRAME - CAPTION - 9 * 4) // 8
+        col, row = index % 2, index // 2
+        self.app.click(x + FRAME + 4 + col * (bw + 4) + bw // 2, y + FRAME + CAPTION + 4 + row * (bh + 4) + bh // 2)
+
+    def type_field(self, row, text):
+        box = window(self.app, "^InputBox$")
+        self.app.activate(box)
+        x, y, w, _ = e2e.geometry(box)
+        self.app.click(x + w - FRAME - 20, y + FRAME + CAPTION + 4 + 28 * row + 12)
+        e2e.xdo("key", "--delay", 30, "End", *["BackSpace"] * 8)
+        e2e.xdo("type", "--delay", 40, text)
+        e2e.xdo("key", "Tab")
+
+    def capture(self):
+        path = os.path.join(self.app.cwd, "lenti_test.png")
+        if os.path.exists(path):
+            os.remove(path)
+        self.button(7)
+        last = [None]
+
+        def written():
+            if not os.path.exists(path):
+                return None
+            size = os.path.getsize(path)
+            done = size > 0 and size == last[0]
+            last[0] = size
+            return done
+        e2e.wait_until(written, timeout=15, interval=0.3, what="lenti_test.png")
+        return raw_rgb(path)
+
+    def expected(self, width=800, height=480, pitch="17.33", aa=1, beta=0):
+        sw, sh = self.source_size
+        out = subprocess.run([TOOL, self.source_rgb, str(sw), str(sh), str(width), str(height), "2", "2", pitch,
+                              str(aa), "0", str(beta)], capture_output=True, check=True).stdout
+        return width, height, out
+
+
+def assert_same(got, want, what):
+    gw, gh, gdata = got
+    ww, wh, wdata = want
+    assert (gw, gh) == (ww, wh), f"{what}: captured {gw}x{gh}, expected {ww}x{wh}"
+    if gdata != wdata:
+        diff = [i // 3 for i in range(0, len(wdata), 3) if gdata[i:i + 3] != wdata[i:i + 3]]
+        i = diff[0]
+        raise AssertionError(f"{what}: {len(diff)} pixels differ, first at ({i % ww},{i // ww}): "
+                             f"{gdata[3 * i:3 * i + 3].hex()} instead of {wdata[3 * i:3 * i + 3].hex()}")
+
+
+def main():
+    assert os.path.exists(TOOL), f"build the native tools first: {TOOL}"
+    sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
+    with e2e.Program(e2e.to_windows_path(sample)) as app:
+        app.main_window()
+        source = window(app, r"^000 stereo_pair\.png")
+        c = Composer(app, sample)
+
+        c.start()
+        output = window(app, r"^Hello,there!\(100%\)$", timeout=30)
+        work = window(app, r"^work\(10%\)$")
+        assert e2e.geometry(source)[:2] == (0, 232), f"source window at {e2e.geometry(source)[:2]}"
+        assert e2e.geometry(work)[:2] == (0, 300), f"working window at {e2e.geometry(work)[:2]}"
+        assert e2e.geometry(output)[:2] == (0, 232), f"output window at {e2e.geometry(output)[:2]}"
+
+        stable = c.capture()
+        assert_same(stable, c.expected(), "stable renderer")
+
+        c.button(15)  # "Beta"
+        time.sleep(PASS)
+        assert_same(c.capture(), c.expected(beta=1), "Beta renderer")
+
+        c.button(14)  # "stable"
+        c.button(1)   # "pitch+": 17.33 + 0.1, shown and read back as 17.43
+        time.sleep(PASS)
+        pitched = c.capture()
+        assert pitched[2] != stable[2], "pitch+ left the output as it was"
+        assert_same(pitched, c.expected(pitch="17.43"), "pitch+")
+
+        c.button(12)  # "AA" off
+        time.sleep(PASS)
+        assert_same(c.capture(), c.expected(pitch="17.43", aa=0), "AA off")
+
+        c.type_field(0, "1920")
+        time.sleep(PASS)
+        assert_same(c.capture(), c.expected(width=1920, pitch="17.43", aa=0), "Width 1920")
+
+        # A working image for 300000 views cannot be made: the old one stays,
+        # and the run goes on; a View_num of 0 is refused.
+        c.type_field(2, "300000")
+        c.type_field(3, "0")
+        time.sleep(PASS)
+        assert app.process.poll() is None, "the program ended"
+        assert c.capture()[:2] == (1920, 480)
+
+        c.button(6)  # "break"
+        e2e.wait_until(lambda: not (titled(app, r"^Hello,there!") or titled(app, r"^work\(")
+                                    or titled(app, r"^000 ")), timeout=10, what="the image windows to close")
+
+        # After a run, Start from the menu bar has been seen to leave the next
+        # run hanging before its message box under Wine; the Start key works.
+        for _ in range(3):  # Start is ignored until the last run has wound up
+            c.start("s")
+            try:
+                pause = window(app, "^Pause$", timeout=5)
+                break
+            except TimeoutError:
+                pass
+        else:
+            raise AssertionError("the second Start showed no Pause box")
+        assert not titled(app, r"^Hello,there!"), "a run without a source opened the output window"
+        # The box takes the keyboard as it opens; clicking its caption first
+        # is the fallback.
+        time.sleep(0.5)
+        e2e.xdo("key", "Return")
+        try:
+            e2e.wait_until(lambda: not titled(app, "^Pause$"), timeout=3, what="the Pause box to close")
+        except TimeoutError:
+            app.key(pause, "Return")
+            e2e.wait_until(lambda: not titled(app, "^Pause$"), timeout=10, what="the Pause box to close")
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    sys.path.insert(0, os.path.dirname(__file__))
+    sys.exit(main())
