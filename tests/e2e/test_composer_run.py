@@ -154,9 +154,9 @@ def main():
         e2e.wait_until(lambda: not (titled(app, r"^Hello,there!") or titled(app, r"^work\(")
                                     or titled(app, r"^000 ")), timeout=10, what="the image windows to close")
 
-        # After a run, Start from the menu bar has been seen to leave the next
-        # run hanging before its message box under Wine; the Start key works.
-        for _ in range(3):  # Start is ignored until the last run has wound up
+        # The second Start by the main window's S key (the first used the
+        # menu bar); Start is ignored until the last run has wound up.
+        for _ in range(3):
             c.start("s")
             try:
                 pause = window(app, "^Pause$", timeout=5)
