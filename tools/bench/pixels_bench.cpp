@@ -13,6 +13,12 @@ namespace {
 
 constexpr int W = 1024, H = 768;
 
+// Each run touches every pixel of the W x H image once per iteration.
+void ReportNsPerPixel(benchmark::State& state) {
+  state.counters["ns_per_pixel"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * W * H, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 struct Image {
   Image() : pixels(size_t{W} * H) {
     ResetImageSlotTable();
@@ -36,8 +42,7 @@ void PlainArrayWrite(benchmark::State& state) {
     ++c;
   }
   state.SetItemsProcessed(state.iterations() * W * H);
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * W * H, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportNsPerPixel(state);
 }
 
 // The same stores one at a time, as a loop that calls a function per pixel
@@ -53,8 +58,7 @@ __attribute__((optimize("no-tree-vectorize"))) void PlainArrayWriteScalar(benchm
     }
     ++c;
   }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * W * H, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportNsPerPixel(state);
 }
 
 void SetPixel(benchmark::State& state) {
@@ -67,8 +71,7 @@ void SetPixel(benchmark::State& state) {
     }
     ++c;
   }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * W * H, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportNsPerPixel(state);
 }
 
 void GetPixel(benchmark::State& state) {
@@ -80,8 +83,7 @@ void GetPixel(benchmark::State& state) {
       for (int x = 0; x < W; ++x) sum += QOR_GetPixel(x, y);
     benchmark::DoNotOptimize(sum);
   }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * W * H, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportNsPerPixel(state);
 }
 
 __attribute__((optimize("no-tree-vectorize"))) void PlainArrayRead(benchmark::State& state) {
@@ -94,8 +96,7 @@ __attribute__((optimize("no-tree-vectorize"))) void PlainArrayRead(benchmark::St
       for (int x = 0; x < W; ++x) sum += static_cast<int>(p[y * W + x]);
     benchmark::DoNotOptimize(sum);
   }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * W * H, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportNsPerPixel(state);
 }
 
 void DrawLinePixels(benchmark::State& state) {
@@ -106,8 +107,7 @@ void DrawLinePixels(benchmark::State& state) {
     benchmark::ClobberMemory();
     ++c;
   }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * W * H, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportNsPerPixel(state);
 }
 
 void DrawLineDiagonalPixels(benchmark::State& state) {
@@ -118,8 +118,7 @@ void DrawLineDiagonalPixels(benchmark::State& state) {
     benchmark::ClobberMemory();
     ++c;
   }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * W * H, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportNsPerPixel(state);
 }
 
 void FillBoxPixels(benchmark::State& state) {
@@ -130,8 +129,7 @@ void FillBoxPixels(benchmark::State& state) {
     benchmark::ClobberMemory();
     ++c;
   }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * W * H, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportNsPerPixel(state);
 }
 
 }  // namespace
