@@ -15,14 +15,6 @@ namespace {
 
 constexpr unsigned char Guard = 0xCC;
 
-std::string ShiftJis(const std::wstring& text) {
-  std::string out(text.size() * 2 + 1, '\0');
-  const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), out.data(),
-                                    static_cast<int>(out.size()), nullptr, nullptr);
-  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return out;
-}
-
 // Checks a guard-filled buffer: `bytes` bytes of `whole`, a terminator, and
 // the guard everywhere after it.
 void ExpectCutWhole(const unsigned char* buffer, size_t size, const std::string& whole, size_t bytes,
@@ -42,7 +34,7 @@ class DoubleByteBoxes : public FrameworkTest {
   void SetUp() override {
     if (GetACP() != 932) GTEST_SKIP() << "needs code page 932: run by tests/e2e/test_double_byte_bounds.py";
     std::printf("ANSI code page %u\n", GetACP());
-    ASSERT_EQ(ShiftJis(L"\u6F22"), "\x8A\xBF") << "not Shift-JIS";
+    ASSERT_EQ(AnsiBytes(L"\u6F22"), "\x8A\xBF") << "not Shift-JIS";
     Program.setup = nullptr;
     Program.main = nullptr;
     StartFramework();
@@ -52,7 +44,7 @@ class DoubleByteBoxes : public FrameworkTest {
 TEST_F(DoubleByteBoxes, ButtonLabelsReadBackWholeCharactersWithinTheirBuffer) {
   OnWorker([] { QOR_OpenButtonBox(0, 0, 2, 2); });
   const std::wstring kanji(300, L'\u6F22');  // 漢, 600 bytes in Shift-JIS
-  const std::string ansi = ShiftJis(kanji);
+  const std::string ansi = AnsiBytes(kanji);
 
   // Set by the program: the ANSI label is cut to 255 whole characters.
   OnWorker([&] { QOR_SetButtonBoxTitle(0, ansi.c_str()); });
@@ -83,7 +75,7 @@ TEST_F(DoubleByteBoxes, ButtonLabelsReadBackWholeCharactersWithinTheirBuffer) {
 TEST_F(DoubleByteBoxes, InputRowsAndLabelsKeepWholeCharactersIn256Bytes) {
   OnWorker([] { QOR_OpenInputBox(0, 0, 2); });
   const std::wstring wide(200, L'\u3042');  // あ, 400 bytes
-  const std::string ansi = ShiftJis(wide);
+  const std::string ansi = AnsiBytes(wide);
 
   SetWindowTextW(InputBox.fields[1], wide.c_str());
   // The row's own buffer, guard-filled behind an empty value.

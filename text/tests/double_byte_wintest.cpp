@@ -13,22 +13,13 @@
 
 namespace {
 
-// Shift-JIS bytes of a wide text, as the process's code page gives them.
-std::string ShiftJis(const std::wstring& text) {
-  std::string out(text.size() * 2 + 1, '\0');
-  const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), out.data(),
-                                    static_cast<int>(out.size()), nullptr, nullptr);
-  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return out;
-}
-
 class DoubleByteText : public TextTest {
  protected:
   void SetUp() override {
     TextTest::SetUp();
     if (GetACP() != 932) GTEST_SKIP() << "needs code page 932: run by tests/e2e/test_double_byte_bounds.py";
     std::printf("ANSI code page %u\n", GetACP());
-    ASSERT_EQ(ShiftJis(L"\u3042"), "\x82\xA0") << "not Shift-JIS";
+    ASSERT_EQ(AnsiBytes(L"\u3042"), "\x82\xA0") << "not Shift-JIS";
   }
 };
 
@@ -63,8 +54,8 @@ std::string PrintedBytes(const std::string& text) {
 TEST_F(DoubleBytePrintf, TextCutAt4095BytesDropsAHalfCharacterButKeepsWholeOnes) {
   setup = [] { QOR_OpenTextWindow(0, 0, 0, 400, 300); };
   StartFramework();
-  const std::string a = ShiftJis(L"\u3042");       // あ 82 A0
-  const std::string small = ShiftJis(L"\u3041");   // ぁ 82 9F: its trail byte is also a lead byte value
+  const std::string a = AnsiBytes(L"\u3042");       // あ 82 A0
+  const std::string small = AnsiBytes(L"\u3041");   // ぁ 82 9F: its trail byte is also a lead byte value
   std::string allWide;
   for (int i = 0; i < 2048; ++i) allWide += a;
   struct Case {
@@ -148,7 +139,7 @@ TEST_F(DoubleByteInputSerial, PastedDoubleByteLinesAreCutToWholeCharactersIn256B
 
     const unsigned char* b = buffers[i];
     const size_t n = cases[i].bytes;
-    const std::string expected = ShiftJis(cases[i].line).substr(0, n);
+    const std::string expected = AnsiBytes(cases[i].line).substr(0, n);
     EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(b)), n) << i;
     EXPECT_EQ(std::memcmp(b, expected.data(), n), 0) << i << ": the bytes are the line's own, cut whole";
     EXPECT_EQ(b[n], 0) << i;
