@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/framework_win.h"
@@ -42,6 +43,9 @@ std::vector<uint32_t> ScreenPixels(HWND window, int width, int height);
 // The child windows of a window whose class is `className` (any case), in
 // z-order.
 std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className);
+
+// The bytes of a wide text in the process's ANSI code page.
+std::string AnsiBytes(const std::wstring& text);
 
 // Runs `work` as one run of the user main function (chosen by Start) and
 // waits until the run has ended; false on timeout.

@@ -201,6 +201,14 @@ int RunChildScenario(const char* name, int timeoutMs, DWORD* elapsedMs) {
   return result;
 }
 
+std::string AnsiBytes(const std::wstring& text) {
+  std::string out(text.size() * 2 + 1, '\0');
+  const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), out.data(),
+                                    static_cast<int>(out.size()), nullptr, nullptr);
+  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return out;
+}
+
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
     auto it = Scenarios().find(argv[2]);
