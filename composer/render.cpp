@@ -30,14 +30,36 @@ inline int Blend(int a, int b, double t) {
   return r << 16 | g << 8 | bl;
 }
 
-inline void WriteColumn(int s, int colour, int band) {
+// Where sub-pixel column q of band 0 lands on each of the band's rows: row m
+// holds sub-pixel q + m, channel (q + m) mod 3 of pixel (q + m) / 3 (both
+// rounded down). Band i's sub-pixels lie 3i further right: i pixels.
+struct ColumnTargets {
+  int x[3];
+  uint32_t mask[3];
+};
+
+ColumnTargets TargetsOf(long long q) {
+  ColumnTargets t{};
   for (int m = 0; m < 3; ++m) {
-    const int q = s + m;
-    if (q < 0) continue;  // left of the image
-    const int x = q / 3, y = 3 * band + m;
-    const uint32_t mask = 0xFFu << (16 - 8 * (q % 3));
+    const long long s = q + m;
+    const long long x = s >= 0 ? s / 3 : -((2 - s) / 3);
+    const int channel = static_cast<int>(s - 3 * x);
+    // A pixel left of the image stays left of it in every band written.
+    t.x[m] = static_cast<int>(std::clamp<long long>(x, INT_MIN / 2, INT_MAX));
+    t.mask[m] = 0xFFu << (16 - 8 * channel);
+  }
+  return t;
+}
+
+// Writes one colour into the targets moved `dx` pixels right, on the rows of
+// `band`, in the current image; the other channels of each pixel stay.
+inline void WriteColumn(const ColumnTargets& t, int dx, int colour, int band) {
+  for (int m = 0; m < 3; ++m) {
+    const int x = t.x[m] + dx;
+    if (x < 0) continue;  // left of the image
+    const int y = 3 * band + m;
     const uint32_t old = static_cast<uint32_t>(QOR_GetPixel(x, y));
-    QOR_SetPixel(x, y, static_cast<int>((old & ~mask & 0x00FFFFFFu) | (static_cast<uint32_t>(colour) & mask)));
+    QOR_SetPixel(x, y, static_cast<int>((old & ~t.mask[m] & 0x00FFFFFFu) | (static_cast<uint32_t>(colour) & t.mask[m])));
   }
 }
 
@@ -45,7 +67,7 @@ inline void WriteColumn(int s, int colour, int band) {
 
 int BlendColours(int a, int b, double t) { return Blend(a, b, t); }
 
-void WriteSubpixelColumn(int s, int colour, int band) { WriteColumn(s, colour, band); }
+void WriteSubpixelColumn(int s, int colour, int band) { WriteColumn(TargetsOf(s), 0, colour, band); }
 
 StableColumns::StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset)
     : pitch_(pitch), P_(pitch / viewNum), B_(P_), R_(pitch), viewNum_(viewNum),
@@ -99,6 +121,22 @@ StatusLines StableStatusLines(const ComposerState& s) {
           std::string(s.lenticularNormal == 1 ? "lenticular: normal\n" : "lenticular: reverse\n")};
 }
 
+namespace {
+
+// One column of the lens walk, as every band samples and writes it.
+struct Planned {
+  long long x0;           // sample column on band 0
+  ColumnTargets targets;  // of the written sub-pixel column on band 0
+  double f;
+  bool blend, noSample, gapped;
+};
+// Kept from render to render (renders run one at a time, on the worker
+// thread), so that a render of an unchanged size allocates nothing.
+std::vector<Planned> StablePlan;
+std::vector<int> StablePrevious;
+
+}  // namespace
+
 void RenderStable(const ComposerState& s, int workWidth) {
   if (s.view_num < 1 || s.pic_num < 1) return;
   const long long VW = workWidth / s.pic_num;
@@ -109,14 +147,8 @@ void RenderStable(const ComposerState& s, int workWidth) {
   const bool output = QOR_ImageInUse(OutputSlot);
   FillBox(0, 0, output ? QOR_GetImageWidth(OutputSlot) : W, output ? QOR_GetImageHeight(OutputSlot) : s.height, 0, 0);
 
-  struct Planned {
-    long long x0;   // sample column on band 0
-    int s0;         // written sub-pixel column on band 0
-    double f;
-    bool blend, noSample, gapped;
-  };
-  std::vector<Planned> plan;
-  plan.reserve(static_cast<size_t>(subpixels));
+  std::vector<Planned>& plan = StablePlan;
+  plan.clear();
   const int half = s.view_num / 2;
   const bool normal = s.lenticularNormal == 1;
   StableColumns columns(s.pitch, s.view_num, subpixels, half + std::min(0, s.pos));
@@ -133,11 +165,12 @@ void RenderStable(const ComposerState& s, int workWidth) {
       p.x0 = col.d + col.v * VW;
     }
     p.gapped = col.c < s.gap;
-    p.s0 = half + col.d + (col.v != 0 ? s.pos : 0);
+    p.targets = TargetsOf(static_cast<long long>(half) + col.d + (col.v != 0 ? s.pos : 0));
     plan.push_back(p);
   }
 
-  std::vector<int> previous(static_cast<size_t>(bands), 0);
+  std::vector<int>& previous = StablePrevious;
+  previous.assign(static_cast<size_t>(bands), 0);
   auto sampleAndWrite = [&](const Planned& p, int i) {
     QOR_SelectImage(WorkSlot);
     const int sample = p.noSample ? 0 : SampleAt(p.x0 + 3 * i, 3 * i);
@@ -145,17 +178,17 @@ void RenderStable(const ComposerState& s, int workWidth) {
     previous[i] = sample;
     if (p.gapped) out = 0;
     QOR_SelectImage(OutputSlot);
-    WriteColumn(p.s0 + 3 * i, out, i);
+    WriteColumn(p.targets, i, out, i);
   };
-  if (QOR_ImageInUse(WorkSlot) && QOR_ImageInUse(OutputSlot)) {
+  if (IsImage32(WorkSlot) && IsImage32(OutputSlot)) {
     // A band reads only the working image, depends only on its own earlier
     // samples and writes only its own three rows: band after band, along the
     // rows, gives the same calls, pixels and last write as column by column,
     // and stays in the cache.
     for (int i = 0; i < bands; ++i)
       for (const Planned& p : plan) {
-        AssumeImageInUse(WorkSlot);
-        AssumeImageInUse(OutputSlot);
+        AssumeImage32(WorkSlot);
+        AssumeImage32(OutputSlot);
         sampleAndWrite(p, i);
       }
   } else {
@@ -224,8 +257,8 @@ void RenderBeta(const ComposerState& s) {
     const int row = 3 * i;
     auto take = [&](int l) {
       if constexpr (bothInUse) {
-        AssumeImageInUse(WorkSlot);
-        AssumeImageInUse(OutputSlot);
+        AssumeImage32(WorkSlot);
+        AssumeImage32(OutputSlot);
       }
       QOR_SelectImage(WorkSlot);
       int sample = SampleAt(l + 3LL * views[l] * W, row);
@@ -254,7 +287,7 @@ void RenderBeta(const ComposerState& s) {
       Y[l + 3] = s2 & 0xFF0000u;
       Z[l + 4] = s2 & 0x00FF00u;
     }
-    if constexpr (bothInUse) AssumeImageInUse(OutputSlot);
+    if constexpr (bothInUse) AssumeImage32(OutputSlot);
     QOR_SelectImage(OutputSlot);
     for (int m = 0; m < W; ++m) {
       QOR_SetPixel(m, row, static_cast<int>(X[3 * m] | X[3 * m + 1] | X[3 * m + 2]));
@@ -263,6 +296,6 @@ void RenderBeta(const ComposerState& s) {
     }
   }
   };
-  if (QOR_ImageInUse(WorkSlot) && QOR_ImageInUse(OutputSlot)) run(std::true_type{});
+  if (IsImage32(WorkSlot) && IsImage32(OutputSlot)) run(std::true_type{});
   else run(std::false_type{});
 }

@@ -16,11 +16,13 @@ inline int TruncToInt(double x) {
   return INT_MIN;
 }
 
-// For loops that run with both of their images in use and free none (they
-// check before they start): the compiler then drops the selections' in-use
-// tests from the loop.
-inline void AssumeImageInUse(int slot) {
-  if (!QOR_ImageInUse(slot)) __builtin_unreachable();
+// For loops whose images are 32-bit images in use and stay so (they check
+// before they start): the compiler then drops the selections' in-use tests
+// and the 8-bit branch of the pixel access from the loop, and may keep the
+// selection in registers.
+inline bool IsImage32(int slot) { return QOR_ImageInUse(slot) && QOR_SlotViews[slot].pixels.bits32; }
+inline void AssumeImage32(int slot) {
+  if (!IsImage32(slot)) __builtin_unreachable();
 }
 
 // Per channel a × (1 − t) + b × t, truncated toward zero, packed 0x00RRGGBB.

@@ -25,8 +25,8 @@ void ResampleViews(const ComposerState& s) {
       const int row = TruncToInt(j * sy);
       for (int k = 0; k < columns; ++k) {
         if constexpr (bothInUse) {
-          AssumeImageInUse(SourceSlot);
-          AssumeImageInUse(WorkSlot);
+          AssumeImage32(SourceSlot);
+          AssumeImage32(WorkSlot);
         }
         QOR_SelectImage(SourceSlot);
         const int value = QOR_GetPixel(sourceColumn[k], row);
@@ -37,6 +37,6 @@ void ResampleViews(const ComposerState& s) {
   };
   // Without a source the reads go to the working image, which the last
   // selection left current.
-  if (QOR_ImageInUse(SourceSlot)) copyRows(std::true_type{});
+  if (IsImage32(SourceSlot) && IsImage32(WorkSlot)) copyRows(std::true_type{});
   else copyRows(std::false_type{});
 }

@@ -87,9 +87,10 @@ int QOR_SaveImage(int format, const char* path, int width, int height);  // form
 // against the current image's size and one memory access, through the view
 // of the current slot. The slot code keeps every slot's view in step with the
 // slot; a free slot's view has size 0 x 0, so nothing is touched.
-// No pixel store may look, to the compiler, as if it could change a view or
-// the selection: sizes and flags are unsigned long, the current slot a long
-// and the history a 64-bit word (never the type of a 32-bit pixel), and 8-bit
+// No pixel store may look, to the compiler, as if it could change a view,
+// the selection or the pen: sizes and flags are unsigned long, the current
+// slot and the pen long and the history a 64-bit word (never the type of a
+// 32-bit pixel), and 8-bit
 // pixels are stored as QOR_PixelIndex rather than as plain bytes, which may
 // alias anything. A loop of selections and pixel accesses then keeps the
 // views in registers.
@@ -110,7 +111,7 @@ extern long CurrentImage;  // 0..255; may name a free slot
 // The 8 slots that were current before the current one, one byte each,
 // newest in the low byte: a selection shifts the word by one byte.
 extern uint64_t QOR_SelectionHistory;
-extern int PenX, PenY;
+extern long PenX, PenY;  // 32 bits on Windows
 
 inline const QOR_PixelView& QOR_CurrentView() { return QOR_SlotViews[CurrentImage].pixels; }
 

@@ -4,7 +4,7 @@
 
 #include "image/slot_table.h"
 
-int PenX = 0, PenY = 0;
+long PenX = 0, PenY = 0;
 
 int DrawColour = 0x00FFFFFF;
 int qor_tc = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -148,7 +149,7 @@ TEST(BlendColours, MixesEachChannelAndTruncates) {
 
 TEST(WriteSubpixelColumn, ReplacesOneChannelPerRowAndClearsTheTopByte) {
   TestImages images;
-  images.Make(OutputSlot, 3, 3, 0xAA123456);
+  images.Make(OutputSlot, 3, 6, 0xAA123456);
   QOR_SelectImage(OutputSlot);
   WriteSubpixelColumn(2, 0xFFEEDD, 0);  // (2, row 0), (3, row 1), (4, row 2)
   EXPECT_EQ(images.At(OutputSlot, 0, 0), 0x001234DDu);
@@ -157,6 +158,10 @@ TEST(WriteSubpixelColumn, ReplacesOneChannelPerRowAndClearsTheTopByte) {
   EXPECT_EQ(images.At(OutputSlot, 1, 0), 0xAA123456u);
   WriteSubpixelColumn(8, 0xFFFFFF, 0);  // sub-pixels 9 and 10 lie right of the image
   EXPECT_EQ(images.At(OutputSlot, 2, 0), 0x001234FFu);
+  WriteSubpixelColumn(-2, 0x000000, 1);  // -2 and -1 lie left of the image, 0 is on row 5
+  EXPECT_EQ(images.At(OutputSlot, 0, 5), 0x00003456u);
+  EXPECT_EQ(images.At(OutputSlot, 0, 3), 0xAA123456u);
+  EXPECT_EQ(images.At(OutputSlot, 0, 4), 0xAA123456u);
 }
 
 // Output W x H over a white working image of two views.
@@ -260,6 +265,37 @@ TEST_F(WhiteViews, ThirdViewOfTwoPicturesIsBlackButForItsBlend) {
       seen += col.v == 2;
     }
     EXPECT_GT(seen, 10);
+  }
+}
+
+TEST_F(WhiteViews, ShiftedViewsMatchTheColumnByColumnDefinition) {
+  // pos moves the stripes of every view but view 0, partly left of the
+  // image; the reference writes column after column, as the walk gives them.
+  Make(20, 12);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 120; ++x) images.At(WorkSlot, x, y) = static_cast<uint32_t>(x * 0x020301 + y * 0x010000);
+  s.pitch = 7.3;
+  s.view_num = 3;
+  s.AA = 0;
+  s.lenticularNormal = 0;
+  const int half = s.view_num / 2;
+  for (int pos : {-40, -7, -1, 0, 2, 5}) {
+    images.Make(OutputSlot, 20, 12);
+    StableColumns walk(s.pitch, s.view_num, 60, half + std::min(0, pos));
+    StableColumn col;
+    while (walk.Next(col))
+      for (int i = 0; i < 4; ++i) {
+        const int x = col.d + col.v * 60 + 3 * i;
+        const uint32_t sample = x < 120 ? images.At(WorkSlot, x, 3 * i) : 0;
+        QOR_SelectImage(OutputSlot);
+        WriteSubpixelColumn(half + col.d + (col.v ? pos : 0) + 3 * i, static_cast<int>(sample), i);
+      }
+    const std::vector<uint32_t> expected = images.pixels[OutputSlot];
+
+    images.Make(OutputSlot, 20, 12, 0x123456);
+    s.pos = pos;
+    RenderStable(s, 120);
+    EXPECT_EQ(images.pixels[OutputSlot], expected) << "pos " << pos;
   }
 }
 
