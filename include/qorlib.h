@@ -129,13 +129,17 @@ inline int QOR_SelectImage(int slot) {
   return 0;
 }
 
+// Both read the view's fields before the bounds test, on every path, so that
+// a loop of calls can keep them in registers.
 inline void QOR_SetPixel(int x, int y, int colour) {
   PenX = x;
   PenY = y;
   const QOR_PixelView& v = QOR_CurrentView();
-  if (static_cast<uint32_t>(x) >= v.width || static_cast<uint32_t>(y) >= v.height) return;
-  if (v.bits32)
-    v.bits32[static_cast<uint32_t>(y) * v.width + static_cast<uint32_t>(x)] = static_cast<uint32_t>(colour);
+  uint32_t* const bits32 = v.bits32;
+  const unsigned long width = v.width, height = v.height;
+  if (static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height) return;
+  if (bits32)
+    bits32[static_cast<uint32_t>(y) * width + static_cast<uint32_t>(x)] = static_cast<uint32_t>(colour);
   else
     reinterpret_cast<QOR_PixelIndex*>(v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)] =
         static_cast<QOR_PixelIndex>(static_cast<uint8_t>(colour));
@@ -143,8 +147,10 @@ inline void QOR_SetPixel(int x, int y, int colour) {
 
 inline int QOR_GetPixel(int x, int y) {
   const QOR_PixelView& v = QOR_CurrentView();
-  if (static_cast<uint32_t>(x) >= v.width || static_cast<uint32_t>(y) >= v.height) return 0;
-  if (v.bits32) return static_cast<int>(v.bits32[static_cast<uint32_t>(y) * v.width + static_cast<uint32_t>(x)]);
+  const uint32_t* const bits32 = v.bits32;
+  const unsigned long width = v.width, height = v.height;
+  if (static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height) return 0;
+  if (bits32) return static_cast<int>(bits32[static_cast<uint32_t>(y) * width + static_cast<uint32_t>(x)]);
   return static_cast<int>(
       reinterpret_cast<const QOR_PixelIndex*>(v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)]);
 }

@@ -37,7 +37,11 @@ inline void Invert(const QOR_PixelView& v, int x, int y) {
 // As QOR_SetPixel, leaving the pen where it is.
 inline void SetPixelKeepPen(int x, int y, int colour) {
   const QOR_PixelView& v = QOR_CurrentView();
-  if (pixel_detail::Inside(v, x, y)) pixel_detail::Store(v, x, y, colour);
+  uint32_t* const bits32 = v.bits32;
+  const unsigned long width = v.width, height = v.height;
+  if (static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height) return;
+  if (bits32) bits32[static_cast<uint32_t>(y) * width + static_cast<uint32_t>(x)] = static_cast<uint32_t>(colour);
+  else pixel_detail::Store(v, x, y, colour);
 }
 
 // As QOR_GetPixel, but -1 outside the image.
