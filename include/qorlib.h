@@ -133,7 +133,7 @@ inline int QOR_SelectImage(int slot) {
 // a loop of calls can keep them in registers.
 inline void QOR_SetPixel(int x, int y, int colour) {
   PenX = x;
-  PenY = y;
+  if (PenY != y) PenY = y;  // a row of pixels then stores it once
   const QOR_PixelView& v = QOR_CurrentView();
   uint32_t* const bits32 = v.bits32;
   const unsigned long width = v.width, height = v.height;
