@@ -85,6 +85,29 @@ def focused_window():
     return int(out) if out.isdigit() else 0
 
 
+def click(x, y, button=1):
+    move_pointer(x, y)
+    xdo("click", button)
+
+
+def activate(window):
+    """Clicks the window's caption so that Wine makes it active: keys go
+    to Wine's active window whichever X window is named."""
+    x, y, w, _ = geometry(window)
+    click(x + min(w // 2, 60), y + 8)
+    # No window manager: the X focus, which Wine moves on activation,
+    # tells which window is active.
+    try:
+        wait_until(lambda: focused_window() == window, timeout=2, what="the window to become active")
+    except TimeoutError:
+        # Wine moves the X focus only when the active window changes: a
+        # window that the program already made active (a line input, a
+        # message box) while the X focus lay elsewhere keeps it there. Give
+        # it the focus as a window manager would.
+        xdo("windowfocus", window, timeout=5, check=False)
+        wait_until(lambda: focused_window() == window, timeout=5, what="the window to become active")
+
+
 def to_windows_path(path):
     return run("winepath", "-w", path).strip()
 
@@ -146,17 +169,10 @@ class Program:
 
     # ---------------------------------------------------------- input
     def activate(self, window):
-        """Clicks the window's caption so that Wine makes it active: keys go
-        to Wine's active window whichever X window is named."""
-        x, y, w, _ = geometry(window)
-        self.click(x + min(w // 2, 60), y + 8)
-        # No window manager: the X focus, which Wine moves on activation,
-        # tells which window is active.
-        wait_until(lambda: focused_window() == window, timeout=5, what="the window to become active")
+        activate(window)
 
     def click(self, x, y, button=1):
-        move_pointer(x, y)
-        xdo("click", button)
+        click(x, y, button)
 
     def key(self, window, *keys):
         self.activate(window)

@@ -11,6 +11,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.dirname(__file__))
+import qor_e2e as e2e  # noqa: E402
+
 BUILD = os.environ.get("QOR_BUILD") or os.path.join(os.path.dirname(__file__), "..", "..", "build", "win")
 EXE = os.path.join(BUILD, "win_tests.exe")
 ENV = dict(os.environ)
@@ -62,8 +65,12 @@ def typed_on_x():
             break
         output += line
         if line.strip() == "ready":
-            time.sleep(0.3)
-            # The text window took the focus when the line input began.
+            # The text window took the focus when the line input began; as a
+            # person would, click its caption first, so that the display's
+            # focus is surely on it.
+            window = e2e.wait_until(lambda: e2e.windows_named("^TextWindow 0$", proc.pid), timeout=10,
+                                    what="the text window")[0]
+            e2e.activate(window)
             xdotool("type", "--delay", "60", "xdo")
             xdotool("key", "--delay", "60", "Return")
             time.sleep(0.3)

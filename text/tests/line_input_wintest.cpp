@@ -50,6 +50,18 @@ class LineInput : public TextTest {
     return first == std::wstring::npos ? L"" : s.substr(first);
   }
   static std::wstring RestLabel() { return std::to_wstring(ColorDepth) + L"-bit color"; }
+
+  // A user program that reads one line into `line`, then sets `done`.
+  std::atomic<int> done{0};
+  std::string line = "not returned";
+  void ReadOneLine() {
+    Program.main = [this] {
+      char text[256];
+      QOR_Input(text);
+      line = text;
+      done = 1;
+    };
+  }
 };
 
 TEST_F(LineInput, ATypedLineIsReturnedAndUpRetypesItInTheNextInput) {
@@ -57,13 +69,13 @@ TEST_F(LineInput, ATypedLineIsReturnedAndUpRetypesItInTheNextInput) {
   std::atomic<int> inputs{0};
   setup = [] { QOR_OpenTextWindow(0, 0, 0, 400, 300); };
   Program.main = [&] {
-    char line[256];
+    char text[256];
     QOR_Printf("> ");
-    QOR_Input(line);
-    first = line;
+    QOR_Input(text);
+    first = text;
     ++inputs;
-    QOR_Input(line);
-    second = line;
+    QOR_Input(text);
+    second = text;
     ++inputs;
   };
   StartFramework();
@@ -93,15 +105,8 @@ TEST_F(LineInput, ATypedLineIsReturnedAndUpRetypesItInTheNextInput) {
 }
 
 TEST_F(LineInput, BackspaceAtTheStartOfAWrappedRowReturnsToTheEndOfThePreviousOne) {
-  std::atomic<int> done{0};
-  std::string line;
   setup = [] { QOR_OpenTextWindow(0, 0, 0, 200, 120); };
-  Program.main = [&] {
-    char text[256];
-    QOR_Input(text);
-    line = text;
-    done = 1;
-  };
+  ReadOneLine();
   StartFramework();
   Command(CommandStart);
   WaitForInput(0);
@@ -121,18 +126,11 @@ TEST_F(LineInput, BackspaceAtTheStartOfAWrappedRowReturnsToTheEndOfThePreviousOn
 }
 
 TEST_F(LineInput, CtrlQClosesTheWindowAndTheWaitingInputReturnsAnEmptyLine) {
-  std::atomic<int> done{0};
-  std::string line = "not returned";
   setup = [] {
     QOR_OpenTextWindow(0, 0, 0, 300, 200);
     QOR_OpenTextWindow(1, 400, 0, 300, 200);
   };
-  Program.main = [&] {
-    char text[256];
-    QOR_Input(text);
-    line = text;
-    done = 1;
-  };
+  ReadOneLine();
   StartFramework();
   Command(CommandStart);
   WaitForInput(1);
@@ -152,15 +150,8 @@ TEST_F(LineInput, CtrlQClosesTheWindowAndTheWaitingInputReturnsAnEmptyLine) {
 }
 
 TEST_F(LineInput, ExitDuringALineInputEndsItAndTheProcessPromptly) {
-  std::atomic<int> done{0};
-  std::string line = "not returned";
   setup = [] { QOR_OpenTextWindow(0, 0, 0, 300, 200); };
-  Program.main = [&] {
-    char text[256];
-    QOR_Input(text);
-    line = text;
-    done = 1;
-  };
+  ReadOneLine();
   StartFramework();
   Command(CommandStart);
   WaitForInput(0);
@@ -228,7 +219,6 @@ TEST_F(LineInput, OnTheMainThreadPasteAndRecallGoThroughTheTextWindow) {
 TEST_F(LineInput, SAndCStartAndStopTheProgramUnlessALineInputTakesThem) {
   std::atomic<int> runs{0};
   std::atomic<int> stopSeen{-1};
-  std::string line;
   setup = [] { QOR_OpenTextWindow(0, 0, 0, 300, 200); };
   Program.main = [&] {
     if (++runs == 1) {
