@@ -90,10 +90,10 @@ int QOR_SaveImage(int format, const char* path, int width, int height);  // form
 // No pixel store may look, to the compiler, as if it could change a view,
 // the selection or the pen: sizes and flags are unsigned long, the current
 // slot and the pen long and the history a 64-bit word (never the type of a
-// 32-bit pixel), and 8-bit
-// pixels are stored as QOR_PixelIndex rather than as plain bytes, which may
-// alias anything. A loop of selections and pixel accesses then keeps the
-// views in registers.
+// 32-bit pixel), and 8-bit pixels are stored as QOR_PixelIndex rather than as
+// plain bytes, which may alias anything. A loop of selections and pixel
+// accesses then keeps the views in registers. Both pixel operations read the
+// view's fields before the bounds test, on every path, for the same reason.
 enum class QOR_PixelIndex : uint8_t {};
 struct QOR_PixelView {
   uint32_t* bits32;  // 32-bit images, else null
@@ -129,11 +129,9 @@ inline int QOR_SelectImage(int slot) {
   return 0;
 }
 
-// Both read the view's fields before the bounds test, on every path, so that
-// a loop of calls can keep them in registers.
-inline void QOR_SetPixel(int x, int y, int colour) {
-  PenX = x;
-  if (PenY != y) PenY = y;  // a row of pixels then stores it once
+namespace qor_detail {
+// QOR_SetPixel without the pen.
+inline void StorePixel(int x, int y, int colour) {
   const QOR_PixelView& v = QOR_CurrentView();
   uint32_t* const bits32 = v.bits32;
   const unsigned long width = v.width, height = v.height;
@@ -143,6 +141,13 @@ inline void QOR_SetPixel(int x, int y, int colour) {
   else
     reinterpret_cast<QOR_PixelIndex*>(v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)] =
         static_cast<QOR_PixelIndex>(static_cast<uint8_t>(colour));
+}
+}  // namespace qor_detail
+
+inline void QOR_SetPixel(int x, int y, int colour) {
+  PenX = x;
+  if (PenY != y) PenY = y;  // a row of pixels then stores it once
+  qor_detail::StorePixel(x, y, colour);
 }
 
 inline int QOR_GetPixel(int x, int y) {

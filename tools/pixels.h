@@ -17,13 +17,6 @@ namespace pixel_detail {
 inline bool Inside(const QOR_PixelView& v, int x, int y) {
   return static_cast<uint32_t>(x) < v.width && static_cast<uint32_t>(y) < v.height;
 }
-inline void Store(const QOR_PixelView& v, int x, int y, int colour) {
-  if (v.bits32)
-    v.bits32[static_cast<uint32_t>(y) * v.width + static_cast<uint32_t>(x)] = static_cast<uint32_t>(colour);
-  else
-    reinterpret_cast<QOR_PixelIndex*>(v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)] =
-        static_cast<QOR_PixelIndex>(static_cast<uint8_t>(colour));
-}
 inline void Invert(const QOR_PixelView& v, int x, int y) {
   if (v.bits32)
     v.bits32[static_cast<uint32_t>(y) * v.width + static_cast<uint32_t>(x)] ^= 0x00FFFFFFu;
@@ -35,14 +28,7 @@ inline void Invert(const QOR_PixelView& v, int x, int y) {
 }  // namespace pixel_detail
 
 // As QOR_SetPixel, leaving the pen where it is.
-inline void SetPixelKeepPen(int x, int y, int colour) {
-  const QOR_PixelView& v = QOR_CurrentView();
-  uint32_t* const bits32 = v.bits32;
-  const unsigned long width = v.width, height = v.height;
-  if (static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height) return;
-  if (bits32) bits32[static_cast<uint32_t>(y) * width + static_cast<uint32_t>(x)] = static_cast<uint32_t>(colour);
-  else pixel_detail::Store(v, x, y, colour);
-}
+inline void SetPixelKeepPen(int x, int y, int colour) { qor_detail::StorePixel(x, y, colour); }
 
 // As QOR_GetPixel, but -1 outside the image.
 inline int GetPixelChecked(int x, int y) {
