@@ -42,7 +42,7 @@ ColumnTargets TargetsOf(long long q) {
   ColumnTargets t{};
   for (int m = 0; m < 3; ++m) {
     const long long s = q + m;
-    const long long x = s >= 0 ? s / 3 : -((2 - s) / 3);
+    const long long x = (s >= 0 ? s : s - 2) / 3;  // rounded down
     const int channel = static_cast<int>(s - 3 * x);
     // A pixel left of the image stays left of it in every band written.
     t.x[m] = static_cast<int>(std::clamp<long long>(x, INT_MIN / 2, INT_MAX));
@@ -251,12 +251,12 @@ void RenderBeta(const ComposerState& s) {
   int saved = 0;
   double savedFraction = 0;
   const int bands = H / 3;
-  auto run = [&](auto bothInUse) {
+  auto run = [&](auto both32) {
   for (int i = 0; i < bands; ++i) {
     const int* views = t.viewIndex.data() + 3 * (bands - i);
     const int row = 3 * i;
     auto take = [&](int l) {
-      if constexpr (bothInUse) {
+      if constexpr (both32) {
         AssumeImage32(WorkSlot);
         AssumeImage32(OutputSlot);
       }
@@ -287,7 +287,7 @@ void RenderBeta(const ComposerState& s) {
       Y[l + 3] = s2 & 0xFF0000u;
       Z[l + 4] = s2 & 0x00FF00u;
     }
-    if constexpr (bothInUse) AssumeImage32(OutputSlot);
+    if constexpr (both32) AssumeImage32(OutputSlot);
     QOR_SelectImage(OutputSlot);
     for (int m = 0; m < W; ++m) {
       QOR_SetPixel(m, row, static_cast<int>(X[3 * m] | X[3 * m + 1] | X[3 * m + 2]));

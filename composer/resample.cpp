@@ -20,11 +20,11 @@ void ResampleViews(const ComposerState& s) {
   // Every row reads the same source columns.
   std::vector<int> sourceColumn(static_cast<size_t>(std::max(0, columns)));
   for (int k = 0; k < columns; ++k) sourceColumn[k] = TruncToInt(k * sx);
-  auto copyRows = [&](auto bothInUse) {
+  auto copyRows = [&](auto both32) {
     for (int j = 0; j < rows; ++j) {
       const int row = TruncToInt(j * sy);
       for (int k = 0; k < columns; ++k) {
-        if constexpr (bothInUse) {
+        if constexpr (both32) {
           AssumeImage32(SourceSlot);
           AssumeImage32(WorkSlot);
         }
