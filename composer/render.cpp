@@ -70,7 +70,7 @@ int BlendColours(int a, int b, double t) { return Blend(a, b, t); }
 void WriteSubpixelColumn(int s, int colour, int band) { WriteColumn(TargetsOf(s), 0, colour, band); }
 
 StableColumns::StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset)
-    : pitch_(pitch), P_(pitch / viewNum), B_(P_), R_(pitch), viewNum_(viewNum),
+    : P_(pitch / viewNum), B_(P_), R_(pitch), viewNum_(viewNum),
       subpixels_(subpixels), offset_(firstWrittenOffset), v_(viewNum) {}
 
 bool StableColumns::Next(StableColumn& out) {
@@ -252,49 +252,49 @@ void RenderBeta(const ComposerState& s) {
   double savedFraction = 0;
   const int bands = H / 3;
   auto run = [&](auto both32) {
-  for (int i = 0; i < bands; ++i) {
-    const int* views = t.viewIndex.data() + 3 * (bands - i);
-    const int row = 3 * i;
-    auto take = [&](int l) {
-      if constexpr (both32) {
-        AssumeImage32(WorkSlot);
-        AssumeImage32(OutputSlot);
+    for (int i = 0; i < bands; ++i) {
+      const int* views = t.viewIndex.data() + 3 * (bands - i);
+      const int row = 3 * i;
+      auto take = [&](int l) {
+        if constexpr (both32) {
+          AssumeImage32(WorkSlot);
+          AssumeImage32(OutputSlot);
+        }
+        QOR_SelectImage(WorkSlot);
+        int sample = SampleAt(l + 3LL * views[l] * W, row);
+        if (pending) {
+          sample = Blend(sample, saved, savedFraction);
+          pending = false;
+        }
+        if (t.isBoundary[l]) {
+          pending = true;
+          savedFraction = t.boundaryFraction[l];
+          saved = sample;
+        }
+        return static_cast<uint32_t>(sample);
+      };
+      // Sub-pixel l of the top row takes channel l mod 3 of its sample; the
+      // rows below take the next channels one sub-pixel further right.
+      for (int l = 0; l < subpixels; l += 3) {
+        const uint32_t s0 = take(l), s1 = take(l + 1), s2 = take(l + 2);
+        X[l] = s0 & 0xFF0000u;
+        Y[l + 1] = s0 & 0x00FF00u;
+        Z[l + 2] = s0 & 0x0000FFu;
+        X[l + 1] = s1 & 0x00FF00u;
+        Y[l + 2] = s1 & 0x0000FFu;
+        Z[l + 3] = s1 & 0xFF0000u;
+        X[l + 2] = s2 & 0x0000FFu;
+        Y[l + 3] = s2 & 0xFF0000u;
+        Z[l + 4] = s2 & 0x00FF00u;
       }
-      QOR_SelectImage(WorkSlot);
-      int sample = SampleAt(l + 3LL * views[l] * W, row);
-      if (pending) {
-        sample = Blend(sample, saved, savedFraction);
-        pending = false;
+      if constexpr (both32) AssumeImage32(OutputSlot);
+      QOR_SelectImage(OutputSlot);
+      for (int m = 0; m < W; ++m) {
+        QOR_SetPixel(m, row, static_cast<int>(X[3 * m] | X[3 * m + 1] | X[3 * m + 2]));
+        QOR_SetPixel(m, row + 1, static_cast<int>(Y[3 * m] | Y[3 * m + 1] | Y[3 * m + 2]));
+        QOR_SetPixel(m, row + 2, static_cast<int>(Z[3 * m] | Z[3 * m + 1] | Z[3 * m + 2]));
       }
-      if (t.isBoundary[l]) {
-        pending = true;
-        savedFraction = t.boundaryFraction[l];
-        saved = sample;
-      }
-      return static_cast<uint32_t>(sample);
-    };
-    // Sub-pixel l of the top row takes channel l mod 3 of its sample; the
-    // rows below take the next channels one sub-pixel further right.
-    for (int l = 0; l < subpixels; l += 3) {
-      const uint32_t s0 = take(l), s1 = take(l + 1), s2 = take(l + 2);
-      X[l] = s0 & 0xFF0000u;
-      Y[l + 1] = s0 & 0x00FF00u;
-      Z[l + 2] = s0 & 0x0000FFu;
-      X[l + 1] = s1 & 0x00FF00u;
-      Y[l + 2] = s1 & 0x0000FFu;
-      Z[l + 3] = s1 & 0xFF0000u;
-      X[l + 2] = s2 & 0x0000FFu;
-      Y[l + 3] = s2 & 0xFF0000u;
-      Z[l + 4] = s2 & 0x00FF00u;
     }
-    if constexpr (both32) AssumeImage32(OutputSlot);
-    QOR_SelectImage(OutputSlot);
-    for (int m = 0; m < W; ++m) {
-      QOR_SetPixel(m, row, static_cast<int>(X[3 * m] | X[3 * m + 1] | X[3 * m + 2]));
-      QOR_SetPixel(m, row + 1, static_cast<int>(Y[3 * m] | Y[3 * m + 1] | Y[3 * m + 2]));
-      QOR_SetPixel(m, row + 2, static_cast<int>(Z[3 * m] | Z[3 * m + 1] | Z[3 * m + 2]));
-    }
-  }
   };
   if (IsImage32(WorkSlot) && IsImage32(OutputSlot)) run(std::true_type{});
   else run(std::false_type{});

@@ -51,7 +51,7 @@ class StableColumns {
   bool Next(StableColumn& out);
 
  private:
-  double pitch_, P_, B_, R_, f_ = 0;
+  double P_, B_, R_, f_ = 0;
   int viewNum_, subpixels_, offset_;
   long long d_ = 0;
   int v_, c_ = 0, width_ = 0;

@@ -34,8 +34,6 @@ void SyncSlotView(int slot) {
   QOR_SlotViews[slot] = v;
 }
 
-void SyncPixelView() { SyncSlotView(static_cast<int>(CurrentImage)); }
-
 int QOR_GetImageWidth(int slot) { return IsImage(slot) ? ImageSlots[slot].width : 0; }
 int QOR_GetImageHeight(int slot) { return IsImage(slot) ? ImageSlots[slot].height : 0; }
 

@@ -52,8 +52,6 @@ void ResetImageSlotTable();
 // pixel operations use, in step with its record; call after anything that
 // changes a slot's use, size or buffer.
 void SyncSlotView(int slot);
-// The same for the current slot.
-void SyncPixelView();
 
 int RestoreImageSelection();
 
