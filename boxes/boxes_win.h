@@ -10,7 +10,6 @@
 
 constexpr int InputTextSize = 256;   // bytes of a row's value, terminator included
 constexpr int ButtonTextSize = 512;  // bytes a button label is read back into
-constexpr int FirstButtonId = 3000;
 
 struct InputBoxRecord {
   HWND window = nullptr;  // null while closed

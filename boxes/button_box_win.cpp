@@ -13,8 +13,6 @@ ButtonBoxRecord ButtonBox;
 namespace {
 
 constexpr DWORD BoxStyle = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-constexpr int CommandDestroyBox = 1050;
-constexpr int CommandRenameButton = 1057;
 
 ButtonSize CurrentButtonSize() { return {ButtonBox.buttonWidth, ButtonBox.buttonHeight}; }
 
@@ -59,9 +57,9 @@ void OnKey(HWND window, WPARAM key) {
 
 bool OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
-  if (HIWORD(wParam) == BN_CLICKED && IsButton(id - FirstButtonId)) {
+  if (HIWORD(wParam) == BN_CLICKED && IsButton(id - ControlFirstButton)) {
     SetFocus(window);  // so that the next keys reach the box's own key handling
-    CountPress(id - FirstButtonId);
+    CountPress(id - ControlFirstButton);
     return true;
   }
   if (lParam) return false;  // from a control that is not one of the buttons
@@ -71,7 +69,7 @@ bool OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
       // before the key reaches the box: forward it as the key it was.
       PostMessageW(MainWindow, WM_KEYDOWN, VK_ESCAPE, 0);
       return true;
-    case CommandDestroyBox: QOR_CloseButtonBox(); return true;
+    case CommandDestroyButtonBox: QOR_CloseButtonBox(); return true;
     case CommandRenameButton: RenameButton(ButtonBox.menuIndex); return true;
     default: return false;
   }
@@ -86,7 +84,7 @@ LRESULT CALLBACK ButtonBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_SIZE: Relayout(LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_CLOSE: QOR_CloseButtonBox(); return 0;
     case WM_DESTROY: return 0;
-    case WM_NCRBUTTONDOWN: ShowOneItemMenu(window, CommandDestroyBox, "&Destroy\tCtrl+Q"); return 0;
+    case WM_NCRBUTTONDOWN: ShowOneItemMenu(window, CommandDestroyButtonBox, "&Destroy\tCtrl+Q"); return 0;
     case WM_RBUTTONDOWN:
       ButtonBox.menuIndex = IndexAt(lParam);
       ShowOneItemMenu(window, CommandRenameButton, "Rename");
@@ -127,7 +125,7 @@ void QOR_OpenButtonBox(int x, int y, int nx, int ny) {
       ButtonBox.buttons[i] = CreateWindowExW(
           0, L"BUTTON", text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_MULTILINE,
           ButtonLeft(column, b), ButtonTop(row, b), b.width, b.height, window,
-          reinterpret_cast<HMENU>(static_cast<INT_PTR>(FirstButtonId + i)), AppInstance, nullptr);
+          reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlFirstButton + i)), AppInstance, nullptr);
       ButtonBox.presses[i] = 0;
     }
   }

@@ -15,8 +15,6 @@ InputBoxRecord InputBox;
 namespace {
 
 constexpr DWORD BoxStyle = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-constexpr int CommandDestroyBox = 1023;
-constexpr int CommandRenameLabel = 1056;
 constexpr char BlankLabel[] = "                    ";  // clears the old text first
 
 bool IsRow(int row) { return InputBox.window && row >= 0 && row < InputBox.items; }
@@ -76,8 +74,8 @@ bool OnCommand(WPARAM wParam, LPARAM lParam) {
   if (control) return false;
   switch (LOWORD(wParam)) {
     case IDOK: Commit(InputBox.focusedField); return true;  // Enter, through the dialog pump
-    case CommandDestroyBox: QOR_CloseInputBox(); return true;
-    case CommandRenameLabel: RenameInputBoxLabel(InputBox.menuRow); return true;
+    case CommandDestroyInputBox: QOR_CloseInputBox(); return true;
+    case CommandRenameInputLabel: RenameInputBoxLabel(InputBox.menuRow); return true;
     default: return false;
   }
 }
@@ -105,10 +103,10 @@ LRESULT CALLBACK InputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       break;
     case WM_CLOSE: QOR_CloseInputBox(); return 0;
     case WM_DESTROY: return 0;
-    case WM_NCRBUTTONDOWN: ShowOneItemMenu(window, CommandDestroyBox, "Destroy"); return 0;
+    case WM_NCRBUTTONDOWN: ShowOneItemMenu(window, CommandDestroyInputBox, "Destroy"); return 0;
     case WM_RBUTTONDOWN:
       InputBox.menuRow = InputRowAt(static_cast<short>(HIWORD(lParam)));
-      ShowOneItemMenu(window, CommandRenameLabel, "Rename");
+      ShowOneItemMenu(window, CommandRenameInputLabel, "Rename");
       return 0;
     case WM_LBUTTONDBLCLK: RenameInputBoxLabel(InputRowAt(static_cast<short>(HIWORD(lParam)))); return 0;
     case WM_COMMAND:

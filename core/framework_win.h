@@ -22,11 +22,7 @@ struct DirectoryPath {
 };
 extern DirectoryPath OpenDirectory, SaveDirectory, LogDirectory;
 
-// Command ids of the main window's menu bar.
-enum : int { CommandStart = 1001, CommandExit = 1002, CommandStop = 1003 };
-// Posted to the main window once the message loop runs: open the pictures
-// named on the command line.
-constexpr UINT MessageOpenStartupFiles = WM_APP + 1;
+static_assert(AppMessageBase == WM_APP, "private messages are offsets from WM_APP");
 
 // Runs the whole program: start-up, the main window, the message loop and
 // shut-down. Returns the process exit code. `files` are the pictures named on

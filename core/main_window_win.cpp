@@ -56,7 +56,7 @@ void PlayDropIn(HWND window) {
 void OnMainWindowCreate(HWND window) {
   MainWindow = window;
   StatusLabel = CreateWindowExW(0, L"STATIC", L"Ready", WS_CHILD | WS_VISIBLE, 0, 6, 234, 20,
-                                window, reinterpret_cast<HMENU>(2001), AppInstance, nullptr);
+                                window, reinterpret_cast<HMENU>(ControlStatusLabel), AppInstance, nullptr);
   PlayDropIn(window);
   HDC dc = GetDC(window);
   ColorDepth = GetDeviceCaps(dc, BITSPIXEL);
@@ -66,8 +66,8 @@ void OnMainWindowCreate(HWND window) {
 
 void OnMainKey(WPARAM key) {
   if (GetKeyState(VK_CONTROL) < 0) {
-    if (key == 'V') PostMessageW(MainWindow, WM_COMMAND, 1026, 0);
-    if (key == 'W') PostMessageW(MainWindow, WM_COMMAND, 1045, 0);
+    if (key == 'V') PostMessageW(MainWindow, WM_COMMAND, CommandMainPaste, 0);
+    if (key == 'W') PostMessageW(MainWindow, WM_COMMAND, CommandWindowInfo, 0);
     return;
   }
   switch (key) {

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/commands.h"
+
 struct RunControl {
   std::atomic<int> startRequested{0};  // main sets 1 (Start); worker clears
   std::atomic<int> running{0};         // worker only
@@ -12,17 +14,6 @@ struct RunControl {
   std::atomic<int> quitState{0};       // 0 running, 1 exit requested, 2 worker finished
 };
 extern RunControl RunState;
-
-enum RequestCode : int {
-  RequestNone = 0,
-  RequestCodeCreateImage = 9001,
-  RequestCodeUpdateImage = 9002,
-  RequestCodeLoadImage = 9003,
-  RequestCodePasteBitmap = 9004,
-  RequestCodeOpenTextWindow = 9005,
-  RequestCodeOpenInputBox = 9006,
-  RequestCodeOpenButtonBox = 9007,
-};
 
 // One-slot mailbox from the main thread (the only poster) to the worker.
 // The argument fields are plain: they are written before the release store of

@@ -63,9 +63,6 @@ extern wchar_t LastLine[256];
 void PasteClipboardLine();
 void DrawCell(wchar_t c, int x, int y, int cells);
 void DrawCursorMark(int phase);
-// Sent to a text window: paste the clipboard's first line on its thread,
-// the one that puts into KeyRing.
-constexpr UINT MessagePasteLine = WM_APP + 20;
 
 // ---------------------------------------------------------------- the window
 HMENU BuildTextWindowMenu(int index);

@@ -10,16 +10,6 @@
 
 namespace {
 
-enum : int {
-  CommandDestroy = 1006,
-  CommandAbout = 1020,
-  CommandStartLog = 1024,
-  CommandStopLog = 1025,
-  CommandConsole = 1029,
-  CommandCopyLog = 1030,
-  CommandWindowInfo = 1045,
-  CommandSelect = 1069,
-};
 constexpr int MenuTicked = 8;
 
 bool ControlHeld() { return GetKeyState(VK_CONTROL) < 0; }
@@ -48,7 +38,7 @@ void Paint(HWND window) {
 
 void OnCommand(HWND window, int index, int id) {
   switch (id) {
-    case CommandDestroy: QOR_CloseTextWindow(index); break;
+    case CommandDestroyTextWindow: QOR_CloseTextWindow(index); break;
     case CommandAbout: ShowAbout(index); break;
     case CommandStartLog: StartLog(index); break;
     case CommandStopLog: StopLog(index); break;
@@ -58,7 +48,7 @@ void OnCommand(HWND window, int index, int id) {
       QOR_SelectTextWindow(index);
       GenerateLayoutSource();
       break;
-    case CommandSelect: QOR_SelectTextWindow(index); break;
+    case CommandSelectTextWindow: QOR_SelectTextWindow(index); break;
     default: break;
   }
 }
@@ -70,7 +60,7 @@ void OnKeyDown(HWND window, int index, WPARAM key, LPARAM lParam) {
     int none = KeyActionNone;
     if (key == VK_UP) KeyAction.compare_exchange_strong(none, KeyActionRecall);
     else if (key == 'V' && ControlHeld()) KeyAction.compare_exchange_strong(none, KeyActionPaste);
-    else if (key == 'Q' && ControlHeld()) PostMessageW(window, WM_COMMAND, CommandDestroy, 0);
+    else if (key == 'Q' && ControlHeld()) PostMessageW(window, WM_COMMAND, CommandDestroyTextWindow, 0);
     return;
   }
   if (ControlHeld()) {
@@ -79,8 +69,8 @@ void OnKeyDown(HWND window, int index, WPARAM key, LPARAM lParam) {
       case 'A': command = CommandAbout; break;
       case 'C': command = CommandCopyLog; break;
       case 'W': command = CommandWindowInfo; break;
-      case 'Q': command = CommandDestroy; break;
-      case 'S': command = CommandSelect; break;
+      case 'Q': command = CommandDestroyTextWindow; break;
+      case 'S': command = CommandSelectTextWindow; break;
       default: break;
     }
     if (command) PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(command), 0);
@@ -113,7 +103,7 @@ HMENU BuildTextWindowMenu(int index) {
   char copyLog[64];
   std::snprintf(copyLog, sizeof copyLog, "&Copy QORLIB%d%d.LOG\tCtrl+C", InstanceNumber, index);
   HMENU menu = CreatePopupMenu();
-  AddMenuItem(menu, 0, CurrentTextWindow == index ? MenuTicked : 0, CommandSelect, "&Select\tCtrl+S");
+  AddMenuItem(menu, 0, CurrentTextWindow == index ? MenuTicked : 0, CommandSelectTextWindow, "&Select\tCtrl+S");
   AddMenuItem(menu, 1, 0, CommandWindowInfo, "&Window Info.\tCtrl+W");
   AddMenuItem(menu, 2, 0, CommandConsole, "Command");
   AddMenuSeparator(menu, 3);
@@ -123,7 +113,7 @@ HMENU BuildTextWindowMenu(int index) {
   AddMenuSeparator(menu, 7);
   AddMenuItem(menu, 8, 0, CommandAbout, "&About QORLIB\tCtrl+A");
   AddMenuSeparator(menu, 9);
-  AddMenuItem(menu, 10, 0, CommandDestroy, "&Destroy\tCtrl+Q");
+  AddMenuItem(menu, 10, 0, CommandDestroyTextWindow, "&Destroy\tCtrl+Q");
   return menu;
 }
 
