@@ -26,6 +26,27 @@ int PlanClipboardDib(int bits, int width, int height, ClipboardDibPlan* plan) {
   return 0;
 }
 
+void PackClipboardRows(const ClipboardDibPlan& plan, const void* pixels, uint8_t* rows) {
+  const int width = plan.header.width, height = plan.header.height;
+  const size_t rowBytes = plan.rowBytes;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* out = rows + static_cast<size_t>(height - 1 - y) * rowBytes;
+    if (plan.header.bitCount == 8) {
+      std::memcpy(out, static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * rowBytes, rowBytes);
+      continue;
+    }
+    const uint32_t* in = static_cast<const uint32_t*>(pixels) + static_cast<size_t>(y) * width;
+    uint8_t* o = out;
+    for (int x = 0; x < width; ++x, o += 3) {
+      const uint32_t p = in[x];
+      o[0] = static_cast<uint8_t>(p);
+      o[1] = static_cast<uint8_t>(p >> 8);
+      o[2] = static_cast<uint8_t>(p >> 16);
+    }
+    std::memset(o, 0, static_cast<size_t>(out + rowBytes - o));
+  }
+}
+
 namespace {
 
 constexpr uint64_t MaskBytes = 12;

@@ -54,6 +54,12 @@ struct ClipboardDibPlan {
 // the address space (an allocation failure to the caller).
 int PlanClipboardDib(int bits, int width, int height, ClipboardDibPlan* plan);
 
+// Writes an image's rows into the block's pixel area, bottom row first: a
+// 32-bit image's 0x00RRGGBB words (top-down rows of `width`) as blue, green,
+// red bytes with zeroed padding; an 8-bit image's padded rows as they are.
+// `plan` is the image's own layout.
+void PackClipboardRows(const ClipboardDibPlan& plan, const void* pixels, uint8_t* rows);
+
 // ---------------------------------------------------------------- reading
 
 // What a usable block gives: a clean header with its masks or colour table

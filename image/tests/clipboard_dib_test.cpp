@@ -48,6 +48,27 @@ TEST(ClipboardDibPlan, RefusesWhatIsNoImageAndWhatCannotBeAddressed) {
   }
 }
 
+TEST(ClipboardDibPlan, PacksRowsBottomUpWithoutTheTopByte) {
+  // 3 x 2 at 32 bits: rows of 9 bytes padded to 12, the bottom row first.
+  const std::vector<uint32_t> image = {0xFF112233u, 0x00445566u, 0x7F778899u,  //
+                                       0x01AABBCCu, 0x00DDEEFFu, 0x80010203u};
+  ClipboardDibPlan p;
+  ASSERT_EQ(PlanClipboardDib(32, 3, 2, &p), 0);
+  std::vector<uint8_t> rows(p.rowBytes * 2, 0xEE);
+  PackClipboardRows(p, image.data(), rows.data());
+  const std::vector<uint8_t> expected = {0xCC, 0xBB, 0xAA, 0xFF, 0xEE, 0xDD, 0x03, 0x02, 0x01, 0, 0, 0,
+                                         0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0x99, 0x88, 0x77, 0, 0, 0};
+  EXPECT_EQ(rows, expected);
+
+  // 5 x 2 at 8 bits: the padded rows are the block's rows, swapped.
+  std::vector<uint8_t> indices(16);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i + 1);
+  ASSERT_EQ(PlanClipboardDib(8, 5, 2, &p), 0);
+  std::vector<uint8_t> packed(p.rowBytes * 2);
+  PackClipboardRows(p, indices.data(), packed.data());
+  EXPECT_EQ(packed, (std::vector<uint8_t>{9, 10, 11, 12, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
 // A block as another program might put it: a header, then whatever follows.
 struct Block {
   std::vector<uint8_t> bytes;
