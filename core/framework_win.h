@@ -64,7 +64,9 @@ inline bool WorkerGone() { return RunState.quitState.load() != 0; }
 int RequestCreateImage(int index, const char* title, int width, int height, int depth);
 void RequestUpdateImage(int index);
 int RequestLoadImage(int index, const char* path, const wchar_t* widePath = nullptr);
-void RequestPasteBitmap(HBITMAP bitmap);
+// Copies the bitmap (ownership passes) into the new image `index` and gives
+// back the selection its creation took.
+void RequestPasteBitmap(int index, HBITMAP bitmap);
 void RequestOpenTextWindow(int index);
 void RequestOpenInputBox(int items);
 void RequestOpenButtonBox(int columns, int rows);

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "core/gdiplus_win.h"
+#include "core/main_commands_win.h"
 #include "core/status_text.h"
 #include "core/subsystems_win.h"
 
@@ -92,9 +93,15 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case CommandStart: RequestStart(); return 0;
         case CommandExit: ExitProgram(); return 0;
         case CommandStop: RequestStop(); return 0;
-        default: break;
+        default:
+          if (RunMainCommand(LOWORD(wParam))) return 0;
+          break;
       }
       break;
+    // Client area, caption, frame and menu bar alike; the system menu never follows.
+    case WM_RBUTTONDOWN:
+    case WM_NCRBUTTONDOWN: ShowMainPopup(window); return 0;
+    case WM_CONTEXTMENU: return 0;
     case WM_DROPFILES: HandleDroppedFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     case MessageOpenStartupFiles: OpenStartupFiles(StartupFileCount, StartupFiles); return 0;
     default: break;

@@ -22,7 +22,6 @@ int QOR_UpdateImage(int slot);
 int QOR_SelectImage(int slot);
 int RestoreImageSelection();
 int LoadImageIntoCurrent(const char* path, const wchar_t* widePath, int x, int y);
-void CopyBitmapToCurrentImage(HBITMAP bitmap);
 
 // Dropped files and the command line
 void HandleDroppedFiles(HDROP drop);
