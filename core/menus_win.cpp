@@ -1,6 +1,7 @@
 #include "core/menus_win.h"
 
 #include "core/ansi_text_win.h"
+#include "tools/picking_win.h"
 
 void AddMenuItem(HMENU menu, int position, int state, int id, const char* text) {
   wchar_t wide[256];
@@ -37,6 +38,10 @@ void AddSubmenu(HMENU menu, HMENU submenu, int position, const char* text) {
 
 void ShowPopupMenuAtCursor(HWND window, HMENU menu) {
   if (!menu) return;
+  if (PickMode.load() != 0) {  // every popup stays shut while a pick waits for clicks
+    DestroyMenu(menu);
+    return;
+  }
   POINT at;
   GetCursorPos(&at);
   TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, window, nullptr);

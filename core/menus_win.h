@@ -9,7 +9,8 @@ void AddMenuSeparator(HMENU menu, int position);
 void AddSubmenu(HMENU menu, HMENU submenu, int position, const char* text);
 
 // Shows `menu` at the cursor for `window` and destroys it afterwards; the
-// choice reaches the window as a WM_COMMAND.
+// choice reaches the window as a WM_COMMAND. While a pick waits for clicks
+// nothing shows (the menu is only destroyed).
 void ShowPopupMenuAtCursor(HWND window, HMENU menu);
 // The same for a menu of one item.
 void ShowOneItemMenu(HWND window, int id, const char* text);
