@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include "core/subsystems_win.h"
 #include "image/image_clipboard_win.h"
+#include "image/slot_table.h"
 #include "qorlib.h"
 
 namespace {

@@ -81,6 +81,8 @@ HBITMAP CopyOfClipboardBitmap(HBITMAP owned) {
 
 }  // namespace
 
+// 0 copied, and only then was the clipboard's content replaced; otherwise a
+// ClipboardResult (ClipboardFillFailed for a slot without an image).
 int CopyImageToClipboard(int slot) {
   if (!IsImage(slot)) return ClipboardFillFailed;
   const ImageSlot& s = ImageSlots[slot];

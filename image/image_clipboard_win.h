@@ -5,17 +5,13 @@
 
 #include <cstdint>
 
-// Puts the slot's image on the clipboard as one CF_DIB (24 bits for a 32-bit
-// image, 8 bits with its colour table for an 8-bit one). 0 copied, and only
-// then was the clipboard's content replaced; otherwise a ClipboardResult
-// (ClipboardFillFailed for a slot without an image). A block too large is
-// told to the user as "No enough memory for copy".
-int CopyImageToClipboard(int slot);
-// Pastes the clipboard's picture into the slot with its top-left corner at
-// (x, y), clipped by the image; x or y -1: the user places it, centred on the
-// picked point. An 8-bit DIB's colour table replaces the first entries of an
-// 8-bit image's table. 0 pasted; 1 nothing changed.
-int PasteClipboardIntoImage(int slot, int x, int y);
+// Copy, Cut and Paste of the image windows are declared with the slots
+// (image/image_slots_win.h). Copy puts one CF_DIB: 24 bits for a 32-bit
+// image, 8 bits with its colour table for an 8-bit one; a block too large is
+// told to the user as "No enough memory for copy". Paste centres a placed
+// picture on the picked point, and an 8-bit DIB's colour table replaces the
+// first entries of an 8-bit image's table.
+
 // The clipboard's picture (CF_DIB, or CF_BITMAP when no DIB is offered) as
 // a bitmap compatible with the screen that the caller owns, or null; a DIB of
 // 8 bits or fewer also gives its colour table (at most 256 0x00RRGGBB
