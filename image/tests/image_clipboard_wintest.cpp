@@ -15,6 +15,7 @@
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
+#include "tools/picking_win.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ uint32_t Word(const uint8_t* p) {
 class ImageClipboardSerial : public FrameworkTest {
  protected:
   void SetUp() override {
-    Program.setup = nullptr;
-    Program.main = nullptr;
+    FrameworkTest::SetUp();
     StartFramework();
     ASSERT_TRUE(SetClipboardTextForTest("what the user had"));
   }
@@ -75,6 +75,11 @@ class ImageClipboardSerial : public FrameworkTest {
       QOR_SelectImage(slot);
       SetCurrentPalette(table.data(), static_cast<int>(table.size()));
     });
+  }
+  // A command of the slot's window menu (or its keys), handled before this returns.
+  static void WindowCommand(int slot, int id) {
+    PostMessageW(static_cast<HWND>(ImageSlots[slot].window), WM_COMMAND, static_cast<WPARAM>(id), 0);
+    ASSERT_TRUE(SyncWorker());
   }
   static int Copy(int slot) { return FromWorker<int>([=] { return CopyImageToClipboard(slot); }); }
   static int Paste(int slot, int x, int y) {
@@ -160,7 +165,7 @@ TEST_F(ImageClipboardSerial, APictureLargerThanTheImageFillsItFromTheTopLeft) {
     }
   ASSERT_TRUE(PutBlock(CF_DIB, Block(20, 20, 24, BI_RGB, {}, rows)));
   MakeImage(0, 32, 10, 10, [](int, int) { return 0u; });
-  ASSERT_EQ(Paste(0, 0, 0), 0);
+  WindowCommand(0, CommandPasteTopLeft);  // Ctrl+V
   const std::vector<uint32_t> pixels = Pixels(0);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x) EXPECT_EQ(pixels[y * 10 + x], colour(x, y)) << x << "," << y;
@@ -306,20 +311,73 @@ class ClipboardHolder {
   std::thread thread_;
 };
 
-TEST_F(ImageClipboardSerial, ACopyWhileAnotherProgramHoldsTheClipboardReportsItAndChangesNothing) {
-  MakeImage(0, 32, 4, 3, [](int x, int) { return 0x00010203u * x; });
+TEST_F(ImageClipboardSerial, CutWhileAnotherProgramHoldsTheClipboardKeepsTheImage) {
+  auto pattern = [](int x, int y) { return static_cast<uint32_t>(0x010203 * (x + 4 * y + 1)); };
+  MakeImage(0, 32, 4, 3, pattern);
+  const std::vector<uint32_t> before = Pixels(0);
   {
     ClipboardHolder holder(400);  // longer than the copy retries
     ASSERT_TRUE(holder.opened());
-    EXPECT_EQ(Copy(0), ClipboardBusy);
+    WindowCommand(0, CommandCut);
   }
+  EXPECT_EQ(Pixels(0), before);
   EXPECT_EQ(ClipboardTextForTest(), "what the user had");
   {
     ClipboardHolder holder(30);  // a brief hold is waited out
     ASSERT_TRUE(holder.opened());
-    EXPECT_EQ(Copy(0), 0);
+    WindowCommand(0, CommandCut);
   }
-  EXPECT_EQ(ReadBlock(CF_DIB).size(), 40u + 12 * 3);
+  EXPECT_EQ(Pixels(0), std::vector<uint32_t>(12, 0u)) << "cleared once the copy was taken";
+  const std::vector<uint8_t> dib = ReadBlock(CF_DIB);
+  ASSERT_EQ(dib.size(), 40u + 12 * 3);
+  EXPECT_EQ(Word(&dib[40]) & 0xFFFFFF, pattern(0, 2)) << "the picture went to the clipboard";
+}
+
+// Mouse messages at image positions of a window at 100%, as the picker reads them.
+void Mouse(HWND window, UINT message, int x, int y) { PostMessageW(window, message, 0, MAKELPARAM(x, y)); }
+
+TEST_F(ImageClipboardSerial, PlacedPasteIsCentredOnTheClickAndACancelChangesNothing) {
+  // A 4 x 2 picture, large enough an image to stay at 100%.
+  const std::vector<uint32_t> picture = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00,
+                                         0x00FFFF, 0xFF00FF, 0xFFFFFF, 0x808080};
+  std::vector<uint32_t> bottomUp(picture.begin() + 4, picture.end());
+  bottomUp.insert(bottomUp.end(), picture.begin(), picture.begin() + 4);
+  const std::vector<uint8_t> block = Block(4, 2, 32, BI_RGB, {}, Words(bottomUp));
+  ASSERT_TRUE(PutBlock(CF_DIB, block));
+  MakeImage(0, 32, 200, 150, [](int, int) { return 0x00123456u; });
+  ASSERT_EQ(ImageSlots[0].zoom, 100);
+  const HWND window = static_cast<HWND>(ImageSlots[0].window);
+  const std::vector<uint32_t> before = Pixels(0);
+  auto place = [&] {
+    PostMessageW(window, WM_COMMAND, CommandPastePlaced, 0);
+    return WaitFor([] { return PickMode.load() == 1; }, 5000);
+  };
+
+  ASSERT_TRUE(place());
+  Mouse(window, WM_MOUSEMOVE, 60, 50);
+  Mouse(window, WM_RBUTTONDOWN, 60, 50);
+  ASSERT_TRUE(WaitFor([] { return PickMode.load() == 0; }, 5000));
+  ASSERT_TRUE(SyncWorker());
+  EXPECT_EQ(Pixels(0), before) << "a cancelled placement leaves the image";
+  EXPECT_EQ(ReadBlock(CF_DIB), block) << "and the clipboard";
+
+  ASSERT_TRUE(place());
+  Mouse(window, WM_MOUSEMOVE, 50, 40);
+  Mouse(window, WM_LBUTTONDOWN, 50, 40);
+  ASSERT_TRUE(WaitFor([] { return PickMode.load() == 0; }, 5000));
+  ASSERT_TRUE(SyncWorker());
+  std::vector<uint32_t> expected = before;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) expected[(39 + y) * 200 + 48 + x] = picture[y * 4 + x];  // (50 - 4/2, 40 - 2/2)
+  EXPECT_EQ(Pixels(0), expected);
+
+  // Closing the window while placing: the picker ends, nothing is drawn anywhere.
+  ASSERT_TRUE(place());
+  Mouse(window, WM_LBUTTONDOWN, 50, 40);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitFor([] { return PickMode.load() == 0; }, 5000));
+  ASSERT_TRUE(SyncWorker());
+  EXPECT_FALSE(FromWorker<bool>([] { return IsImage(0); }));
 }
 
 }  // namespace
