@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 // Opens the clipboard, waiting up to a second for another holder.
 inline bool OpenClipboardForTest() {
@@ -16,19 +18,24 @@ inline bool OpenClipboardForTest() {
   return false;
 }
 
-inline bool SetClipboardTextForTest(const std::string& text) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+// Replaces the clipboard's content with one block of `format`.
+inline bool SetClipboardBlockForTest(UINT format, const void* bytes, size_t size) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!block) return false;
-  std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+  std::memcpy(GlobalLock(block), bytes, size);
   GlobalUnlock(block);
   if (!OpenClipboardForTest()) {
     GlobalFree(block);
     return false;
   }
-  const bool set = EmptyClipboard() && SetClipboardData(CF_TEXT, block);
+  const bool set = EmptyClipboard() && SetClipboardData(format, block);
   CloseClipboard();
   if (!set) GlobalFree(block);
   return set;
+}
+
+inline bool SetClipboardTextForTest(const std::string& text) {
+  return SetClipboardBlockForTest(CF_TEXT, text.c_str(), text.size() + 1);
 }
 
 // The clipboard's CF_TEXT up to its terminator (or the block's end), or
@@ -45,3 +52,31 @@ inline std::string ClipboardTextForTest() {
   CloseClipboard();
   return text;
 }
+
+// Holds the clipboard open on a thread of its own for `ms`, as another
+// program would: with a window of its own. (Wine lets a second opener without
+// a window in while the holder has none either; Windows does not.)
+class ClipboardHolder {
+ public:
+  explicit ClipboardHolder(DWORD ms) {
+    thread_ = std::thread([this, ms] {
+      HWND window = CreateWindowExW(0, L"STATIC", L"holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    nullptr, nullptr);
+      if (window && OpenClipboard(window)) {
+        opened_ = 1;
+        Sleep(ms);
+        CloseClipboard();
+      } else {
+        opened_ = -1;
+      }
+      if (window) DestroyWindow(window);
+    });
+    while (opened_.load() == 0) Sleep(1);
+  }
+  ~ClipboardHolder() { thread_.join(); }
+  bool opened() const { return opened_.load() == 1; }
+
+ private:
+  std::atomic<int> opened_{0};
+  std::thread thread_;
+};

@@ -40,20 +40,8 @@ inline std::vector<uint8_t> Words(const std::vector<uint32_t>& words) {
   return bytes;
 }
 
-// Replaces the clipboard's content with one block of `format`.
 inline bool PutBlock(UINT format, const std::vector<uint8_t>& bytes) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  if (!block) return false;
-  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-  GlobalUnlock(block);
-  if (!OpenClipboardForTest()) {
-    GlobalFree(block);
-    return false;
-  }
-  const bool set = EmptyClipboard() && SetClipboardData(format, block);
-  CloseClipboard();
-  if (!set) GlobalFree(block);
-  return set;
+  return SetClipboardBlockForTest(format, bytes.data(), bytes.size());
 }
 
 // The clipboard's block of `format`, as many bytes as the system reports;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/clipboard_win.h"
@@ -286,30 +285,6 @@ TEST_F(ImageClipboardSerial, APictureOfferedAsBitmapIsPasted) {
   ASSERT_EQ(Paste(0, 0, 0), 0);
   EXPECT_EQ(Pixels(0), (std::vector<uint32_t>{0xFF0000, 0x0000FF, 0x123456}));
 }
-
-// Holds the clipboard open from a thread with a window of its own, as another
-// program would.
-class ClipboardHolder {
- public:
-  explicit ClipboardHolder(DWORD ms) {
-    thread_ = std::thread([this, ms] {
-      HWND window = CreateWindowExW(0, L"STATIC", L"holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-      opened_ = window && OpenClipboard(window) ? 1 : -1;
-      if (opened_ == 1) {
-        Sleep(ms);
-        CloseClipboard();
-      }
-      if (window) DestroyWindow(window);
-    });
-    while (opened_.load() == 0) Sleep(1);
-  }
-  ~ClipboardHolder() { thread_.join(); }
-  bool opened() const { return opened_.load() == 1; }
-
- private:
-  std::atomic<int> opened_{0};
-  std::thread thread_;
-};
 
 TEST_F(ImageClipboardSerial, CutWhileAnotherProgramHoldsTheClipboardKeepsTheImage) {
   auto pattern = [](int x, int y) { return static_cast<uint32_t>(0x010203 * (x + 4 * y + 1)); };

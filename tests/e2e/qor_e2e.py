@@ -108,6 +108,14 @@ def activate(window):
         wait_until(lambda: focused_window() == window, timeout=5, what="the window to become active")
 
 
+def pixel(png, x, y):
+    """(r, g, b) of one pixel of a PNG, through ImageMagick."""
+    convert = shutil.which("convert-im6.q16") or "convert"
+    out = run(convert, png, "-format", f"%[fx:int(255*p{{{x},{y}}}.r+0.5)],%[fx:int(255*p{{{x},{y}}}.g+0.5)],"
+              f"%[fx:int(255*p{{{x},{y}}}.b+0.5)]", "info:")
+    return tuple(int(v) for v in out.split(","))
+
+
 def to_windows_path(path):
     return run("winepath", "-w", path).strip()
 
@@ -153,6 +161,11 @@ class Program:
         found = wait_until(lambda: windows_named(pattern, self.process.pid), timeout,
                            what=f"window {pattern!r}")
         return found[0]
+
+    def titled(self, pattern):
+        """The program's windows whose title matches pattern (xdotool's search
+        matches any of its criteria, so the title is checked here)."""
+        return [w for w in windows_named(pattern, self.process.pid) if re.search(pattern, window_name(w))]
 
     def main_window(self, timeout=20):
         """The main window once its drop-in animation has settled."""

@@ -4,28 +4,12 @@ image window, titled with its slot number and file name; a file that is not
 a picture is skipped. The window shows the picture itself."""
 
 import os
-import re
 import shutil
 import sys
 import time
 import tempfile
 
 import qor_e2e as e2e
-
-
-def pixel(png, x, y):
-    """(r, g, b) of one pixel of a PNG, through ImageMagick."""
-    convert = shutil.which("convert-im6.q16") or "convert"
-    out = e2e.run(convert, png, "-format", f"%[fx:int(255*p{{{x},{y}}}.r)],%[fx:int(255*p{{{x},{y}}}.g)],"
-                  f"%[fx:int(255*p{{{x},{y}}}.b)]", "info:")
-    return tuple(int(v) for v in out.split(","))
-
-
-def titled(app, pattern):
-    """The process's windows whose title matches pattern (xdotool's search
-    matches any of its criteria, so the title is checked here)."""
-    return [w for w in e2e.windows_named(pattern, app.process.pid)
-            if re.search(pattern, e2e.window_name(w))]
 
 
 def main():
@@ -40,20 +24,20 @@ def main():
         args = [e2e.to_windows_path(p) for p in (sample, notes, other)]
         with e2e.Program(*args) as app:
             app.main_window()
-            first = e2e.wait_until(lambda: titled(app, r"^000 stereo_pair\.png\(100%\)$"),
+            first = e2e.wait_until(lambda: app.titled(r"^000 stereo_pair\.png\(100%\)$"),
                                    what="the first picture's window")[0]
-            second = e2e.wait_until(lambda: titled(app, "^001 caf\u00e9\\.png\\(100%\\)$"),
+            second = e2e.wait_until(lambda: app.titled("^001 caf\u00e9\\.png\\(100%\\)$"),
                                     what="the second picture's window")
             time.sleep(0.5)
-            assert not titled(app, r"^002 "), "the text file opened a window"
+            assert not app.titled(r"^002 "), "the text file opened a window"
             # The last window opened is on top: the screen shows its picture.
             shot = app.screenshot(os.path.join(work, "screen.png"))
             x, y, w, h = e2e.geometry(second[0])
             frame = (w - 1280) // 2
             top = y + h - 480 - frame        # below the caption and the top frame
             for px, py in ((40, 40), (500, 120), (1100, 300), (700, 460)):
-                got = pixel(shot, x + frame + px, top + py)
-                want = pixel(sample, px, py)
+                got = e2e.pixel(shot, x + frame + px, top + py)
+                want = e2e.pixel(sample, px, py)
                 assert got == want, f"window pixel ({px},{py}) is {got}, the picture has {want}"
             assert first
             main = app.main_window()

@@ -5,7 +5,6 @@ the picture back to X. A right click on the main window opens its popup, and
 its "Text Window" opens a text window with a 400 x 300 client area."""
 
 import os
-import re
 import shutil
 import struct
 import subprocess
@@ -55,17 +54,6 @@ def read_bmp(data):
     return w, rows, pixel
 
 
-def pixel(png, x, y):
-    convert = shutil.which("convert-im6.q16") or "convert"
-    out = e2e.run(convert, png, "-format", f"%[fx:int(255*p{{{x},{y}}}.r+0.5)],%[fx:int(255*p{{{x},{y}}}.g+0.5)],"
-                  f"%[fx:int(255*p{{{x},{y}}}.b+0.5)]", "info:")
-    return tuple(int(v) for v in out.split(","))
-
-
-def titled(app, pattern):
-    return [w for w in e2e.windows_named(pattern, app.process.pid) if re.search(pattern, e2e.window_name(w))]
-
-
 def popups(app):
     """Wine's popup menus of the program: visible windows without a title."""
     return [w for w in e2e.windows_named("", app.process.pid) if e2e.window_name(w) == ""]
@@ -90,14 +78,14 @@ def paste_and_copy_back(app, work):
                                                       check=False), what="the picture on the X clipboard")
         main = settled_main_window(app)
         app.key(main, "ctrl+v")
-        window = e2e.wait_until(lambda: titled(app, r"^000\(100%\)$"), what="image window 000")[0]
+        window = e2e.wait_until(lambda: app.titled(r"^000\(100%\)$"), what="image window 000")[0]
         time.sleep(0.5)
         shot = app.screenshot(os.path.join(work, "screen.png"))
         x, y, w, h = e2e.geometry(window)
         frame = (w - W) // 2
         top = y + h - H - frame
         for px, py in ((10, 10), (W - 10, 10), (10, H - 10), (W - 10, H - 10), (W // 2 - 1, H // 2 - 1)):
-            got, want = pixel(shot, x + frame + px, top + py), colour(px, py)
+            got, want = e2e.pixel(shot, x + frame + px, top + py), colour(px, py)
             assert got == want, f"window pixel ({px},{py}) is {got}, the picture has {want}"
 
         app.key(window, "ctrl+c")
