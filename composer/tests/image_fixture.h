@@ -24,7 +24,7 @@ struct TestImages {
   uint32_t& At(int slot, int x, int y) {
     return pixels[slot][static_cast<size_t>(y) * ImageSlots[slot].width + x];
   }
-  // Channel ch (0 red, 1 green, 2 blue) of sub-pixel q on row y.
+  // Sub-pixel q of row y: channel q mod 3 (0 red, 1 green, 2 blue) of pixel q / 3.
   int Subpixel(int slot, int q, int y) {
     return static_cast<int>(At(slot, q / 3, y) >> (16 - 8 * (q % 3)) & 255);
   }

@@ -317,12 +317,25 @@ TEST_F(WhiteViews, OddParametersStayInsideTheImages) {
   SUCCEED();
 }
 
-TEST_F(WhiteViews, MissingOutputImageWritesIntoTheCurrentOneOnly) {
-  Make(8, 6);
-  images.Free(OutputSlot);
-  RenderStable(s, 48);
-  RenderBeta(s);
-  SUCCEED();  // the sanitizers watch the buffers
+TEST_F(WhiteViews, WithoutTheWorkingOrTheOutputImageNoImageChanges) {
+  // The user may close either window during a run; the current image may
+  // then be any of the three.
+  for (int missing : {WorkSlot, OutputSlot})
+    for (int current : {SourceSlot, WorkSlot, OutputSlot}) {
+      if (current == missing) continue;
+      for (int beta = 0; beta < 2; ++beta) {
+        Make(8, 6, 0x123456);
+        images.Make(SourceSlot, 20, 6, 0x654321);
+        const std::vector<uint32_t> before[3] = {images.pixels[0], images.pixels[1], images.pixels[2]};
+        images.Free(missing);
+        QOR_SelectImage(current);
+        if (beta) RenderBeta(s);
+        else RenderStable(s, 48);
+        for (int slot : {SourceSlot, WorkSlot, OutputSlot})
+          EXPECT_EQ(images.pixels[slot], before[slot])
+              << "slot " << slot << " changed; missing " << missing << ", current " << current << ", beta " << beta;
+      }
+    }
 }
 
 }  // namespace
