@@ -46,4 +46,5 @@ void GetInputLabelAnsi(int row, char* buffer, int size);
 void GetButtonTextAnsi(int index, char* buffer, int size);
 
 // Shows a one-item popup menu at the cursor; the choice arrives as a command.
+// Nothing opens while a pick waits for clicks.
 void ShowOneItemMenu(HWND window, int id, const char* text);

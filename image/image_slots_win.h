@@ -28,3 +28,10 @@ int GetCurrentPalette(uint32_t* colours);  // 256 entries
 
 int FindImageByWindow(HWND window);    // slot or -1
 int SelectImageByWindow(HWND window);  // slot or -1
+
+// The image clipboard, for the window menu's Cut, Copy and Paste.
+// 0 copied; non-zero nothing was put on the clipboard (Cut then keeps the pixels).
+int CopyImageToClipboard(int slot);
+// Pastes the clipboard's picture into the slot with its top-left corner at
+// (x, y); x = y = -1: the user places it. 0 pasted; non-zero nothing changed.
+int PasteClipboardIntoImage(int slot, int x, int y);

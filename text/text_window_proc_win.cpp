@@ -7,6 +7,7 @@
 
 #include "core/subsystems_win.h"
 #include "qorlib.h"
+#include "tools/picking_win.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ LRESULT CALLBACK TextWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     case WM_RBUTTONDOWN: {
       const int index = FindTextSlot(window);
-      if (index >= 0 && LineInputOwner.load() == 0) ShowPopupMenu(window, index);
+      if (index >= 0 && LineInputOwner.load() == 0 && PickMode.load() == 0) ShowPopupMenu(window, index);
       return 0;
     }
     default: break;
