@@ -290,12 +290,12 @@ TEST_F(WhiteViews, ShiftedViewsMatchTheColumnByColumnDefinition) {
         QOR_SelectImage(OutputSlot);
         WriteSubpixelColumn(half + col.d + (col.v ? pos : 0) + 3 * i, static_cast<int>(sample), i);
       }
-    const std::vector<uint32_t> expected = images.pixels[OutputSlot];
+    const std::vector<uint32_t> expected = images.Pixels(OutputSlot);
 
     images.Make(OutputSlot, 20, 12, 0x123456);
     s.pos = pos;
     RenderStable(s, 120);
-    EXPECT_EQ(images.pixels[OutputSlot], expected) << "pos " << pos;
+    EXPECT_EQ(images.Pixels(OutputSlot), expected) << "pos " << pos;
   }
 }
 
@@ -326,14 +326,18 @@ TEST_F(WhiteViews, WithoutTheWorkingOrTheOutputImageNoImageChanges) {
       for (int beta = 0; beta < 2; ++beta) {
         Make(8, 6, 0x123456);
         images.Make(SourceSlot, 20, 6, 0x654321);
-        const std::vector<uint32_t> before[3] = {images.pixels[0], images.pixels[1], images.pixels[2]};
         images.Free(missing);
+        std::vector<uint32_t> before[3];
+        for (int slot : {SourceSlot, WorkSlot, OutputSlot})
+          if (slot != missing) before[slot] = images.Pixels(slot);
         QOR_SelectImage(current);
         if (beta) RenderBeta(s);
         else RenderStable(s, 48);
         for (int slot : {SourceSlot, WorkSlot, OutputSlot})
-          EXPECT_EQ(images.pixels[slot], before[slot])
-              << "slot " << slot << " changed; missing " << missing << ", current " << current << ", beta " << beta;
+          if (slot != missing) {
+            EXPECT_EQ(images.Pixels(slot), before[slot])
+                << "slot " << slot << " changed; missing " << missing << ", current " << current << ", beta " << beta;
+          }
       }
     }
 }
