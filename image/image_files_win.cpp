@@ -357,9 +357,12 @@ int ChooseSaveFile(char* path, wchar_t* widePath) { return ChooseFile(true, path
 
 int SaveCurrentImageAs() {
   if (!IsImage(CurrentImage)) return 3;
-  char path[PathCapacity];
   wchar_t widePath[PathCapacity];
-  if (ChooseSaveFile(path, widePath) != 0) return 1;
+  if (ChooseSaveFile(nullptr, widePath) != 0) return 1;
+  return SaveCurrentImageToChosen(widePath);
+}
+
+int SaveCurrentImageToChosen(const wchar_t* widePath) {
   if (!IsImage(CurrentImage)) return 3;  // closed while the dialog was open
   const int format = SaveFormatForFilter(SaveFilterIndex);
   const int kept = JpegQuality;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "test_image.h"
+#include "image/tests/windowless_image.h"
 #include "tools/bitmap_font.h"
 #include "tools/font_table.h"
 #include "tools/pixels.h"
@@ -79,7 +79,7 @@ class BitmapFont : public ::testing::Test {
 };
 
 TEST_F(BitmapFont, TwoLettersInkOnlyTheirCellsAboveTheBaseline) {
-  TestImage img(32, 200, 60);
+  WindowlessImage img(32, 200, 60);
   At(10, 30);
   FontPutString("AB");
   EXPECT_EQ(TextCursorX, 26);
@@ -102,7 +102,7 @@ TEST_F(BitmapFont, TwoLettersInkOnlyTheirCellsAboveTheBaseline) {
 }
 
 TEST_F(BitmapFont, FiveGlyphsFillAFortyPixelLineThenTheCursorWraps) {
-  TestImage img(32, 40, 40);
+  WindowlessImage img(32, 40, 40);
   At(0, 14);
   FontPutString("HHHH");
   EXPECT_EQ(TextCursorX, 32);
@@ -114,7 +114,7 @@ TEST_F(BitmapFont, FiveGlyphsFillAFortyPixelLineThenTheCursorWraps) {
 }
 
 TEST_F(BitmapFont, NewlineAndCodesOutsideThePrintableRange) {
-  TestImage img(32, 200, 60);
+  WindowlessImage img(32, 200, 60);
   At(20, 20);
   TextCursorX = 44;
   FontPutChar('\n');
@@ -135,7 +135,7 @@ TEST_F(BitmapFont, NewlineAndCodesOutsideThePrintableRange) {
 
 TEST_F(BitmapFont, GlyphsPartlyOutsideAreClippedAndAFreeSlotIsNotTouched) {
   {
-    TestImage img(32, 20, 20);
+    WindowlessImage img(32, 20, 20);
     At(-4, 8);  // half the glyph left of the image, most rows above it
     FontPutChar('M');
     for (const auto& [x, y] : img.Lit()) EXPECT_TRUE(x >= 0 && x < 4 && y < 8);
@@ -148,7 +148,7 @@ TEST_F(BitmapFont, GlyphsPartlyOutsideAreClippedAndAFreeSlotIsNotTouched) {
 }
 
 TEST_F(BitmapFont, APrintfResultBeyondTheBufferIsCutToIt) {
-  TestImage img(32, 40000, 16);
+  WindowlessImage img(32, 40000, 16);
   At(0, 14);
   const std::string longText(5000, 'i');
   FontPrintf("%s", longText.c_str());

@@ -18,8 +18,8 @@
 class ImageToolTest : public FrameworkTest {
  protected:
   void SetUp() override {
+    FrameworkTest::SetUp();
     Program.setup = [] { QOR_OpenTextWindow(0, 600, 0, 400, 300); };
-    Program.main = nullptr;
     StartFramework();
   }
 
@@ -41,18 +41,12 @@ class ImageToolTest : public FrameworkTest {
     ASSERT_TRUE(WaitFor([] { return PickMode.load() == 1; })) << "no pick started for " << id;
   }
 
-  static bool StatusShows(const wchar_t* text) {
-    wchar_t label[128] = {};
-    GetWindowTextW(StatusLabel, label, 128);
-    return std::wstring(label).find(text) != std::wstring::npos;
-  }
-
   // A left press at an image position (zoom 100 %); the first corner of a
   // two-point pick waits for the second prompt, a last click for the pick's end.
   static void Click(HWND window, int x, int y, bool last = true) {
     PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     if (last) ASSERT_TRUE(WaitFor([] { return PickMode.load() == 0; })) << "the pick did not end";
-    else ASSERT_TRUE(WaitFor([] { return StatusShows(L"Click the second point"); })) << "no second prompt";
+    else ASSERT_TRUE(WaitFor([] { return StatusLabelText() == L"Click the second point"; })) << "no second prompt";
   }
   static void ClickRectangle(HWND window, int x0, int y0, int x1, int y1) {
     Click(window, x0, y0, false);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "test_image.h"
+#include "image/tests/windowless_image.h"
 #include "tools/inspection_graphs.h"
 #include "tools/pixels.h"
 #include "tools/text_cursor.h"
@@ -19,13 +19,13 @@ class InspectionGraphs : public ::testing::Test {
     ResetTextDrawingState();
   }
   // The colours of graph row y from column x0 to x0 + n - 1.
-  static std::vector<uint32_t> Row(const TestImage& g, int y, int x0, int n) {
+  static std::vector<uint32_t> Row(const WindowlessImage& g, int y, int x0, int n) {
     std::vector<uint32_t> r;
     for (int x = x0; x < x0 + n; ++x) r.push_back(g.Word(x, y));
     return r;
   }
   // Lit pixels at or right of column x0 (the curves; the labels stand left of it).
-  static PixelSet LitFrom(const TestImage& g, int x0) {
+  static PixelSet LitFrom(const WindowlessImage& g, int x0) {
     PixelSet s;
     for (const auto& p : g.Lit())
       if (p.first >= x0) s.insert(p);
@@ -59,7 +59,7 @@ TEST_F(InspectionGraphs, ProfilesOfBlackWhiteAndBlueRowsLandOnTheirRows) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " of " << std::hex << c.pixel);
     const GraphSize size = GraphSizeFor(c.kind, w);
     ASSERT_EQ(size.width, w + 12);
-    TestImage graph(32, size.width, size.height, 5);
+    WindowlessImage graph(32, size.width, size.height, 5);
     const std::vector<uint32_t> row(w, c.pixel);
     PlotLineProfile(c.kind, row.data(), w);
     PixelSet expected;
@@ -73,7 +73,7 @@ TEST_F(InspectionGraphs, ProfilesOfBlackWhiteAndBlueRowsLandOnTheirRows) {
 
 TEST_F(InspectionGraphs, YCrCbOfAGreyRowPutsTheChromaOnRow64FromColumn20) {
   constexpr int w = 10;
-  TestImage graph(32, w + 20, 128, 5);
+  WindowlessImage graph(32, w + 20, 128, 5);
   const std::vector<uint32_t> row(w, 0x404040);  // Y 64: row 127 - 64 * 127 / 255 = 96
   PlotLineProfile(GraphKind::LineYCrCb, row.data(), w);
   PixelSet expected = RowSet(64, 20, w);
@@ -86,7 +86,7 @@ TEST_F(InspectionGraphs, YCrCbOfAGreyRowPutsTheChromaOnRow64FromColumn20) {
 }
 
 TEST_F(InspectionGraphs, ProfilePointsAreJoinedAndLabelsStandLeftOfTheCurves) {
-  TestImage graph(32, 3 + 12, 128, 5);
+  WindowlessImage graph(32, 3 + 12, 128, 5);
   const uint8_t row[3] = {0, 255, 0};  // an 8-bit row: bottom, top, bottom
   PlotLineProfile(GraphKind::LineLumi, row, 3);
   // The column of each step is filled from one end to the other.
@@ -104,7 +104,7 @@ TEST_F(InspectionGraphs, ProfilePointsAreJoinedAndLabelsStandLeftOfTheCurves) {
 TEST_F(InspectionGraphs, CrCbOfAGreyRowCollapsesToTheCentre) {
   for (int w : {1, 2, 5}) {
     SCOPED_TRACE(w);
-    TestImage graph(32, 256, 256, 5);
+    WindowlessImage graph(32, 256, 256, 5);
     const std::vector<uint32_t> row(w, 0x808080);
     PlotRowCrCb(row.data(), w);
     // Segment k is magenta when k is odd: the last one decides the centre.
@@ -120,20 +120,20 @@ TEST_F(InspectionGraphs, CrCbOfAGreyRowCollapsesToTheCentre) {
 }
 
 TEST_F(InspectionGraphs, CrCbSegmentsAlternateAndAreaRowsAreNotJoined) {
-  auto count = [](const TestImage& g, uint32_t colour) {
+  auto count = [](const WindowlessImage& g, uint32_t colour) {
     int n = 0;
     for (const auto& [x, y] : g.Lit()) n += g.Word(x, y) == colour;
     return n;
   };
   {
-    TestImage graph(32, 256, 256, 5);
+    WindowlessImage graph(32, 256, 256, 5);
     const uint32_t row[2] = {0x808080, 0xFF0000};  // (128, 128), then red at (86, 0)
     PlotRowCrCb(row, 2);
     EXPECT_EQ(count(graph, 0xFF00FF), 129) << "one magenta segment over rows 0..128";
     EXPECT_EQ(graph.Word(86, 0), 0xFF00FFu);
   }
   {
-    TestImage graph(32, 256, 256, 5);
+    WindowlessImage graph(32, 256, 256, 5);
     const uint32_t block[4] = {0x808080, 0x808080, 0xFF0000, 0xFF0000};
     PlotAreaCrCb(block, 2, 2);
     EXPECT_EQ(count(graph, 0xFFFFFF), 2) << "the two rows' points, no line between them";
