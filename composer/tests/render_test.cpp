@@ -290,12 +290,12 @@ TEST_F(WhiteViews, ShiftedViewsMatchTheColumnByColumnDefinition) {
         QOR_SelectImage(OutputSlot);
         WriteSubpixelColumn(half + col.d + (col.v ? pos : 0) + 3 * i, static_cast<int>(sample), i);
       }
-    const std::vector<uint32_t> expected = images.pixels[OutputSlot];
+    const std::vector<uint32_t> expected = images.Pixels(OutputSlot);
 
     images.Make(OutputSlot, 20, 12, 0x123456);
     s.pos = pos;
     RenderStable(s, 120);
-    EXPECT_EQ(images.pixels[OutputSlot], expected) << "pos " << pos;
+    EXPECT_EQ(images.Pixels(OutputSlot), expected) << "pos " << pos;
   }
 }
 
