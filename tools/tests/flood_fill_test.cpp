@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "image/slot_table.h"
-#include "test_image.h"
+#include "image/tests/windowless_image.h"
 #include "tools/flood_fill.h"
 #include "tools/pixels.h"
 #include "tools/primitives.h"
@@ -24,7 +24,7 @@ class FloodFillTest : public ::testing::Test {
 };
 
 // The positions of a 32-bit image whose word is `value`.
-PixelSet Holding(const TestImage& img, uint32_t value) {
+PixelSet Holding(const WindowlessImage& img, uint32_t value) {
   PixelSet s;
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x)
@@ -40,7 +40,7 @@ PixelSet Rectangle(int x0, int y0, int x1, int y1) {
 }
 
 TEST_F(FloodFillTest, InsideABoxOutlineFillsExactlyItsInsideAndOnItTheWholeOutline) {
-  TestImage img(32, 12, 9);
+  WindowlessImage img(32, 12, 9);
   DrawColour = 0x00123456;
   DrawBox(2, 1, 9, 7);
   const PixelSet outline = Holding(img, 0x00123456);
@@ -56,7 +56,7 @@ TEST_F(FloodFillTest, InsideABoxOutlineFillsExactlyItsInsideAndOnItTheWholeOutli
 }
 
 TEST_F(FloodFillTest, NothingChangesForASeedOutsideOrAlreadyInTheColour) {
-  TestImage img(32, 5, 4);
+  WindowlessImage img(32, 5, 4);
   img.Pattern();
   const std::vector<uint8_t> before = img.bytes;
   PenX = PenY = 99;
@@ -75,8 +75,7 @@ TEST_F(FloodFillTest, NothingChangesForASeedOutsideOrAlreadyInTheColour) {
 TEST_F(FloodFillTest, AWholeImageOfTheWordThatReadsAsOutsideIsFilledAndStaysInside) {
   // 0xFFFFFFFF is also what the checked read gives outside the image: the
   // fill must still stop at the edges.
-  TestImage img(32, 7, 5);
-  for (size_t i = 0; i < img.bytes.size(); ++i) img.bytes[i] = 0xFF;
+  WindowlessImage img(32, 7, 5, 0, 0xFFFFFFFF);
   DrawColour = 0;
   EXPECT_EQ(FloodFill(3, 2), 0);
   EXPECT_EQ(img.Lit(), PixelSet{});
@@ -84,7 +83,7 @@ TEST_F(FloodFillTest, AWholeImageOfTheWordThatReadsAsOutsideIsFilledAndStaysInsi
 
 TEST_F(FloodFillTest, At8BitsTheLowByteIsPaintedAndThePaddingIsLeftAlone) {
   // 6 pixels at a stride of 8; a wall of index 3 splits the image.
-  TestImage img(8, 6, 3);
+  WindowlessImage img(8, 6, 3);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 6; ++x) img.bytes[y * 8 + x] = x == 3 ? 3 : 9;
     img.bytes[y * 8 + 6] = img.bytes[y * 8 + 7] = 9;  // padding that equals the region
@@ -102,13 +101,13 @@ TEST_F(FloodFillTest, At8BitsTheLowByteIsPaintedAndThePaddingIsLeftAlone) {
   EXPECT_EQ(img.bytes, painted) << "a region already at index 255 stops at once";
 }
 
-uint32_t PixelAt(const TestImage& img, int x, int y) {
+uint32_t PixelAt(const WindowlessImage& img, int x, int y) {
   return img.bytes.size() == size_t{4} * img.width * img.height ? img.Word(x, y)
                                                                   : img.bytes[y * ImageStride8(img.width) + x];
 }
 
 // The 4-connected region around a seed, found the slow way.
-PixelSet RegionAround(const TestImage& img, int x, int y) {
+PixelSet RegionAround(const WindowlessImage& img, int x, int y) {
   const uint32_t target = PixelAt(img, x, y);
   PixelSet region;
   std::vector<std::pair<int, int>> todo{{x, y}};
@@ -130,7 +129,7 @@ TEST_F(FloodFillTest, OnScatteredWallsTheFillPaintsExactlyTheConnectedRegion) {
   const struct { int bits, wallsInTwenty; } cases[] = {{32, 8}, {8, 8}, {32, 1}, {8, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bits << " bits, walls " << c.wallsInTwenty << "/20");
-    TestImage img(c.bits, 150, 37);
+    WindowlessImage img(c.bits, 150, 37);
     uint32_t state = 12345;
     for (int y = 0; y < img.height; ++y)
       for (int x = 0; x < img.width; ++x) {
@@ -166,7 +165,7 @@ struct Comb {
       SetPixelKeepPen(x, 2, 1);
     }
   }
-  TestImage img;
+  WindowlessImage img;
 };
 
 TEST_F(FloodFillTest, ACombNeedingThousandsOfSeedsAtOnceIsPaintedFully) {
