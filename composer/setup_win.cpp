@@ -1,6 +1,7 @@
 // The composer's set-up: its parameters' defaults, its text window, button
 // box and input box, run once when the program starts.
 #include "composer/composer_state.h"
+#include "composer/program_win.h"
 #include "qorlib.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr const char* FieldLabels[5] = {"Width", "Height", "Pic_num", "View_num"
 
 }  // namespace
 
-void UserSetup() {
+void SetUpComposer() {
   // The defaults are those of a fresh parameter record.
   const ComposerState d{};
   ComposerState& s = Composer;
