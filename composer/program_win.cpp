@@ -5,8 +5,8 @@
 
 #include "composer/composer_state.h"
 #include "composer/control.h"
+#include "composer/panel_order.h"
 #include "composer/render.h"
-#include "composer/resample.h"
 #include "qorlib.h"
 
 namespace {
@@ -23,12 +23,11 @@ int WorkWidth(int views, int width) {
 
 void Render() {
   ComposerState& s = Composer;
+  RenderForPanel(s);
   if (s.betaRenderer == 1) {
-    RenderBeta(s);
     if (QOR_ImageInUse(OutputSlot)) QOR_UpdateImage(OutputSlot);
     return;
   }
-  RenderStable(s, QOR_GetImageWidth(WorkSlot));
   QOR_UpdateImage(static_cast<int>(CurrentImage));
   QOR_ClearTextWindow();
   for (const std::string& line : StableStatusLines(s)) QOR_Printf("%s", line.c_str());
@@ -42,14 +41,14 @@ void ResizeWorkImage() {
 void ApplyPicNum() {
   AdoptPicNum(Composer, QOR_GetImageWidth(SourceSlot), QOR_GetImageHeight(SourceSlot));
   ResizeWorkImage();
-  ResampleViews(Composer);
+  ResampleForPanel(Composer);
   QOR_UpdateImage(static_cast<int>(CurrentImage));
   Render();
 }
 
 void ApplySize() {
   ResizeWorkImage();
-  ResampleViews(Composer);
+  ResampleForPanel(Composer);
   QOR_ResizeImage(OutputSlot, Composer.width, Composer.height);
   Render();
   Composer.sizeChanged = 0;
@@ -121,7 +120,7 @@ void UserMain() {
   s.sourceViewWidth = QOR_GetImageWidth(SourceSlot) / s.pic_num;
   s.sourceHeight = QOR_GetImageHeight(SourceSlot);
   if (const int w = WorkWidth(s.pic_num, s.width); w != 0) QOR_CreateImage(WorkSlot, "work", 0, 300, w, s.height, 10);
-  ResampleViews(s);
+  ResampleForPanel(s);
   QOR_UpdateImage(static_cast<int>(CurrentImage));
   QOR_CreateImage(OutputSlot, "Hello,there!", s.outputX, s.outputY, s.width, s.height, 100);
   Render();
