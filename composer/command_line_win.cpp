@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "composer/options.h"
+#include "composer/program_win.h"
 #include "composer/render_command.h"
 #include "core/parent_console_win.h"
 #include "core/scoped_win.h"
@@ -108,7 +109,7 @@ int Render(const CommandLine& command) {
 
 }  // namespace
 
-int UserCommandLine(int count, wchar_t** arguments, int* pictures) {
+int ReadComposerCommandLine(int count, wchar_t** arguments, int* pictures) {
   std::vector<std::string> args;
   for (int i = 0; i < count; ++i) args.push_back(Utf8FromWide(arguments[i]));
   const CommandLine command = ParseCommandLine(args, false);

@@ -2,6 +2,7 @@
 // box and input box, run once when the program starts.
 #include "composer/composer_state.h"
 #include "composer/options.h"
+#include "composer/program_win.h"
 #include "qorlib.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr const char* FieldLabels[5] = {"Width", "Height", "Pic_num", "View_num"
 
 }  // namespace
 
-void UserSetup() {
+void SetUpComposer() {
   // The defaults are those of a fresh parameter record, unless the command
   // line changed them.
   const ComposerState& d = ComposerStart;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/clipboard_win.h"
 #include "core/subsystems_win.h"
 #include "qorlib.h"
 #include "text/text_layout.h"
@@ -72,7 +73,9 @@ void DrawCursorMark(int phase) {
 }
 
 void PasteClipboardLine() {
-  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(nullptr)) return;
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return;
+  ScopedClipboard clipboard;
+  if (!clipboard.open()) return;
   if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
     if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
       const SIZE_T units = GlobalSize(data) / sizeof(wchar_t);
@@ -83,7 +86,6 @@ void PasteClipboardLine() {
       GlobalUnlock(data);
     }
   }
-  CloseClipboard();
 }
 
 void QOR_Input(char* buffer) {
