@@ -55,12 +55,7 @@ void OnKeyDown(HWND window, WPARAM key) {
 }
 
 void OpenPopup(HWND window, int slot, bool tools) {
-  HMENU menu = tools ? BuildToolsMenu(slot) : BuildImageMenu(slot);
-  if (!menu) return;
-  POINT at;
-  GetCursorPos(&at);
-  TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, window, nullptr);
-  DestroyMenu(menu);
+  ShowPopupMenuAtCursor(window, tools ? BuildToolsMenu(slot) : BuildImageMenu(slot));
 }
 
 void OnButtonDown(HWND window, WPARAM keys, bool middle) {

@@ -7,7 +7,6 @@
 
 #include "core/subsystems_win.h"
 #include "qorlib.h"
-#include "tools/picking_win.h"
 
 namespace {
 
@@ -89,14 +88,6 @@ void OnKeyDown(HWND window, int index, WPARAM key, LPARAM lParam) {
   }
 }
 
-void ShowPopupMenu(HWND window, int index) {
-  HMENU menu = BuildTextWindowMenu(index);
-  POINT p;
-  GetCursorPos(&p);
-  TrackPopupMenu(menu, TPM_RIGHTBUTTON, p.x, p.y, 0, window, nullptr);
-  DestroyMenu(menu);
-}
-
 }  // namespace
 
 HMENU BuildTextWindowMenu(int index) {
@@ -160,7 +151,7 @@ LRESULT CALLBACK TextWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     case WM_RBUTTONDOWN: {
       const int index = FindTextSlot(window);
-      if (index >= 0 && LineInputOwner.load() == 0 && PickMode.load() == 0) ShowPopupMenu(window, index);
+      if (index >= 0 && LineInputOwner.load() == 0) ShowPopupMenuAtCursor(window, BuildTextWindowMenu(index));
       return 0;
     }
     default: break;
