@@ -10,6 +10,7 @@
 #include "core/main_commands_win.h"
 #include "core/status_text.h"
 #include "core/subsystems_win.h"
+#include "tools/text_cursor.h"
 #include "qorlib.h"
 
 HINSTANCE AppInstance;
@@ -217,6 +218,7 @@ int RunFramework(HINSTANCE instance, int fileCount, wchar_t** files) {
 
   ResetImageSlots();
   ResetTextSlots();
+  ResetTextDrawingState();  // before the worker starts, which may draw text at once
   ReadStartDirectory(OpenDirectory, false);
   ReadStartDirectory(SaveDirectory, false);
   ReadStartDirectory(LogDirectory, true);
