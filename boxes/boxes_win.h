@@ -44,6 +44,3 @@ void RenameButton(int index);
 void GetInputLabelAnsi(int row, char* buffer, int size);
 // A button's label (at most 511 characters), empty for a missing button.
 void GetButtonTextAnsi(int index, char* buffer, int size);
-
-// Shows a one-item popup menu at the cursor; the choice arrives as a command.
-void ShowOneItemMenu(HWND window, int id, const char* text);

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "core/ansi_text_win.h"
+#include "core/clock_win.h"
+#include "core/menus_win.h"
 #include "core/runtime_state.h"
 
 // ---------------------------------------------------------------- process state
@@ -34,19 +37,10 @@ extern int StartupFileCount;
 extern wchar_t** StartupFiles;
 
 // ---------------------------------------------------------------- helpers
-uint32_t MillisecondClock();
+// The ANSI text conversions, the clock and the menu helpers have headers of
+// their own, included above.
 void SetStatusText(const char* text);
 void RestoreStatusText();  // "%d-bit color"
-void AddMenuItem(HMENU menu, int position, int state, int id, const char* text);
-void AddMenuSeparator(HMENU menu, int position);
-void AddSubmenu(HMENU menu, HMENU submenu, int position, const char* text);
-void GetWindowTextAnsi(HWND window, char* buffer, int size);
-void SetWindowTextAnsi(HWND window, const char* text);
-// ANSI (system code page) to UTF-16, always terminated; at most capacity - 1 units.
-int AnsiToWide(const char* text, wchar_t* out, int capacity);
-// UTF-16 to ANSI without best-fit mapping, always terminated, never splitting
-// a double-byte character.
-int WideToAnsi(const wchar_t* text, char* out, int capacity);
 
 // Start, Stop and Exit, wherever they are chosen.
 void RequestStart();

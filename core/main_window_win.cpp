@@ -9,6 +9,7 @@
 #include "core/gdiplus_win.h"
 #include "core/status_text.h"
 #include "core/subsystems_win.h"
+#include "qorlib.h"
 
 HINSTANCE AppInstance;
 HWND MainWindow;
@@ -23,7 +24,6 @@ wchar_t** StartupFiles;
 
 namespace {
 
-double ClockScale = 1.0;  // milliseconds per counter tick
 HMENU MenuBar;
 HDC MainWindowDC;
 wchar_t MainClassName[16];
@@ -206,9 +206,7 @@ int RunFramework(HINSTANCE instance, int fileCount, wchar_t** files) {
   Gdiplus::GdiplusStartupInput gdiplusInput;
   Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, nullptr);
 
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  ClockScale = 1000.0 / static_cast<double>(frequency.QuadPart);
+  StartMillisecondClock();
 
   ResetImageSlots();
   ResetTextSlots();
@@ -289,12 +287,6 @@ void ExitProgram() {
 
 // ---------------------------------------------------------------- helpers
 
-uint32_t MillisecondClock() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<double>(now.QuadPart) * ClockScale));
-}
-
 void SetStatusText(const char* text) {
   char line[StatusTextCapacity];
   FormatStatusText(text, line);
@@ -309,103 +301,3 @@ void RestoreStatusText() {
   SetStatusText(text);
 }
 
-int AnsiToWide(const char* text, wchar_t* out, int capacity) {
-  if (capacity <= 0) return 0;
-  int n = MultiByteToWideChar(CP_ACP, 0, text, -1, out, capacity);
-  if (n == 0) {
-    // Too long for the buffer: convert what fits, cut at a whole character.
-    n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (n <= 0) {
-      out[0] = L'\0';
-      return 0;
-    }
-    const int ansiLength = lstrlenA(text);
-    int take = ansiLength;
-    while (take > 0) {
-      const int units = MultiByteToWideChar(CP_ACP, 0, text, take, nullptr, 0);
-      if (units < capacity) {
-        MultiByteToWideChar(CP_ACP, 0, text, take, out, capacity);
-        out[units] = L'\0';
-        return units;
-      }
-      take = static_cast<int>(CharPrevA(text, text + take) - text);
-    }
-    out[0] = L'\0';
-    return 0;
-  }
-  return n - 1;
-}
-
-int WideToAnsi(const wchar_t* text, char* out, int capacity) {
-  if (capacity <= 0) return 0;
-  int length = lstrlenW(text);
-  while (length >= 0) {
-    const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, length, nullptr, 0,
-                                          nullptr, nullptr);
-    if (bytes < capacity) {
-      const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, length, out, capacity,
-                                        nullptr, nullptr);
-      out[n] = '\0';
-      return n;
-    }
-    --length;
-    if (length > 0 && IS_LOW_SURROGATE(text[length]) && IS_HIGH_SURROGATE(text[length - 1])) --length;
-  }
-  out[0] = '\0';
-  return 0;
-}
-
-void AddMenuItem(HMENU menu, int position, int state, int id, const char* text) {
-  wchar_t wide[256];
-  AnsiToWide(text, wide, 256);
-  MENUITEMINFOW item{};
-  item.cbSize = sizeof item;
-  item.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE | MIIM_FTYPE;
-  item.fType = MFT_STRING;
-  item.fState = static_cast<UINT>(state);
-  item.wID = static_cast<UINT>(id);
-  item.dwTypeData = wide;
-  InsertMenuItemW(menu, static_cast<UINT>(position), TRUE, &item);
-}
-
-void AddMenuSeparator(HMENU menu, int position) {
-  MENUITEMINFOW item{};
-  item.cbSize = sizeof item;
-  item.fMask = MIIM_FTYPE;
-  item.fType = MFT_SEPARATOR;
-  InsertMenuItemW(menu, static_cast<UINT>(position), TRUE, &item);
-}
-
-void AddSubmenu(HMENU menu, HMENU submenu, int position, const char* text) {
-  wchar_t wide[256];
-  AnsiToWide(text, wide, 256);
-  MENUITEMINFOW item{};
-  item.cbSize = sizeof item;
-  item.fMask = MIIM_SUBMENU | MIIM_STRING | MIIM_FTYPE;
-  item.fType = MFT_STRING;
-  item.hSubMenu = submenu;
-  item.dwTypeData = wide;
-  InsertMenuItemW(menu, static_cast<UINT>(position), TRUE, &item);
-}
-
-void GetWindowTextAnsi(HWND window, char* buffer, int size) {
-  if (size <= 0) return;
-  if (size > 256) size = 256;
-  wchar_t wide[256];
-  GetWindowTextW(window, wide, size);
-  WideToAnsi(wide, buffer, size);
-}
-
-void SetWindowTextAnsi(HWND window, const char* text) {
-  wchar_t wide[256];
-  AnsiToWide(text, wide, 256);
-  SetWindowTextW(window, wide);
-}
-
-void QOR_Pause(const char* text) {
-  wchar_t wide[256];
-  AnsiToWide(text, wide, 256);
-  MessageBoxW(nullptr, wide, L"Pause", MB_OK);
-}
-
-void QOR_PauseW(const wchar_t* text) { MessageBoxW(nullptr, text, L"Pause", MB_OK); }

@@ -5,12 +5,13 @@
 
 #include <shellapi.h>
 
+#include "qorlib.h"
+
 // Text windows
 void ResetTextSlots();
 HWND UsedTextWindow(int index);  // null for a free slot
 LRESULT CALLBACK TextWindowProc(HWND, UINT, WPARAM, LPARAM);
 void CloseAllLogs();
-int QOR_OpenTextWindow(int index, int x, int y, int width, int height);
 
 // Image windows
 void ResetImageSlots();
@@ -18,9 +19,6 @@ HWND UsedImageWindow(int slot);  // null for a free slot
 LRESULT CALLBACK ImageWindowProc(HWND, UINT, WPARAM, LPARAM);
 int CreateImageSlot(int slot, const char* title, int x, int y, int width, int height, int bits,
                     int screenFit, int zoom);
-int QOR_UpdateImage(int slot);
-int QOR_SelectImage(int slot);
-int RestoreImageSelection();
 int LoadImageIntoCurrent(const char* path, const wchar_t* widePath, int x, int y);
 void CopyBitmapToCurrentImage(HBITMAP bitmap);
 

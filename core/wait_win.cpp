@@ -1,3 +1,4 @@
+// The user program's waiting calls: QOR_Wait, the Stop test and QOR_Pause.
 #include "core/framework_win.h"
 #include "qorlib.h"
 
@@ -19,3 +20,11 @@ int QOR_Wait() {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
   }
 }
+
+void QOR_Pause(const char* text) {
+  wchar_t wide[256];
+  AnsiToWide(text, wide, 256);
+  MessageBoxW(nullptr, wide, L"Pause", MB_OK);
+}
+
+void QOR_PauseW(const wchar_t* text) { MessageBoxW(nullptr, text, L"Pause", MB_OK); }

@@ -3,6 +3,7 @@
 
 #include <shellapi.h>
 #include "core/subsystems_win.h"
+#include "image/slot_table.h"
 #include "qorlib.h"
 
 namespace {

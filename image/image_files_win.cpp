@@ -17,6 +17,7 @@
 #include "image/image_files_win.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
+#include "image/top_bytes.h"
 #include "qorlib.h"
 
 static_assert(MAX_PATH == PathCapacity, "the framework's path buffers are the dialogs' and the loads'");
@@ -86,16 +87,6 @@ int ReadPicturePalette(Gdiplus::Image& image, uint32_t (&colours)[256]) {
   if (static_cast<UINT>(count) > palette->Count) count = static_cast<int>(palette->Count);
   for (int i = 0; i < count; ++i) colours[i] = palette->Entries[i] & 0xFFFFFFu;
   return count;
-}
-
-// GDI+ may set the top byte of the words it draws; the 32-bit layout keeps
-// it 0, so it is cleared again in the rectangle that was drawn.
-void ClearTopBytes(const ImageSlot& s, uint32_t* bits, int x, int y, int w, int h) {
-  const int64_t x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
-  const int64_t x1 = int64_t{x} + w < s.width ? int64_t{x} + w : s.width;
-  const int64_t y1 = int64_t{y} + h < s.height ? int64_t{y} + h : s.height;
-  for (int64_t row = y0; row < y1; ++row)
-    for (int64_t col = x0; col < x1; ++col) bits[row * s.width + col] &= 0xFFFFFFu;
 }
 
 // The current image as a GDI+ bitmap for an encoder. Owns what the bitmap's
@@ -302,7 +293,7 @@ int LoadImageFile(const wchar_t* path, int x, int y) {
   }
   GdiFlush();
   if (s.bits == 32 && ImageBits[CurrentImage])
-    ClearTopBytes(s, ImageBits[CurrentImage], x, y, picture.width, picture.height);
+    ClearTopBytes(ImageBits[CurrentImage], s.width, s.height, x, y, picture.width, picture.height);
   return drawn == Ok ? 0 : 1;
 }
 
@@ -366,9 +357,12 @@ int ChooseSaveFile(char* path, wchar_t* widePath) { return ChooseFile(true, path
 
 int SaveCurrentImageAs() {
   if (!IsImage(CurrentImage)) return 3;
-  char path[PathCapacity];
   wchar_t widePath[PathCapacity];
-  if (ChooseSaveFile(path, widePath) != 0) return 1;
+  if (ChooseSaveFile(nullptr, widePath) != 0) return 1;
+  return SaveCurrentImageToChosen(widePath);
+}
+
+int SaveCurrentImageToChosen(const wchar_t* widePath) {
   if (!IsImage(CurrentImage)) return 3;  // closed while the dialog was open
   const int format = SaveFormatForFilter(SaveFilterIndex);
   const int kept = JpegQuality;

@@ -31,6 +31,9 @@ int ChooseSaveFile(char* path, wchar_t* widePath = nullptr);
 // Save as: the save dialog, then the current image in the format of the
 // chosen filter. 0 written; 1 cancelled or not written; 3 no current image.
 int SaveCurrentImageAs();
+// Its second half: the current image into the file the save dialog chose, in
+// the format of the chosen filter. 0 written; 1 not written; 3 no current image.
+int SaveCurrentImageToChosen(const wchar_t* widePath);
 
 // Marked by the main thread around the load request of a slot that a request
 // has just created: the worker then also undoes the selection that the

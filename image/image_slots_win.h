@@ -1,5 +1,4 @@
-// The image slots' Win32 operations beyond the public ones. Include after
-// "core/framework_win.h".
+// The image slots' Win32 operations beyond the public ones.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +6,7 @@
 #include <cstdint>
 
 #include "image/fit.h"
+#include "qorlib.h"
 
 // Client-size limits of fit mode 1 (within the screen, no smaller than the
 // system's least window) or 0 (free), from the current system metrics.
@@ -14,7 +14,6 @@ FitLimits GetFitLimits(int mode);
 
 int SetImageZoom(int slot, int zoom);
 int SetImageStretchMode(int slot, int mode);  // COLORONCOLOR or HALFTONE
-int GetImageStretchMode(int slot);            // 0 for no image
 void RefreshImageTitle(int slot);
 // "%s(%d%%)" or "%s(%d%%)[8bit]" into 256 bytes; a long title is shortened,
 // never splitting a double-byte character, so that the zoom and a "*" fit.
@@ -28,3 +27,10 @@ int GetCurrentPalette(uint32_t* colours);  // 256 entries
 
 int FindImageByWindow(HWND window);    // slot or -1
 int SelectImageByWindow(HWND window);  // slot or -1
+
+// The image clipboard, for the window menu's Cut, Copy and Paste.
+// 0 copied; non-zero nothing was put on the clipboard (Cut then keeps the pixels).
+int CopyImageToClipboard(int slot);
+// Pastes the clipboard's picture into the slot with its top-left corner at
+// (x, y); x = y = -1: the user places it. 0 pasted; non-zero nothing changed.
+int PasteClipboardIntoImage(int slot, int x, int y);

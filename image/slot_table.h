@@ -55,6 +55,18 @@ void SyncSlotView(int slot);
 
 int RestoreImageSelection();
 
+// The whole selection (current image and history), to be put back exactly
+// after an operation that selects images of its own.
+struct SavedSelection {
+  long image;
+  uint64_t history;
+};
+inline SavedSelection SaveSelection() { return {CurrentImage, QOR_SelectionHistory}; }
+inline void PutSelectionBack(const SavedSelection& saved) {
+  CurrentImage = saved.image;
+  QOR_SelectionHistory = saved.history;
+}
+
 // The largest pixel buffer a slot may have: what 32-bit arithmetic and a
 // 32-bit process can address (1 GiB; real DIB sections fail well below it).
 constexpr int64_t MaxImageBufferBytes = int64_t{1} << 30;

@@ -22,6 +22,12 @@
 // ---------------------------------------------------------------- user program
 void UserSetup();
 void UserMain();
+// Called on the main thread before the framework starts, with the arguments
+// after the program name. Returns -1 to start the framework, which opens the
+// first *pictures arguments as if dropped on the main window (the function
+// may reorder the array); any other value ends the process at once with that
+// exit code, before any window opens.
+int UserCommandLine(int count, wchar_t** arguments, int* pictures);
 
 // ---------------------------------------------------------------- runtime
 void QOR_Pause(const char* text);  // modal "Pause" box
@@ -71,7 +77,6 @@ int QOR_CreateImageFL(int slot, const char* title, int x, int y, int width, int 
 int QOR_CreateImage8FL(int slot, const char* title, int x, int y, int width, int height, int zoom);
 int QOR_DestroyImage(int slot);
 int QOR_UpdateImage(int slot);
-// QOR_SelectImage and QOR_ImageInUse are inline, with the pixel operations below.
 int QOR_ResizeImage(int slot, int width, int height);
 int QOR_GetImageWidth(int slot);   // pixels; 0 for a free slot
 int QOR_GetImageHeight(int slot);  // pixels; 0 for a free slot
@@ -86,18 +91,31 @@ int QOR_LoadImage(const char* path, int x, int y);
 int QOR_SaveImage(int format, const char* path, int width, int height);  // format 0 BMP, 1 JPEG, 2 GIF, 3 PNG, 4 TIFF
 
 // ---------------------------------------------------------------- pixels
-// The pixel operations act on the current image (QOR_SelectImage). They are
-// the inner loop of every image program, so they are inline: one bounds test
-// against the current image's size and one memory access, through the view
-// of the current slot. The slot code keeps every slot's view in step with the
-// slot; a free slot's view has size 0 x 0, so nothing is touched.
-// No pixel store may look, to the compiler, as if it could change a view,
-// the selection or the pen: sizes and flags are unsigned long, the current
-// slot and the pen long and the history a 64-bit word (never the type of a
-// 32-bit pixel), and 8-bit pixels are stored as QOR_PixelIndex rather than as
-// plain bytes, which may alias anything. A loop of selections and pixel
-// accesses then keeps the views in registers. Both pixel operations read the
-// view's fields before the bounds test, on every path, for the same reason.
+// Pixel access acts on the current image. These are the inner loop of every
+// image program, so they are inline (defined at the end of this header): one
+// bounds test against the current image's size and one memory access.
+extern long CurrentImage;  // 0..255; may name a free slot
+extern long PenX, PenY;    // where the last pixel or figure ended
+inline int QOR_ImageInUse(int slot);   // 1 while the slot holds an image, else 0
+// Makes the slot the current image, the previous one going into the
+// selection history: 0; 1 for a free slot (then nothing changes).
+inline int QOR_SelectImage(int slot);
+inline void QOR_SetPixel(int x, int y, int colour);  // moves the pen to (x, y)
+inline int QOR_GetPixel(int x, int y);               // 0 outside the image
+
+// ---------------------------------------------------------------- figures
+// In the current image, clipped pixel by pixel. The pen is left at the line's
+// end point as passed, or at the end of the box's last line.
+void DrawLine(int colour, int x0, int y0, int x1, int y1);
+void FillBox(int xa, int ya, int xb, int yb, int outline, int fill);
+
+// ================================================================ implementation details
+// Each slot has a view that the inline operations read; the slot code keeps
+// it in step with the slot, and a free slot's view is 0 x 0. No pixel store
+// may look to the compiler as if it could change a view, the selection or the
+// pen, so that loops keep them in registers: hence unsigned long sizes, long
+// slot and pen, a 64-bit history and 8-bit pixels stored as QOR_PixelIndex
+// (a plain byte may alias anything).
 enum class QOR_PixelIndex : uint8_t {};
 struct QOR_PixelView {
   uint32_t* bits32;  // 32-bit images, else null
@@ -111,21 +129,16 @@ struct QOR_SlotView {
   QOR_PixelView pixels;
 };
 extern QOR_SlotView QOR_SlotViews[256];
-extern long CurrentImage;  // 0..255; may name a free slot
 // The 8 slots that were current before the current one, one byte each,
 // newest in the low byte: a selection shifts the word by one byte.
 extern uint64_t QOR_SelectionHistory;
-extern long PenX, PenY;  // 32 bits on Windows
 
 inline const QOR_PixelView& QOR_CurrentView() { return QOR_SlotViews[CurrentImage].pixels; }
 
-// 1 while the slot holds an image, else 0.
 inline int QOR_ImageInUse(int slot) {
   return static_cast<uint32_t>(slot) < 256 && QOR_SlotViews[slot].inUse ? 1 : 0;
 }
 
-// Makes the slot the current image and records the previous one in the
-// history: 0; 1 when the slot holds no image (then nothing changes).
 inline int QOR_SelectImage(int slot) {
   if (!QOR_ImageInUse(slot)) return 1;
   QOR_SelectionHistory = QOR_SelectionHistory << 8 | static_cast<uint8_t>(CurrentImage);
@@ -134,7 +147,8 @@ inline int QOR_SelectImage(int slot) {
 }
 
 namespace qor_detail {
-// QOR_SetPixel without the pen.
+// QOR_SetPixel without the pen. Both pixel operations read the view's fields
+// before the bounds test, on every path, so that they stay in registers.
 inline void StorePixel(int x, int y, int colour) {
   const QOR_PixelView& v = QOR_CurrentView();
   uint32_t* const bits32 = v.bits32;
@@ -163,9 +177,3 @@ inline int QOR_GetPixel(int x, int y) {
   return static_cast<int>(
       reinterpret_cast<const QOR_PixelIndex*>(v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)]);
 }
-
-// Figures in the current image, clipped pixel by pixel. The pen position
-// (PenX, PenY) is left at the line's end point as passed, or at the end of the
-// box's last line.
-void DrawLine(int colour, int x0, int y0, int x1, int y1);
-void FillBox(int xa, int ya, int xb, int yb, int outline, int fill);

@@ -88,14 +88,6 @@ void OnKeyDown(HWND window, int index, WPARAM key, LPARAM lParam) {
   }
 }
 
-void ShowPopupMenu(HWND window, int index) {
-  HMENU menu = BuildTextWindowMenu(index);
-  POINT p;
-  GetCursorPos(&p);
-  TrackPopupMenu(menu, TPM_RIGHTBUTTON, p.x, p.y, 0, window, nullptr);
-  DestroyMenu(menu);
-}
-
 }  // namespace
 
 HMENU BuildTextWindowMenu(int index) {
@@ -159,7 +151,7 @@ LRESULT CALLBACK TextWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     case WM_RBUTTONDOWN: {
       const int index = FindTextSlot(window);
-      if (index >= 0 && LineInputOwner.load() == 0) ShowPopupMenu(window, index);
+      if (index >= 0 && LineInputOwner.load() == 0) ShowPopupMenuAtCursor(window, BuildTextWindowMenu(index));
       return 0;
     }
     default: break;

@@ -151,10 +151,11 @@ inline bool Activate(HWND window) {
   return WaitFor([&] { return GetForegroundWindow() == window; }, 3000);
 }
 
-// Lets the worker handle everything that is queued for it.
+// Lets the worker handle everything that is queued for it, real input
+// included (it comes back through the X server a little later).
 inline void Settle() {
   Sleep(60);
-  OnWorker([] {});
+  SyncWorker();
 }
 
 }  // namespace boxtest

@@ -11,8 +11,7 @@ namespace {
 class ButtonBoxTest : public FrameworkTest {
  protected:
   void SetUp() override {
-    Program.setup = nullptr;
-    Program.main = nullptr;
+    FrameworkTest::SetUp();
     StartFramework();
   }
   static void Open(int x, int y, int nx, int ny) {
@@ -179,9 +178,9 @@ TEST_F(ButtonBoxSerial, CaptionMenuDestroysTheBox) {
   RECT outer;
   GetWindowRect(box, &outer);
   RightClick({outer.left + 30, outer.top + GetSystemMetrics(SM_CYFRAME) + 6});
-  HWND popup = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (popup = FindWindowW(L"#32768", nullptr)) != nullptr; }, 3000));
-  HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+  HWND popup = WaitForPopupMenu();
+  ASSERT_TRUE(popup);
+  HMENU menu = MenuOfPopup(popup);
   wchar_t item[64] = {};
   GetMenuStringW(menu, 0, item, 64, MF_BYPOSITION);
   EXPECT_STREQ(item, L"&Destroy\tCtrl+Q");
@@ -197,16 +196,15 @@ TEST_F(ButtonBoxSerial, RightClickInTheRightMarginPicksTheLastColumn) {
   HWND box = ButtonBox.window;
   ASSERT_TRUE(Activate(box));
   RightClick(ScreenPoint(box, 205, 40));  // row 1, right margin
-  HWND popup = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (popup = FindWindowW(L"#32768", nullptr)) != nullptr; }, 3000));
-  HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+  HWND popup = WaitForPopupMenu();
+  ASSERT_TRUE(popup);
+  HMENU menu = MenuOfPopup(popup);
   wchar_t item[64] = {};
   GetMenuStringW(menu, 0, item, 64, MF_BYPOSITION);
   EXPECT_STREQ(item, L"Rename");
   EXPECT_EQ(GetMenuItemID(menu, 0), 1057u);
   Press(VK_ESCAPE);
-  EXPECT_TRUE(WaitFor([] { return FindWindowW(L"#32768", nullptr) == nullptr ||
-                                  !IsWindowVisible(FindWindowW(L"#32768", nullptr)); }, 3000));
+  EXPECT_TRUE(WaitForPopupMenuGone());
   EXPECT_EQ(ButtonBox.menuIndex, 3);
   EXPECT_TRUE(IsWindow(box));
 }

@@ -32,11 +32,10 @@ void ExpectCutWhole(const unsigned char* buffer, size_t size, const std::string&
 class DoubleByteBoxes : public FrameworkTest {
  protected:
   void SetUp() override {
+    FrameworkTest::SetUp();
     if (GetACP() != 932) GTEST_SKIP() << "needs code page 932: run by tests/e2e/test_double_byte_bounds.py";
     std::printf("ANSI code page %u\n", GetACP());
     ASSERT_EQ(AnsiBytes(L"\u6F22"), "\x8A\xBF") << "not Shift-JIS";
-    Program.setup = nullptr;
-    Program.main = nullptr;
     StartFramework();
   }
 };

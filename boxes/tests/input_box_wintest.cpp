@@ -11,8 +11,7 @@ namespace {
 class InputBoxTest : public FrameworkTest {
  protected:
   void SetUp() override {
-    Program.setup = nullptr;
-    Program.main = nullptr;
+    FrameworkTest::SetUp();
     StartFramework();
   }
   static void Open(int x, int y, int items) { OnWorker([=] { QOR_OpenInputBox(x, y, items); }); }
@@ -236,7 +235,7 @@ TEST_F(InputBoxSerial, LabelsAreRenamedByDoubleClickOrMenuButNotBelowTheLastRow)
 
   ASSERT_TRUE(Activate(box));
   RightClick(CentreOf(InputBox.labels[2]));
-  ASSERT_TRUE(WaitFor([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 3000));
+  ASSERT_TRUE(WaitForPopupMenu());
   Press(VK_DOWN);
   Press(VK_RETURN);
   ASSERT_TRUE(AnswerPrompt("gain"));

@@ -71,11 +71,11 @@ TEST_F(Resample, GreySourceGivesBlueOnlyWorkingPixels) {
 
 TEST_F(Resample, WithoutAWorkingImageTheSourceStaysIntact) {
   Source(64, 8);
-  const std::vector<uint32_t> before = images.pixels[SourceSlot];
+  const std::vector<uint32_t> before = images.Pixels(SourceSlot);
   s.width = 16;
   s.height = 8;
   ResampleViews(s);
-  EXPECT_EQ(images.pixels[SourceSlot], before);
+  EXPECT_EQ(images.Pixels(SourceSlot), before);
 }
 
 TEST_F(Resample, SmallerWorkingImageIsFilledWithinItsBounds) {

@@ -48,8 +48,7 @@ uint32_t Pattern(int x, int y, uint32_t tint) { return (static_cast<uint32_t>(x)
 class Drops : public FrameworkTest {
  protected:
   void SetUp() override {
-    Program.setup = nullptr;
-    Program.main = nullptr;
+    FrameworkTest::SetUp();
     folder = MakeTestFolder(L"drops");
   }
   void TearDown() override {
@@ -63,12 +62,6 @@ class Drops : public FrameworkTest {
   }
   void Drop(const std::vector<std::wstring>& paths) {
     PostMessageW(MainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
-  }
-  // Waits until every message posted to the main window so far is handled.
-  void Settle() {
-    std::atomic<bool> reached{false};
-    OnMainThreadAsync([&] { reached = true; });
-    ASSERT_TRUE(WaitFor([&] { return reached.load(); }));
   }
   bool PictureIn(int slot, uint32_t tint) {
     if (!IsImage(slot) || ImageSlots[slot].width != 200 || ImageSlots[slot].height != 150) return false;
@@ -131,7 +124,7 @@ TEST_F(Drops, ADropWhileTheUserMainFunctionRunsIsNotAccepted) {
   EXPECT_FALSE(GetWindowLongW(MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
       << "the shell offers no drop to the main window now";
   Drop({a});  // one that was already on its way
-  Settle();
+  SyncMainThread();
   EXPECT_EQ(Mailbox.code.load(), 0) << "no request waits for the run to end";
   release = true;
   ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 0; }));

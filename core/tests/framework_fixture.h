@@ -37,8 +37,10 @@ T FromWorker(const std::function<T()>& read) {
   OnWorker([&] { value = read(); });
   return value;
 }
-// The client area of a window as the screen shows it: width x height
-// 0x00RRGGBB pixels, top-down rows.
+// A rectangle of a device context as width x height 0x00RRGGBB pixels,
+// top-down rows; empty when no copy could be made.
+std::vector<uint32_t> ReadDcPixels(HDC source, int x, int y, int width, int height);
+// The client area of a window as the screen shows it, read the same way.
 std::vector<uint32_t> ScreenPixels(HWND window, int width, int height);
 // The child windows of a window whose class is `className` (any case), in
 // z-order.
@@ -47,12 +49,38 @@ std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className);
 // The bytes of a wide text in the process's ANSI code page.
 std::string AnsiBytes(const std::wstring& text);
 
-// Runs `work` as one run of the user main function (chosen by Start) and
-// waits until the run has ended; false on timeout.
+// ---------------------------------------------------------------- verbs
+// Returns once the worker has handled every message posted to it before this
+// call; false on timeout (a run that pumps no messages holds it up).
+bool SyncWorker(int timeoutMs = 10000);
+// Handles the calling thread's messages for `ms` milliseconds: inside a run,
+// lets the worker's windows paint and settle.
+void PumpFor(int ms);
+
+// Starts `work` as one run of the user main function (chosen by Start)
+// without waiting for it, for a run that shows a modal dialogue.
+void StartRun(std::function<void()> work);
+// Waits until the run that StartRun started last has ended; false on timeout.
+bool WaitForRunEnd(int timeoutMs = 30000);
+// Both: runs `work` as one run and waits until it has ended.
 bool RunAsUserMain(std::function<void()> work, int timeoutMs = 30000);
+
+// The popup menu this process shows on the display, or null.
+HWND ShownPopupMenu();
+// Waits for one to show; null when none did within the time.
+HWND WaitForPopupMenu(int timeoutMs = 3000);
+// Waits until none shows; false on timeout.
+bool WaitForPopupMenuGone(int timeoutMs = 3000);
+inline HMENU MenuOfPopup(HWND popup) { return reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)); }
+
+// The main window's status label as it reads, without the centring spaces.
+std::wstring StatusLabelText();
 
 class FrameworkTest : public ::testing::Test {
  protected:
+  // Clears the test program: a test fills in only what it needs. Subclasses
+  // that override this call it first.
+  void SetUp() override;
   // Starts RunFramework on a thread of its own (that thread becomes the
   // framework's main thread) and waits until the user setup has run.
   void StartFramework();
@@ -75,8 +103,8 @@ class FrameworkTest : public ::testing::Test {
 };
 
 // A scenario runs in a child process of the test executable (for behaviour
-// that ends or wrecks the process). Register with QOR_CHILD_SCENARIO-like
-// statics: `static ChildScenario s("name", [] { return RunFramework(...); });`
+// that ends or wrecks the process). Register it with a namespace-scope
+// object: `ChildScenario s("name", [] { return RunFramework(...); });`
 struct ChildScenario {
   ChildScenario(const char* name, int (*run)());
 };

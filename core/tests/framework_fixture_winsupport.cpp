@@ -1,9 +1,12 @@
 #include "framework_fixture.h"
 
 #include <cstring>
+#include <cwchar>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "core/scoped_win.h"
 #include "qorlib.h"
 
 TestProgram Program;
@@ -13,9 +16,12 @@ namespace {
 constexpr UINT MessageRunOnWorker = WM_APP + 78;
 HWND WorkerPort;  // a message-only window of the worker thread
 
+// lParam: the work; wParam 1: posted, the procedure owns (and deletes) it.
 LRESULT CALLBACK WorkerPortProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   if (m == MessageRunOnWorker) {
-    (*reinterpret_cast<const std::function<void()>*>(lp))();
+    auto* work = reinterpret_cast<std::function<void()>*>(lp);
+    (*work)();
+    if (wp) delete work;
     return 1;
   }
   return DefWindowProcW(w, m, wp, lp);
@@ -46,9 +52,26 @@ bool OnWorker(const std::function<void()>& work, int timeoutMs) {
          answer == 1;
 }
 
-std::vector<uint32_t> ScreenPixels(HWND window, int width, int height) {
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
+bool SyncWorker(int timeoutMs) {
+  // Shared with the posted work, which may run after a timeout.
+  auto reached = std::make_shared<std::atomic<bool>>(false);
+  auto* work = new std::function<void()>([reached] { *reached = true; });
+  if (!PostMessageW(WorkerPort, MessageRunOnWorker, 1, reinterpret_cast<LPARAM>(work))) {
+    delete work;
+    return false;
+  }
+  return WaitFor([&] { return reached->load(); }, timeoutMs);
+}
+
+void PumpFor(int ms) {
+  const DWORD t0 = GetTickCount();
+  while (GetTickCount() - t0 < static_cast<DWORD>(ms)) {
+    PumpMessages();
+    Sleep(5);
+  }
+}
+
+std::vector<uint32_t> ReadDcPixels(HDC source, int x, int y, int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = width;
@@ -56,20 +79,23 @@ std::vector<uint32_t> ScreenPixels(HWND window, int width, int height) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+  ScopedGdiObject dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  ScopedMemoryDC memory(nullptr);
+  if (!dib || !bits || !memory) return {};
+  ScopedSelect selected(memory.get(), dib.get());
+  BitBlt(memory.get(), 0, 0, width, height, source, x, y, SRCCOPY);
   GdiFlush();
   const auto* first = static_cast<const uint32_t*>(bits);
   std::vector<uint32_t> out(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
   for (uint32_t& p : out) p &= 0xFFFFFF;
-  SelectObject(memory, old);
-  DeleteObject(dib);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
   return out;
+}
+
+std::vector<uint32_t> ScreenPixels(HWND window, int width, int height) {
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  ScopedWindowDC screen(nullptr);
+  return ReadDcPixels(screen.get(), origin.x, origin.y, width, height);
 }
 
 std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {
@@ -82,12 +108,61 @@ std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {
   return found;
 }
 
-bool RunAsUserMain(std::function<void()> work, int timeoutMs) {
+namespace {
+int RunsBeforeStart = 0;  // runs finished when StartRun chose Start
+}  // namespace
+
+void StartRun(std::function<void()> work) {
   Program.main = std::move(work);
-  const int before = Program.runsFinished.load();
+  RunsBeforeStart = Program.runsFinished.load();
   PostMessageW(MainWindow, WM_COMMAND, CommandStart, 0);
-  return WaitFor([&] { return Program.runsFinished.load() > before && RunState.running.load() == 0; },
+}
+
+bool WaitForRunEnd(int timeoutMs) {
+  return WaitFor([] { return Program.runsFinished.load() > RunsBeforeStart && RunState.running.load() == 0; },
                  timeoutMs);
+}
+
+bool RunAsUserMain(std::function<void()> work, int timeoutMs) {
+  StartRun(std::move(work));
+  return WaitForRunEnd(timeoutMs);
+}
+
+namespace {
+BOOL CALLBACK FindShownPopup(HWND window, LPARAM found) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (std::wcscmp(name, L"#32768") != 0 || process != GetCurrentProcessId() || !IsWindowVisible(window))
+    return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+}  // namespace
+
+HWND ShownPopupMenu() {
+  HWND found = nullptr;
+  EnumWindows(FindShownPopup, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+HWND WaitForPopupMenu(int timeoutMs) {
+  HWND popup = nullptr;
+  WaitFor([&] { return (popup = ShownPopupMenu()) != nullptr; }, timeoutMs);
+  return popup;
+}
+
+bool WaitForPopupMenuGone(int timeoutMs) {
+  return WaitFor([] { return ShownPopupMenu() == nullptr; }, timeoutMs);
+}
+
+std::wstring StatusLabelText() {
+  wchar_t text[128] = {};
+  GetWindowTextW(StatusLabel, text, 128);
+  const std::wstring s = text;
+  const size_t first = s.find_first_not_of(L' ');
+  return first == std::wstring::npos ? std::wstring() : s.substr(first);
 }
 
 void UserMain() {
@@ -134,6 +209,11 @@ std::map<std::string, int (*)()>& Scenarios() {
 
 }  // namespace
 
+void FrameworkTest::SetUp() {
+  Program.setup = nullptr;
+  Program.main = nullptr;
+}
+
 void FrameworkTest::StartFramework() {
   MainWindow = nullptr;
   const int setups = Program.setupsDone;
@@ -155,9 +235,9 @@ void FrameworkTest::OnMainThreadAsync(std::function<void()> work) {
 }
 
 void FrameworkTest::SyncMainThread() {
-  std::atomic<bool> reached{false};
-  OnMainThreadAsync([&] { reached = true; });  // posted: queued behind the others
-  EXPECT_TRUE(WaitFor([&] { return reached.load(); })) << "the main thread stopped handling messages";
+  auto reached = std::make_shared<std::atomic<bool>>(false);
+  OnMainThreadAsync([reached] { *reached = true; });  // posted: queued behind the others
+  EXPECT_TRUE(WaitFor([&] { return reached->load(); })) << "the main thread stopped handling messages";
 }
 
 bool FrameworkTest::WaitForFrameworkEnd(int timeoutMs) {

@@ -9,20 +9,7 @@
 
 namespace {
 
-class Runtime : public FrameworkTest {
- protected:
-  void SetUp() override {
-    Program.setup = nullptr;
-    Program.main = nullptr;
-  }
-};
-
-std::wstring LabelText() {
-  wchar_t text[128] = {};
-  GetWindowTextW(StatusLabel, text, 128);
-  std::wstring s = text;
-  return s.substr(s.find_first_not_of(L' ') == std::wstring::npos ? s.size() : s.find_first_not_of(L' '));
-}
+class Runtime : public FrameworkTest {};
 
 TEST_F(Runtime, MainWindowSettlesAboveTheScreenBottomWithItsLabelAndMenu) {
   StartFramework();
@@ -39,7 +26,7 @@ TEST_F(Runtime, MainWindowSettlesAboveTheScreenBottomWithItsLabelAndMenu) {
   EXPECT_STREQ(title, L"QORLIB");
   wchar_t expected[32];
   swprintf(expected, 32, L"%d-bit color", ColorDepth);
-  EXPECT_EQ(LabelText(), expected);
+  EXPECT_EQ(StatusLabelText(), expected);
   HMENU menu = GetMenu(MainWindow);
   ASSERT_TRUE(menu);
   ASSERT_EQ(GetMenuItemCount(menu), 3);

@@ -20,8 +20,7 @@ namespace {
 class FileDialogs : public FrameworkTest {
  protected:
   void SetUp() override {
-    Program.setup = nullptr;
-    Program.main = nullptr;
+    FrameworkTest::SetUp();
     folder = MakeTestFolder(L"dialogs");
     CreateDirectoryW((folder + L"sub").c_str(), nullptr);
     StartFramework();
@@ -30,17 +29,7 @@ class FileDialogs : public FrameworkTest {
     FrameworkTest::TearDown();
     RemoveTree(folder);
   }
-  // Starts `work` on the worker without waiting: it opens a modal dialog.
-  void StartOnWorker(std::function<void()> work) {
-    Program.main = std::move(work);
-    runsBefore = Program.runsFinished.load();
-    Command(CommandStart);
-  }
-  bool WorkerDone() {
-    return WaitFor([&] { return Program.runsFinished.load() > runsBefore && RunState.running.load() == 0; });
-  }
   std::wstring folder;
-  int runsBefore = 0;
 };
 
 HWND WaitForDialog(const wchar_t* title) {
@@ -93,7 +82,7 @@ TEST_F(FileDialogs, OpenDialogOffersItsFiltersAndRemembersFolderAndFilter) {
   wchar_t wideChosen[PathCapacity] = {};
   std::atomic<int> result{-1};
   EXPECT_EQ(LoadFilterIndex, 2);
-  StartOnWorker([&] { result = ChooseLoadFile(chosen, wideChosen); });
+  StartRun([&] { result = ChooseLoadFile(chosen, wideChosen); });
   HWND dialog = WaitForDialog(L"Load image file");
   ASSERT_TRUE(dialog);
   EXPECT_EQ(Text(FileNameBox(dialog)), L"*.BMP;*.RLE;*.DIB");
@@ -106,7 +95,7 @@ TEST_F(FileDialogs, OpenDialogOffersItsFiltersAndRemembersFolderAndFilter) {
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, chx1))) << "no read-only box";
   ChooseFilter(dialog, 5);
   Answer(dialog, folder + L"sub\\pic.png");
-  ASSERT_TRUE(WorkerDone());
+  ASSERT_TRUE(WaitForRunEnd());
   EXPECT_EQ(result.load(), 0);
   EXPECT_EQ(std::wstring(wideChosen), folder + L"sub\\pic.png");
   char expected[PathCapacity];
@@ -116,21 +105,21 @@ TEST_F(FileDialogs, OpenDialogOffersItsFiltersAndRemembersFolderAndFilter) {
   EXPECT_EQ(std::wstring(OpenDirectory.wide), folder + L"sub\\");
 
   // The next one starts in that folder, with that filter's pattern; a cancel changes nothing.
-  StartOnWorker([&] { result = ChooseLoadFile(chosen, wideChosen); });
+  StartRun([&] { result = ChooseLoadFile(chosen, wideChosen); });
   dialog = WaitForDialog(L"Load image file");
   ASSERT_TRUE(dialog);
   EXPECT_EQ(Text(FileNameBox(dialog)), L"*.PNG");
   Answer(dialog, L"pic.png");  // a bare name is taken from the dialog's folder
-  ASSERT_TRUE(WorkerDone());
+  ASSERT_TRUE(WaitForRunEnd());
   EXPECT_EQ(result.load(), 0);
   EXPECT_EQ(std::wstring(wideChosen), folder + L"sub\\pic.png");
 
-  StartOnWorker([&] { result = ChooseLoadFile(chosen, wideChosen); });
+  StartRun([&] { result = ChooseLoadFile(chosen, wideChosen); });
   dialog = WaitForDialog(L"Load image file");
   ASSERT_TRUE(dialog);
   ChooseFilter(dialog, 3);
   PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-  ASSERT_TRUE(WorkerDone());
+  ASSERT_TRUE(WaitForRunEnd());
   EXPECT_EQ(result.load(), 1);
   EXPECT_EQ(LoadFilterIndex, 5);
   EXPECT_EQ(std::wstring(OpenDirectory.wide), folder + L"sub\\");
@@ -139,7 +128,7 @@ TEST_F(FileDialogs, OpenDialogOffersItsFiltersAndRemembersFolderAndFilter) {
 TEST_F(FileDialogs, SaveAsWritesTheFormatOfTheChosenFilter) {
   std::atomic<int> result{-1};
   JpegQuality = 40;
-  StartOnWorker([&] {
+  StartRun([&] {
     QOR_CreateImage(0, "shot", 0, 0, 32, 24, 100);
     result = SaveCurrentImageAs();
   });
@@ -152,7 +141,7 @@ TEST_F(FileDialogs, SaveAsWritesTheFormatOfTheChosenFilter) {
   EXPECT_EQ(SendMessageW(GetDlgItem(dialog, cmb1), CB_GETCURSEL, 0, 0), 1);
   ChooseFilter(dialog, 3);
   Answer(dialog, folder + L"sub\\shot");
-  ASSERT_TRUE(WorkerDone());
+  ASSERT_TRUE(WaitForRunEnd());
   EXPECT_EQ(result.load(), 0);
   const std::vector<uint8_t> jpeg = ReadBytes(folder + L"sub\\shot.jpg");
   ASSERT_GT(jpeg.size(), 2u);
@@ -165,12 +154,12 @@ TEST_F(FileDialogs, SaveAsWritesTheFormatOfTheChosenFilter) {
   EXPECT_EQ(std::wstring(SaveDirectory.wide), folder + L"sub\\");
 
   // All Files writes BMP, and the name gets its extension.
-  StartOnWorker([&] { result = SaveCurrentImageAs(); });
+  StartRun([&] { result = SaveCurrentImageAs(); });
   dialog = WaitForDialog(L"Save as");
   ASSERT_TRUE(dialog);
   ChooseFilter(dialog, 1);
   Answer(dialog, L"typed");
-  ASSERT_TRUE(WorkerDone());
+  ASSERT_TRUE(WaitForRunEnd());
   EXPECT_EQ(result.load(), 0);
   const std::vector<uint8_t> bmp = ReadBytes(folder + L"sub\\typed.bmp");
   ASSERT_GT(bmp.size(), 2u);

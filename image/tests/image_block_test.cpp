@@ -2,29 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "image/slot_table.h"
+#include "image/tests/windowless_image.h"
 
 namespace {
 
-// A slot record over a plain buffer: the block read needs nothing else.
 class ImageBlock : public ::testing::Test {
  protected:
   void SetUp() override { ResetImageSlotTable(); }
   void TearDown() override { ResetImageSlotTable(); }
-
-  void Use(int slot, int bits, int width, int height, void* buffer) {
-    ImageSlots[slot] = ImageSlot{};
-    BindSlotPixels(slot, bits, width, height, buffer);  // marks it in use and selects it
-  }
 };
 
 TEST_F(ImageBlock, ThirtyTwoBitPositionsOutsideReadZero) {
-  std::vector<uint32_t> pixels(5 * 3);
-  for (int i = 0; i < 15; ++i) pixels[i] = 0x010000u * (i + 1) + 7u;
-  Use(2, 32, 5, 3, pixels.data());
+  WindowlessImage image(32, 5, 3, 2);
+  for (int i = 0; i < 15; ++i) image.At(i % 5, i / 5) = 0x010000u * (i + 1) + 7u;
   struct Case { int x0, y0, w, h; };
   for (const Case c : {Case{0, 0, 5, 3}, Case{-2, -1, 9, 5}, Case{3, 2, 4, 3}, Case{-10, 0, 3, 2},
                        Case{7, 1, 2, 2}, Case{0, 3, 5, 1}, Case{-2147483647, -2147483647, 3, 2},
@@ -34,7 +29,7 @@ TEST_F(ImageBlock, ThirtyTwoBitPositionsOutsideReadZero) {
     for (int j = 0; j < c.h; ++j)
       for (int i = 0; i < c.w; ++i) {
         const int64_t x = int64_t{c.x0} + i, y = int64_t{c.y0} + j;
-        const uint32_t expected = x >= 0 && x < 5 && y >= 0 && y < 3 ? pixels[y * 5 + x] : 0u;
+        const uint32_t expected = x >= 0 && x < 5 && y >= 0 && y < 3 ? image.Word(static_cast<int>(x), static_cast<int>(y)) : 0u;
         EXPECT_EQ(out[j * c.w + i], expected) << c.x0 << "," << c.y0 << " at " << i << "," << j;
       }
   }
@@ -42,10 +37,12 @@ TEST_F(ImageBlock, ThirtyTwoBitPositionsOutsideReadZero) {
 
 TEST_F(ImageBlock, EightBitReadsAtThePaddedStrideIntoPackedRows) {
   // 5 pixels wide: rows are 8 bytes, the padding holds a marker that must not leak.
-  std::vector<uint8_t> pixels(8 * 2, 0xEE);
+  WindowlessImage image(8, 5, 2);
+  std::vector<uint8_t>& pixels = image.bytes;
+  ASSERT_EQ(pixels.size(), 16u);
+  std::fill(pixels.begin(), pixels.end(), 0xEE);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 5; ++x) pixels[y * 8 + x] = static_cast<uint8_t>(10 * y + x + 1);
-  Use(0, 8, 5, 2, pixels.data());
   std::vector<uint8_t> out(7 * 3, 0x55);
   ReadImageBlock(out.data(), -1, 0, 7, 3);
   const std::vector<uint8_t> expected = {0, 1,  2,  3,  4,  5,  0,   //

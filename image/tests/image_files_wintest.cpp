@@ -23,8 +23,7 @@ namespace {
 class ImageFiles : public FrameworkTest {
  protected:
   void SetUp() override {
-    Program.setup = nullptr;
-    Program.main = nullptr;
+    FrameworkTest::SetUp();
     folder = MakeTestFolder(L"files");
     StartFramework();
   }

@@ -17,7 +17,6 @@ class ImageSlotsTest : public FrameworkTest {
   // Runs `body` once as the user program, on the worker thread that owns
   // every image window.
   void AsUserMain(std::function<void()> body) {
-    Program.setup = nullptr;
     StartFramework();
     ASSERT_TRUE(RunAsUserMain(std::move(body)));
   }
@@ -41,14 +40,6 @@ int ImageWindowCount() {
   int count = 0;
   EnumThreadWindows(GetCurrentThreadId(), CountImageWindow, reinterpret_cast<LPARAM>(&count));
   return count;
-}
-
-void Settle(int ms) {
-  const DWORD t0 = GetTickCount();
-  while (GetTickCount() - t0 < static_cast<DWORD>(ms)) {
-    PumpMessages();
-    Sleep(5);
-  }
 }
 
 
@@ -245,7 +236,7 @@ TEST_F(ImageSlotsTest, UpdatePutsTheBufferOnTheScreen) {
     ASSERT_EQ(QOR_CreateImage(0, "screen", 300, 200, W, H, 100), 0);
     ASSERT_EQ(ImageSlots[0].zoom, 100);
     const HWND window = UsedImageWindow(0);
-    Settle(300);  // mapped and first painted
+    PumpFor(300);  // mapped and first painted
     auto draw = [](int seed) {
       for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) QOR_SetPixel(x, y, ((x + seed) << 16) | ((y * 2) << 8) | (x ^ y));
@@ -272,7 +263,7 @@ TEST_F(ImageSlotsTest, UpdatePutsTheBufferOnTheScreen) {
 
     ASSERT_EQ(SetImageZoom(0, 300), 0);
     ASSERT_EQ(ImageSlots[0].zoom, 300);
-    Settle(300);
+    PumpFor(300);
     ASSERT_FALSE(GetUpdateRect(window, nullptr, FALSE));
     draw(11);
     ASSERT_EQ(QOR_UpdateImage(0), 0);

@@ -42,13 +42,6 @@ class LineInput : public TextTest {
     ASSERT_TRUE(WaitFor([&] { return s.cursorX == x && s.cursorY == y; }, 3000))
         << "cursor at " << s.cursorX << "," << s.cursorY << ", expected " << x << "," << y;
   }
-  static std::wstring Label() {
-    wchar_t text[128] = {};
-    GetWindowTextW(StatusLabel, text, 128);
-    std::wstring s = text;
-    const size_t first = s.find_first_not_of(L' ');
-    return first == std::wstring::npos ? L"" : s.substr(first);
-  }
   static std::wstring RestLabel() { return std::to_wstring(ColorDepth) + L"-bit color"; }
 
   // A user program that reads one line into `line`, then sets `done`.
@@ -83,7 +76,7 @@ TEST_F(LineInput, ATypedLineIsReturnedAndUpRetypesItInTheNextInput) {
   WaitForInput(0);
   const TextSlot& s = TextSlots[0];
   const int cw = s.charWidth;
-  EXPECT_EQ(Label(), L"Input text");
+  EXPECT_EQ(StatusLabelText(), L"Input text");
   TypeKeys("abc");
   WaitForCursorAt(0, 5 * cw, 0);
   PressKey(VK_RETURN);
@@ -101,7 +94,7 @@ TEST_F(LineInput, ATypedLineIsReturnedAndUpRetypesItInTheNextInput) {
   PressKey(VK_RETURN);
   ASSERT_TRUE(WaitFor([&] { return inputs.load() == 2; }));
   EXPECT_EQ(second, "xabc") << "recalled behind what was typed";
-  ASSERT_TRUE(WaitFor([&] { return Label() == RestLabel(); }, 2000));
+  ASSERT_TRUE(WaitFor([&] { return StatusLabelText() == RestLabel(); }, 2000));
 }
 
 TEST_F(LineInput, BackspaceAtTheStartOfAWrappedRowReturnsToTheEndOfThePreviousOne) {
@@ -139,14 +132,14 @@ TEST_F(LineInput, CtrlQClosesTheWindowAndTheWaitingInputReturnsAnEmptyLine) {
   // The menu stays shut while a line input waits.
   PostMessageW(UsedTextWindow(1), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
   Sleep(200);
-  EXPECT_FALSE(FindWindowW(L"#32768", nullptr) && IsWindowVisible(FindWindowW(L"#32768", nullptr)));
+  EXPECT_FALSE(ShownPopupMenu());
   PressKey('Q', true);
   ASSERT_TRUE(WaitFor([&] { return done.load() == 1; }, 3000));
   EXPECT_EQ(line, "");
   EXPECT_FALSE(UsedTextWindow(1));
   EXPECT_EQ(CurrentTextWindow.load(), 0);
   EXPECT_EQ(LineInputOwner.load(), 0);
-  ASSERT_TRUE(WaitFor([&] { return Label() == RestLabel(); }, 2000));
+  ASSERT_TRUE(WaitFor([&] { return StatusLabelText() == RestLabel(); }, 2000));
 }
 
 TEST_F(LineInput, ExitDuringALineInputEndsItAndTheProcessPromptly) {
@@ -180,7 +173,7 @@ TEST_F(LineInput, OnTheMainThreadPasteAndRecallGoThroughTheTextWindow) {
     }
   });
   WaitForInput(0);
-  EXPECT_EQ(Label(), L"Input text");
+  EXPECT_EQ(StatusLabelText(), L"Input text");
   const TextSlot& s = TextSlots[0];
   const int cw = s.charWidth;
   TypeKeys("ab");

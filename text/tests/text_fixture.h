@@ -15,10 +15,10 @@
 class TextTest : public FrameworkTest {
  protected:
   void SetUp() override {
+    FrameworkTest::SetUp();
     Program.setup = [this] {
       if (setup) setup();
     };
-    Program.main = nullptr;
   }
 
   std::function<void()> setup;  // more of the user setup, on the worker
@@ -27,25 +27,7 @@ class TextTest : public FrameworkTest {
 // The back buffer of a text slot as 0x00RRGGBB pixels, top-down rows.
 inline std::vector<uint32_t> BackBufferPixels(int index) {
   const TextSlot& s = TextSlots[index];
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = s.width;
-  bi.bmiHeader.biHeight = -s.height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, dib);
-  BitBlt(dc, 0, 0, s.width, s.height, s.bufferDC, 0, 0, SRCCOPY);
-  GdiFlush();
-  const auto* p = static_cast<const uint32_t*>(bits);
-  std::vector<uint32_t> pixels(p, p + static_cast<size_t>(s.width) * s.height);
-  for (uint32_t& v : pixels) v &= 0xFFFFFF;
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(dib);
-  return pixels;
+  return ReadDcPixels(s.bufferDC, 0, 0, s.width, s.height);
 }
 
 // Real keyboard input, as the platform delivers it to the focused window.

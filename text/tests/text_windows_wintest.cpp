@@ -209,10 +209,8 @@ struct ShownMenu {
 ShownMenu RightClickMenu(HWND window) {
   ShownMenu result;
   PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
-  HWND popup = nullptr;
-  WaitFor([&] { return (popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup); }, 1500);
-  if (popup && IsWindowVisible(popup)) {
-    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+  if (HWND popup = WaitForPopupMenu(1500)) {
+    HMENU menu = MenuOfPopup(popup);
     result.shown = menu != nullptr;
     if (menu) {
       result.items = GetMenuItemCount(menu);
@@ -223,7 +221,7 @@ ShownMenu RightClickMenu(HWND window) {
     }
     PostMessageW(window, WM_CANCELMODE, 0, 0);
     SendMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
-    WaitFor([] { HWND p = FindWindowW(L"#32768", nullptr); return !p || !IsWindowVisible(p); }, 2000);
+    WaitForPopupMenuGone(2000);
   }
   return result;
 }

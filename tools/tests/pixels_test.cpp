@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "image/slot_table.h"
-#include "test_image.h"
+#include "image/tests/windowless_image.h"
 #include "tools/pixels.h"
 
 namespace {
@@ -16,7 +16,7 @@ class Pixels : public ::testing::Test {
 };
 
 TEST_F(Pixels, OutsideTheImageNothingIsTouchedAndOnlyThePenMovesWhereItShould) {
-  TestImage img(32, 6, 4);
+  WindowlessImage img(32, 6, 4);
   img.Pattern();
   const std::vector<uint8_t> before = img.bytes;
   const struct { int x, y; } outside[] = {{-1, 5}, {-1, 0}, {0, -1}, {6, 0}, {0, 4}, {6, 4}, {INT32_MIN, 0}};
@@ -40,7 +40,7 @@ TEST_F(Pixels, OutsideTheImageNothingIsTouchedAndOnlyThePenMovesWhereItShould) {
 }
 
 TEST_F(Pixels, InsideAt32BitsTheWordIsStoredAndXorKeepsTheTopByte) {
-  TestImage img(32, 6, 4);
+  WindowlessImage img(32, 6, 4);
   QOR_SetPixel(5, 3, static_cast<int>(0xAB123456u));
   EXPECT_EQ(img.Word(5, 3), 0xAB123456u);
   EXPECT_EQ(GetPixelChecked(5, 3), static_cast<int>(0xAB123456u));
@@ -55,7 +55,7 @@ TEST_F(Pixels, InsideAt32BitsTheWordIsStoredAndXorKeepsTheTopByte) {
 }
 
 TEST_F(Pixels, At8BitsTheLowByteIsStoredInPaddedRows) {
-  TestImage img(8, 3, 2);
+  WindowlessImage img(8, 3, 2);
   ASSERT_EQ(img.bytes.size(), 8u) << "3 pixels wide: rows of 4 bytes";
   QOR_SetPixel(0, 1, 0x123456);
   EXPECT_EQ(img.bytes[4], 0x56);
@@ -70,8 +70,8 @@ TEST_F(Pixels, At8BitsTheLowByteIsStoredInPaddedRows) {
 }
 
 TEST_F(Pixels, ClearZeroesTheWholeBufferPaddingIncluded) {
-  TestImage eight(8, 3, 2, 1);
-  TestImage wide(32, 2, 2, 2);
+  WindowlessImage eight(8, 3, 2, 1);
+  WindowlessImage wide(32, 2, 2, 2);
   eight.Pattern();
   wide.Pattern();
   ClearImagePixels(1);

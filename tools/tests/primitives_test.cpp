@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "test_image.h"
+#include "image/tests/windowless_image.h"
 #include "tools/pixels.h"
 #include "tools/primitives.h"
 
@@ -17,7 +17,7 @@ class Primitives : public ::testing::Test {
     PenX = PenY = 0;
     DrawColour = 0xFFFFFF;
   }
-  TestImage img{32, 24, 24};
+  WindowlessImage img{32, 24, 24};
 };
 
 TEST_F(Primitives, LinePixelSets) {
@@ -114,7 +114,7 @@ TEST_F(Primitives, SmallCircles) {
 // outline row from its leftmost to its rightmost pixel exactly once.
 TEST(PrimitivesLarge, DiscsSpanTheirOutlineRowsOnce) {
   ResetImageSlotTable();
-  TestImage big(32, 80, 80);
+  WindowlessImage big(32, 80, 80);
   for (int r = 1; r <= 36; ++r) {
     SCOPED_TRACE(r);
     std::fill(big.bytes.begin(), big.bytes.end(), 0);
@@ -154,7 +154,7 @@ TEST_F(Primitives, EveryXorFigureTwiceRestoresTheImage) {
   };
   for (int bits : {32, 8}) {
     ResetImageSlotTable();
-    TestImage pic(bits, 24, 24, 3);
+    WindowlessImage pic(bits, 24, 24, 3);
     pic.Pattern();
     const std::vector<uint8_t> before = pic.bytes;
     for (size_t k = 0; k < std::size(figures); ++k) {
