@@ -227,9 +227,13 @@ void PrintInto(int index, const char* text) {
   // may close the window.
   while (IsTextWindow(index)) {
     const int bytes = WholeCharactersWithin(text, PrintChunkBytes);
-    char piece[PrintChunkBytes + 1];
-    CopyMemory(piece, text, static_cast<SIZE_T>(bytes));
-    piece[bytes] = '\0';
+    char part[PrintChunkBytes + 1];
+    const char* piece = text;
+    if (text[bytes]) {
+      CopyMemory(part, text, static_cast<SIZE_T>(bytes));
+      part[bytes] = '\0';
+      piece = part;
+    }
     wchar_t wide[PrintChunkBytes + 1];
     const int units = AnsiToWide(piece, wide, PrintChunkBytes + 1);
     LogText(index, piece);

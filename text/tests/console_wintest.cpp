@@ -29,19 +29,18 @@ TEST_F(Console, EachTypedLineRunsItsCommandOrIsInvalid) {
   constexpr int count = sizeof cases / sizeof cases[0];
   std::vector<int> results;
   std::atomic<int> finished{0};
-  Program.main = [&] {
+  StartRun([&] {
     StartLog(0);
     for (int i = 0; i < count; ++i) {
       results.push_back(RunCommandConsole());
       ++finished;
     }
-  };
-  Command(CommandStart);
+  });
   for (int i = 0; i < count; ++i) {
     ASSERT_TRUE(TypeLine(0, cases[i].line)) << cases[i].line;
     ASSERT_TRUE(WaitFor([&] { return finished.load() == i + 1; })) << cases[i].line;
   }
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 0; }));
+  ASSERT_TRUE(WaitForRunEnd());
   OnWorker([] { CloseLog(0); });
 
   std::string expected;
@@ -129,12 +128,11 @@ TEST_F(Console, AWindowClosedUnderTheConsoleGivesAnEmptyLineAndInvalid) {
   };
   StartWithLogs();
   std::atomic<int> result{-1};
-  Program.main = [&] {
+  StartRun([&] {
     QOR_SelectTextWindow(1);
     StartLog(0);
     result = RunCommandConsole();
-  };
-  Command(CommandStart);
+  });
   ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 2; }));
   PostMessageW(UsedTextWindow(1), WM_COMMAND, CommandDestroyTextWindow, 0);
   ASSERT_TRUE(WaitFor([&] { return result.load() != -1; }));

@@ -130,19 +130,11 @@ TEST_F(WindowInfoSerial, ABusyClipboardKeepsItsContentAndNothingIsConfirmed) {
   StartWithLogs();
   OnWorker([] { StartLog(0); });
   MessageBoxCatcher catcher;
-  std::atomic<int> held{0};
-  std::thread holder([&] {
-    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    held = OpenClipboard(window) ? 1 : -1;
-    while (held.load() == 1) Sleep(1);
-    CloseClipboard();
-    DestroyWindow(window);
-  });
-  ASSERT_TRUE(WaitFor([&] { return held.load() != 0; }));
-  EXPECT_EQ(held.load(), 1);
-  WindowInfo(0);
-  held = 2;
-  holder.join();
+  {
+    ClipboardHolder holder;
+    ASSERT_TRUE(holder.opened());
+    WindowInfo(0);
+  }
 
   EXPECT_EQ(ClipboardTextForTest(), "what the user had");
   OnWorker([] { CloseLog(0); });

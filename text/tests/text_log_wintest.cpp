@@ -16,7 +16,7 @@ TEST_F(TextLog, TheFileHoldsExactlyWhatWasLoggedWithLineFeedsAsCrLf) {
   StartWithLogs();
   std::atomic<int> results[3] = {-1, -1, -1};
   std::atomic<int> done{0};
-  Program.main = [&] {
+  StartRun([&] {
     results[0] = StartLog(0);
     QOR_Printf("one\n");
     QOR_Printf("two");
@@ -29,8 +29,7 @@ TEST_F(TextLog, TheFileHoldsExactlyWhatWasLoggedWithLineFeedsAsCrLf) {
     QOR_ClearTextWindow();
     QOR_Printf("end");
     done = 1;
-  };
-  Command(CommandStart);
+  });
   ASSERT_TRUE(TypeLine(0, "typed"));
   ASSERT_TRUE(WaitFor([&] { return done.load() == 1; }));
   EXPECT_EQ(results[0], 0);
@@ -214,20 +213,11 @@ TEST_F(TextLogCopySerial, EachFailureGivesItsResultAndMessageAndLeavesTheClipboa
     StartLog(0);
     QOR_Printf("logged\n");
   });
-  HWND holderWindow = nullptr;
-  std::atomic<int> held{0};
-  std::thread holder([&] {
-    holderWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    held = OpenClipboard(holderWindow) ? 1 : -1;
-    while (held.load() == 1) Sleep(1);
-    CloseClipboard();
-    DestroyWindow(holderWindow);
-  });
-  ASSERT_TRUE(WaitFor([&] { return held.load() != 0; }));
-  EXPECT_EQ(held.load(), 1);
-  EXPECT_EQ(FromWorker<int>([] { return CopyLogToClipboard(0); }), 1);
-  held = 2;
-  holder.join();
+  {
+    ClipboardHolder holder;
+    ASSERT_TRUE(holder.opened());
+    EXPECT_EQ(FromWorker<int>([] { return CopyLogToClipboard(0); }), 1);
+  }
 
   Sleep(100);  // time for a stray box to show
   const std::vector<Box> expected = {cannotOpen, cannotCreate, cannotOpen, cannotCreate, cannotOpen};
