@@ -53,18 +53,19 @@ inline std::string ClipboardTextForTest() {
   return text;
 }
 
-// Holds the clipboard open on a thread of its own for `ms`, as another
-// program would: with a window of its own. (Wine lets a second opener without
-// a window in while the holder has none either; Windows does not.)
+// Holds the clipboard open on a thread of its own, as another program would:
+// with a window of its own (Wine lets a second opener without a window in
+// while the holder has none either; Windows does not). It lets go after
+// `ms`, or at release() or destruction.
 class ClipboardHolder {
  public:
-  explicit ClipboardHolder(DWORD ms) {
+  explicit ClipboardHolder(DWORD ms = INFINITE) : release_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     thread_ = std::thread([this, ms] {
       HWND window = CreateWindowExW(0, L"STATIC", L"holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                     nullptr, nullptr);
       if (window && OpenClipboard(window)) {
         opened_ = 1;
-        Sleep(ms);
+        WaitForSingleObject(release_, ms);
         CloseClipboard();
       } else {
         opened_ = -1;
@@ -73,10 +74,20 @@ class ClipboardHolder {
     });
     while (opened_.load() == 0) Sleep(1);
   }
-  ~ClipboardHolder() { thread_.join(); }
+  ~ClipboardHolder() {
+    release();
+    CloseHandle(release_);
+  }
+  ClipboardHolder(const ClipboardHolder&) = delete;
+  ClipboardHolder& operator=(const ClipboardHolder&) = delete;
   bool opened() const { return opened_.load() == 1; }
+  void release() {
+    SetEvent(release_);
+    if (thread_.joinable()) thread_.join();
+  }
 
  private:
+  HANDLE release_;
   std::atomic<int> opened_{0};
   std::thread thread_;
 };
