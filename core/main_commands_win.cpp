@@ -4,6 +4,7 @@
 // serving this thread's messages while they wait.
 #include "core/main_commands_win.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "boxes/box_geometry.h"
@@ -20,12 +21,13 @@ namespace {
 
 // Set while a command waits: a second Ctrl+V, or a command from a popup
 // opened meanwhile, would otherwise run inside the first one's wait and
-// take over the mailbox before its result was read.
-bool CommandBusy = false;
+// take over the mailbox before its result was read. Written by the main
+// thread only.
+std::atomic<bool> CommandBusy{false};
 
 class BusyGuard {
  public:
-  BusyGuard() : taken_(!CommandBusy) { CommandBusy = true; }
+  BusyGuard() : taken_(!CommandBusy.exchange(true)) {}
   ~BusyGuard() {
     if (taken_) CommandBusy = false;
   }
@@ -129,6 +131,8 @@ void WindowInfo() {
 }
 
 }  // namespace
+
+bool MainCommandRunning() { return CommandBusy.load(); }
 
 bool MainCommandsGreyed() { return RunState.running.load() == 1 || LineInputOwner.load() != 0; }
 

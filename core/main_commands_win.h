@@ -12,3 +12,5 @@ void ShowMainPopup(HWND window);
 // Info; false for any other id. Each does nothing while greyed or while
 // another of them waits for the worker or for typed input.
 bool RunMainCommand(int id);
+// True while one of them runs (waiting for the worker or for typed input).
+bool MainCommandRunning();

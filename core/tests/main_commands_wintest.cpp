@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boxes/boxes_win.h"
+#include "core/main_commands_win.h"
 #include "core/subsystems_win.h"
 #include "image/tests/dib_fixture.h"
 #include "framework_fixture.h"
@@ -64,11 +65,21 @@ class MainCommandsSerial : public FrameworkTest {
     ASSERT_TRUE(WaitFor([] { return KeyRing.ReadIndex() < 0; }, 5000)) << "the line was not taken";
     SyncMainThread();  // handled in the next prompt's wait, or after the dialogue
   }
+  // Returns once the main window's commands chosen so far have ended.
+  void WaitForCommands() {
+    SyncMainThread();  // each has begun: this is handled inside its wait or after it
+    ASSERT_TRUE(WaitFor([] { return !MainCommandRunning(); })) << "a command still runs";
+  }
+  // Runs a command of the main window and waits until it has ended.
+  void RunCommand(int id) {
+    Command(id);
+    WaitForCommands();
+  }
   // Runs a dialogue command with its answers and waits until it has ended.
   void Dialogue(int id, const std::vector<const char*>& answers) {
     Command(id);
     for (const char* a : answers) Answer(a);
-    SyncMainThread();
+    WaitForCommands();
   }
 };
 
@@ -80,9 +91,7 @@ TEST_F(MainCommandsSerial, CtrlVOpensThePictureInTheLowestFreeSlotAndKeepsTheSel
   });
   const uint64_t history = FromWorker<uint64_t>([] { return QOR_SelectionHistory; });
   ASSERT_TRUE(PutBlock(CF_DIB, Picture(6, 4, Gradient)));
-  Command(CommandMainPaste);
-  ASSERT_TRUE(WaitFor([] { return IsImage(1); }));
-  SyncMainThread();
+  RunCommand(CommandMainPaste);
   OnWorker([&] {
     EXPECT_EQ(Title(1), "001");
     EXPECT_EQ(ImageSlots[1].width, 6);
@@ -104,9 +113,7 @@ TEST_F(MainCommandsSerial, ASecondPasteWhileTheFirstWaitsDoesNothing) {
   ASSERT_TRUE(PutBlock(CF_DIB, Picture(6, 4, Gradient)));
   Command(CommandMainPaste);
   Command(CommandMainPaste);
-  ASSERT_TRUE(WaitFor([] { return IsImage(1); }));
-  SyncMainThread();
-  SyncMainThread();
+  WaitForCommands();
   OnWorker([] {
     for (int i = 0; i < 50 * 50; ++i) ASSERT_EQ(ImageBits[0][i], 0x00ABCDEFu) << "the image in use kept its pixels";
     EXPECT_EQ(ImageBits[1][0], Gradient(0, 0));
@@ -128,10 +135,7 @@ TEST_F(MainCommandsSerial, PasteWithEverySlotInUseOpensNothingAndDeletesTheBitma
   });
   // 16 MB as a bitmap: a leak shows in the process's memory.
   ASSERT_TRUE(PutBlock(CF_DIB, Block(2048, 2048, 24, BI_RGB, {}, std::vector<uint8_t>(2048 * 2048 * 3, 0x40))));
-  auto paste = [&] {
-    Command(CommandMainPaste);
-    SyncMainThread();
-  };
+  auto paste = [&] { RunCommand(CommandMainPaste); };
   paste();  // the first read may keep what the system caches
   const size_t before = PrivateBytes();
   paste();
@@ -241,8 +245,7 @@ TEST_F(MainCommandsSerial, PopupGreysWhileARunOrALineInputIsInProgressAndStaysSh
   EXPECT_EQ(Greyed(PopupAfterRightPress()), busy) << "during a run";
   // Ctrl+V during the run: the command checks again, whatever posted it.
   ASSERT_TRUE(PutBlock(CF_DIB, Picture(2, 2, Gradient)));
-  Command(CommandMainPaste);
-  SyncMainThread();
+  RunCommand(CommandMainPaste);
   release = 1;
   ASSERT_TRUE(WaitForRunEnd());
   SyncMainThread();
@@ -254,7 +257,7 @@ TEST_F(MainCommandsSerial, PopupGreysWhileARunOrALineInputIsInProgressAndStaysSh
   Answer("");
   Answer("");
   Answer("16");
-  SyncMainThread();
+  WaitForCommands();
 
   release = 0;
   int x = 0, y = 0;
@@ -274,7 +277,6 @@ TEST_F(MainCommandsSerial, ImageWindowDialogueCreatesOnlyThirtyTwoOrEightBits) {
   Dialogue(CommandNewImageWindow, {"10", "10", "16"});
   EXPECT_FALSE(IsImage(0));
   Dialogue(CommandNewImageWindow, {"  10", "+10x", "32"});
-  ASSERT_TRUE(WaitFor([] { return IsImage(0); }));
   OnWorker([] {
     EXPECT_EQ(Title(0), "000");
     EXPECT_EQ(ImageSlots[0].width, 10);
@@ -282,7 +284,6 @@ TEST_F(MainCommandsSerial, ImageWindowDialogueCreatesOnlyThirtyTwoOrEightBits) {
     EXPECT_EQ(ImageSlots[0].bits, 32);
   });
   Dialogue(CommandNewImageWindow, {"7", "5", "8"});
-  ASSERT_TRUE(WaitFor([] { return IsImage(1); }));
   OnWorker([] {
     EXPECT_EQ(Title(1), "001");
     EXPECT_EQ(ImageSlots[1].bits, 8);
@@ -305,25 +306,31 @@ TEST_F(MainCommandsSerial, ButtonBoxDialogueKeepsTheOpenBoxWhenTheGridIsRefused)
   const std::vector<std::vector<const char*>> refused = {{"0", "3"}, {"", "4"}, {"3", "-1"}, {"17", "16"}};
   for (const auto& answers : refused) {
     Dialogue(CommandNewButtonBox, answers);
-    EXPECT_EQ(ButtonBox.window, box) << answers[0] << " x " << answers[1];
-    EXPECT_EQ(ButtonBox.count, 4);
+    OnWorker([&] {
+      EXPECT_EQ(ButtonBox.window, box) << answers[0] << " x " << answers[1];
+      EXPECT_EQ(ButtonBox.count, 4);
+    });
   }
   Dialogue(CommandNewButtonBox, {"16", "16"});
-  ASSERT_TRUE(WaitFor([] { return ButtonBox.count == 256; }));
-  EXPECT_NE(ButtonBox.window, nullptr);
+  OnWorker([] {
+    EXPECT_NE(ButtonBox.window, nullptr);
+    EXPECT_EQ(ButtonBox.count, 256);
+  });
 }
 
 TEST_F(MainCommandsSerial, InputBoxDialogueOpensTheTypedNumberOfRows) {
   Dialogue(CommandNewInputBox, {"3"});
-  ASSERT_TRUE(WaitFor([] { return InputBox.window != nullptr; }));
-  EXPECT_EQ(InputBox.items, 3);
+  OnWorker([] {
+    EXPECT_NE(InputBox.window, nullptr);
+    EXPECT_EQ(InputBox.items, 3);
+  });
 }
 
 TEST_F(MainCommandsSerial, TextWindowAndWindowInfoOpenTextWindows) {
-  Command(CommandWindowInfo);  // no text window yet: text window 0 opens for it
-  ASSERT_TRUE(WaitFor([] { return UsedTextWindow(0) != nullptr; }));
-  Command(CommandNewTextWindow);
-  ASSERT_TRUE(WaitFor([] { return UsedTextWindow(1) != nullptr; }));
+  RunCommand(CommandWindowInfo);  // no text window yet: text window 0 opens for it
+  ASSERT_NE(UsedTextWindow(0), nullptr);
+  RunCommand(CommandNewTextWindow);
+  ASSERT_NE(UsedTextWindow(1), nullptr);
   RECT client{};
   GetClientRect(UsedTextWindow(1), &client);
   EXPECT_EQ(client.right, 400);
