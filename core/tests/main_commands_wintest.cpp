@@ -318,10 +318,21 @@ TEST_F(MainCommandsSerial, ButtonBoxDialogueKeepsTheOpenBoxWhenTheGridIsRefused)
   });
 }
 
-TEST_F(MainCommandsSerial, InputBoxDialogueOpensTheTypedNumberOfRows) {
+TEST_F(MainCommandsSerial, InputBoxDialogueOpensTheTypedRowsAndNothingWhenItsTextWindowCloses) {
   Dialogue(CommandNewInputBox, {"3"});
-  OnWorker([] {
-    EXPECT_NE(InputBox.window, nullptr);
+  HWND box = nullptr;
+  OnWorker([&] {
+    box = InputBox.window;
+    EXPECT_NE(box, nullptr);
+    EXPECT_EQ(InputBox.items, 3);
+  });
+  // Closing the text window ends the prompt with an empty line: no answer.
+  Command(CommandNewInputBox);
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() != 0; }, 5000));
+  PostMessageW(UsedTextWindow(0), WM_CLOSE, 0, 0);
+  WaitForCommands();
+  OnWorker([&] {
+    EXPECT_EQ(InputBox.window, box) << "the open box was kept";
     EXPECT_EQ(InputBox.items, 3);
   });
 }
