@@ -7,8 +7,8 @@
 #include "composer/composer_state.h"
 #include "composer/program_win.h"
 #include "composer/control.h"
+#include "composer/panel_order.h"
 #include "composer/render.h"
-#include "composer/resample.h"
 #include "qorlib.h"
 
 namespace {
@@ -27,12 +27,11 @@ std::optional<int> WorkWidth(int views, int width) {
 
 void Render() {
   ComposerState& s = Composer;
+  RenderForPanel(s);
   if (s.betaRenderer == 1) {
-    RenderBeta(s);
     if (QOR_ImageInUse(OutputSlot)) QOR_UpdateImage(OutputSlot);
     return;
   }
-  RenderStable(s, QOR_GetImageWidth(WorkSlot));
   QOR_UpdateImage(OutputSlot);
   QOR_ClearTextWindow();
   for (const std::string& line : StableStatusLines(s)) QOR_Printf("%s", line.c_str());
@@ -57,7 +56,7 @@ void SizeWorkImage(bool orMake) {
 void ApplyPicNum() {
   AdoptPicNum(Composer, QOR_GetImageWidth(SourceSlot), QOR_GetImageHeight(SourceSlot));
   SizeWorkImage(false);
-  ResampleViews(Composer);
+  ResampleForPanel(Composer);
   QOR_UpdateImage(static_cast<int>(CurrentImage));
   Render();
 }
@@ -67,7 +66,7 @@ void ApplyPicNum() {
 // without both images until a usable width arrives here.
 void ApplySize() {
   SizeWorkImage(true);
-  ResampleViews(Composer);
+  ResampleForPanel(Composer);
   if (QOR_ImageInUse(OutputSlot)) QOR_ResizeImage(OutputSlot, Composer.width, Composer.height);
   else OpenOutputImage();
   Render();
@@ -143,7 +142,7 @@ void RunComposer() {
   s.sourceViewWidth = QOR_GetImageWidth(SourceSlot) / s.pic_num;
   s.sourceHeight = QOR_GetImageHeight(SourceSlot);
   if (const std::optional<int> w = WorkWidth(s.pic_num, s.width)) OpenWorkImage(*w);
-  ResampleViews(s);
+  ResampleForPanel(s);
   QOR_UpdateImage(static_cast<int>(CurrentImage));
   OpenOutputImage();
   Render();

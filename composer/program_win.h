@@ -4,3 +4,6 @@
 
 void SetUpComposer();
 void RunComposer();
+// The command line: starting values for the set-up and the pictures to open
+// (-1), or a windowless command run to its end (its exit code).
+int ReadComposerCommandLine(int count, wchar_t** arguments, int* pictures);

@@ -5,3 +5,6 @@
 
 void UserSetup() { SetUpComposer(); }
 void UserMain() { RunComposer(); }
+int UserCommandLine(int count, wchar_t** arguments, int* pictures) {
+  return ReadComposerCommandLine(count, arguments, pictures);
+}

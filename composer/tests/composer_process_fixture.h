@@ -23,14 +23,14 @@ class ComposerProcess {
   ComposerProcess& operator=(const ComposerProcess&) = delete;
   ~ComposerProcess() { End(); }
 
-  // Starts lenticular.exe from beside the test executable; true once its
-  // main window is there.
-  bool Start() {
+  // Starts lenticular.exe from beside the test executable, with the
+  // arguments given; true once its main window is there.
+  bool Start(const std::wstring& arguments = L"") {
     wchar_t exe[MAX_PATH];
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::wstring path = exe;
     path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"lenticular.exe";
-    std::wstring command = L"\"" + path + L"\"";
+    std::wstring command = L"\"" + path + L"\" " + arguments;
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};

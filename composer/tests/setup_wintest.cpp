@@ -1,8 +1,11 @@
 // The composer's start-up layout, seen from outside: the real lenticular.exe
 // runs as a child process and its windows are read as another program would.
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "composer/options.h"
+#include "composer/render.h"
 #include "composer/tests/composer_process_fixture.h"
 #include "framework_fixture.h"
 #include "qorlib.h"
@@ -26,8 +29,8 @@ class ComposerSerial : public FrameworkTest {
     composer.End();
     FrameworkTest::TearDown();
   }
-  bool StartComposer() {
-    return composer.Start() && composer.Poll([&] {
+  bool StartComposer(const std::wstring& arguments = L"") {
+    return composer.Start(arguments) && composer.Poll([&] {
       const ComposerWindows& f = composer.found;
       return f.buttons && f.inputs && f.text;
     });
@@ -99,6 +102,79 @@ TEST_F(ComposerSerial, StartsWithItsTextWindowButtonsAndFieldsInPlace) {
     }
   EXPECT_GT(lit, 20) << "the reference line holds text";
   EXPECT_EQ(differing, 0) << "the composer's text window does not show hello,there!";
+}
+
+// A 32-bit bottom-up BMP of two flat views, for the composer to open.
+std::wstring WriteStereoPair(int width, int height) {
+  wchar_t folder[MAX_PATH], path[MAX_PATH];
+  GetTempPathW(MAX_PATH, folder);
+  GetTempFileNameW(folder, L"qor", 0, path);
+  std::wstring name = std::wstring(path) + L".bmp";
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = x < width / 2 ? 0xE04020 : 0x2060C0;
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 32;
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size() * 4);
+  FILE* f = _wfopen(name.c_str(), L"wb");
+  if (!f) return L"";
+  std::fwrite(&file, sizeof file, 1, f);
+  std::fwrite(&info, sizeof info, 1, f);
+  std::fwrite(pixels.data(), 4, pixels.size(), f);
+  std::fclose(f);
+  DeleteFileW(path);
+  return name;
+}
+
+TEST_F(ComposerSerial, StartsWithTheValuesOfItsCommandLine) {
+  const std::wstring pair = WriteStereoPair(240, 120);
+  ASSERT_FALSE(pair.empty());
+  ASSERT_TRUE(StartComposer(L"--width 300 --height=120 --pic-num 3 --view-num 4 --pitch 18.125 --gap 2 --pos -1 "
+                            L"--no-aa --normal \"" + pair + L"\""))
+      << "lenticular.exe did not open its three windows";
+  // The set-up fills the box after opening it.
+  EXPECT_TRUE(WaitFor([&] {
+    const std::vector<HWND> edits = ChildrenOfClass(composer.found.inputs, L"Edit");
+    return edits.size() == 5 && WindowTextOf(edits[4]) != L"";
+  }));
+  const std::vector<HWND> fields = ChildrenOfClass(composer.found.inputs, L"Edit");
+  ASSERT_EQ(fields.size(), 5u);
+  const wchar_t* values[5] = {L"300", L"120", L"3", L"4", L"18.125"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(WindowTextOf(fields[i]), values[i]) << "field " << i;
+
+  // The first render's status lines show the gap, the position and the
+  // flags, as a text window of our own draws the same lines.
+  ComposerState expected = ParseCommandLine({"--pic-num", "3", "--view-num", "4", "--pitch", "18.125", "--gap", "2",
+                                             "--pos", "-1", "--no-aa", "--normal"},
+                                            false)
+                               .start;
+  Program.setup = [&] {
+    QOR_OpenTextWindow(0, 700, 300, 198, 198);
+    for (const std::string& line : StableStatusLines(expected)) QOR_Printf("%s", line.c_str());
+  };
+  StartFramework();
+  const std::vector<uint32_t> reference = BackBufferPixels(0);
+  const size_t rows = static_cast<size_t>(TextSlots[0].lineHeight) * 8;
+  ASSERT_LE(rows, 198u);
+  auto statusShown = [&] {
+    const std::vector<uint32_t> shown = ScreenPixels(composer.found.text, 198, 198);
+    return std::equal(shown.begin(), shown.begin() + rows * 198, reference.begin());
+  };
+  // Start is ignored while the picture is still being opened: ask again.
+  EXPECT_TRUE(WaitFor([&] {
+    if (statusShown()) return true;
+    PostMessageW(composer.found.main, WM_COMMAND, CommandStart, 0);
+    Sleep(300);
+    return false;
+  }, 20000)) << "the text window does not show the status lines of the command line's values";
+  DeleteFileW(pair.c_str());
 }
 
 }  // namespace
