@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 
 #include "composer/render.h"
 #include "composer/resample.h"
@@ -16,17 +15,6 @@ namespace {
 // Tells the compiler that the bytes behind p are read and written here, so
 // that no pass is left out as writing what nothing reads.
 inline void TouchMemory(const void* p) { asm volatile("" : : "r"(p) : "memory"); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double Milliseconds(const std::function<void()>& pass) {
-  const auto t0 = std::chrono::steady_clock::now();
-  pass();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
 
 }  // namespace
 
@@ -96,10 +84,31 @@ void StageImages::ReadWorkWriteOutput() {
   TouchMemory(out);
 }
 
+double PassMs(StageImages& images, StagePass pass) {
+  const auto t0 = std::chrono::steady_clock::now();
+  (images.*pass)();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double MedianOf(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return ms.empty() ? 0.0 : ms[ms.size() / 2];
+}
+
+StageFloors MeasureFloors(StageImages& images, int passes) {
+  std::vector<double> memsets, stores, reads;
+  for (int i = 0; i < passes; ++i) {
+    memsets.push_back(PassMs(images, &StageImages::MemsetWork));
+    stores.push_back(PassMs(images, &StageImages::StoreWordsWork));
+    reads.push_back(PassMs(images, &StageImages::ReadWorkWriteOutput));
+  }
+  return {std::min(MedianOf(memsets), MedianOf(stores)), MedianOf(reads)};
+}
+
 SizeTimes TimeStages(int width, int height, int passes) {
   StageImages images(width, height);
   struct Pass {
-    void (StageImages::*run)();
+    StagePass run;
     std::vector<double> ms;
   };
   Pass all[] = {{&StageImages::MemsetWork, {}},   {&StageImages::StoreWordsWork, {}},
@@ -108,9 +117,9 @@ SizeTimes TimeStages(int width, int height, int passes) {
                 {&StageImages::Frame, {}}};
   for (Pass& p : all) (images.*p.run)();  // warm: every buffer touched, every table sized
   for (int i = 0; i < passes; ++i)
-    for (Pass& p : all) p.ms.push_back(Milliseconds([&] { (images.*p.run)(); }));
+    for (Pass& p : all) p.ms.push_back(PassMs(images, p.run));
   double median[7];
-  for (int k = 0; k < 7; ++k) median[k] = Median(all[k].ms);
+  for (int k = 0; k < 7; ++k) median[k] = MedianOf(all[k].ms);
   const double resampleFloor = std::min(median[0], median[1]), renderFloor = median[2];
   return {width, height,
           {{"resample", median[3], resampleFloor, 1.5},

@@ -45,6 +45,17 @@ class StageImages {
   std::vector<uint32_t> scratchWork_, scratchOutput_;
 };
 
+using StagePass = void (StageImages::*)();
+// One pass, in milliseconds.
+double PassMs(StageImages& images, StagePass pass);
+double MedianOf(std::vector<double> ms);
+
+struct StageFloors {
+  double resample, render;
+};
+// The floors' medians over `passes` passes each.
+StageFloors MeasureFloors(StageImages& images, int passes);
+
 struct StageTime {
   const char* stage;
   double ms;       // median of the stage's passes
