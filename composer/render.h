@@ -25,6 +25,16 @@ inline void AssumeImage32(int slot) {
   if (!IsImage32(slot)) __builtin_unreachable();
 }
 
+// The stages work on rows of their images rather than through a selection
+// and a pixel call each; what those calls leave behind is then put in place
+// once. Selecting `first` and then `second`, `pairs` times over, leaves the
+// current image and the selection history (its last 8 entries) as the last
+// four pairs alone do.
+void ReplaySelectionPairs(int first, int second, long long pairs);
+// Moves the pen to (x, y) of the current image as a pixel write there does,
+// without changing the pixel.
+void LeavePenAt(int x, int y);
+
 // Per channel a × (1 − t) + b × t, truncated toward zero, packed 0x00RRGGBB.
 int BlendColours(int a, int b, double t);
 
