@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <type_traits>
 #include <vector>
 
 #include "qorlib.h"
@@ -92,9 +91,9 @@ int BlendColours(int a, int b, double t) { return Blend(a, b, t); }
 
 void WriteSubpixelColumn(int s, int colour, int band) { WriteColumn(TargetsOf(s), 0, colour, band); }
 
-StableColumns::StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset)
-    : P_(pitch / viewNum), B_(P_), R_(pitch), viewNum_(viewNum),
-      subpixels_(subpixels), offset_(firstWrittenOffset), v_(viewNum) {}
+StableColumns::StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset, int shownSubpixels)
+    : P_(pitch / viewNum), B_(P_), R_(pitch), viewNum_(viewNum), subpixels_(subpixels), offset_(firstWrittenOffset),
+      shown_(shownSubpixels < 0 ? subpixels : shownSubpixels), v_(viewNum) {}
 
 bool StableColumns::Next(StableColumn& out) {
   if (viewNum_ < 1) return false;
@@ -108,7 +107,7 @@ bool StableColumns::Next(StableColumn& out) {
   }
   // Columns whose every sub-pixel lies right of the row change nothing, and
   // neither do the ones after them.
-  if (d_ + offset_ >= subpixels_) return false;
+  if (d_ + offset_ >= shown_) return false;
   out = StableColumn{static_cast<int>(d_), v_, c_, width_, R_, blend_, f_};
   ++d_;
   blend_ = false;
@@ -264,7 +263,7 @@ void RenderStable(const ComposerState& s, int workWidth) {
   plan.clear();
   const int half = s.view_num / 2;
   const bool normal = s.lenticularNormal == 1;
-  StableColumns columns(s.pitch, s.view_num, subpixels, half + std::min(0, s.pos));
+  StableColumns columns(s.pitch, s.view_num, subpixels, half + std::min(0, s.pos), 3 * QOR_GetImageWidth(OutputSlot));
   StableColumn col;
   while (columns.Next(col)) {
     Planned p{};
@@ -297,22 +296,11 @@ void RenderStable(const ComposerState& s, int workWidth) {
     QOR_SelectImage(OutputSlot);
     WriteColumn(p.targets, i, out, i);
   };
-  if (IsImage32(WorkSlot) && IsImage32(OutputSlot)) {
-    // A band reads only the working image, depends only on its own earlier
-    // samples and writes only its own three rows: band after band, along the
-    // rows, gives the same calls, pixels and last write as column by column,
-    // and stays in the cache.
-    for (int i = 0; i < bands; ++i)
-      for (const Planned& p : plan) {
-        AssumeImage32(WorkSlot);
-        AssumeImage32(OutputSlot);
-        sampleAndWrite(p, i);
-      }
-  } else {
-    // Reads and writes may then meet in one image: keep the column order.
-    for (const Planned& p : plan)
-      for (int i = 0; i < bands; ++i) sampleAndWrite(p, i);
-  }
+  // A band reads only the working image, depends only on its own earlier
+  // samples and writes only its own three rows: band after band gives the
+  // same pixels, selections and last write as column after column.
+  for (int i = 0; i < bands; ++i)
+    for (const Planned& p : plan) sampleAndWrite(p, i);
 }
 
 namespace {
@@ -432,51 +420,42 @@ void RenderBeta(const ComposerState& s) {
   bool pending = false;
   int saved = 0;
   double savedFraction = 0;
-  auto run = [&](auto both32) {
-    for (int i = 0; i < bands; ++i) {
-      const int* views = t.viewIndex.data() + 3 * (bands - i);
-      const int row = 3 * i;
-      auto take = [&](int l) {
-        if constexpr (both32) {
-          AssumeImage32(WorkSlot);
-          AssumeImage32(OutputSlot);
-        }
-        QOR_SelectImage(WorkSlot);
-        int sample = SampleAt(l + 3LL * views[l] * W, row);
-        if (pending) {
-          sample = Blend(sample, saved, savedFraction);
-          pending = false;
-        }
-        if (t.isBoundary[l]) {
-          pending = true;
-          savedFraction = t.boundaryFraction[l];
-          saved = sample;
-        }
-        return static_cast<uint32_t>(sample);
-      };
-      // Sub-pixel l of the top row takes channel l mod 3 of its sample; the
-      // rows below take the next channels one sub-pixel further right.
-      for (int l = 0; l < subpixels; l += 3) {
-        const uint32_t s0 = take(l), s1 = take(l + 1), s2 = take(l + 2);
-        X[l] = s0 & 0xFF0000u;
-        Y[l + 1] = s0 & 0x00FF00u;
-        Z[l + 2] = s0 & 0x0000FFu;
-        X[l + 1] = s1 & 0x00FF00u;
-        Y[l + 2] = s1 & 0x0000FFu;
-        Z[l + 3] = s1 & 0xFF0000u;
-        X[l + 2] = s2 & 0x0000FFu;
-        Y[l + 3] = s2 & 0xFF0000u;
-        Z[l + 4] = s2 & 0x00FF00u;
+  for (int i = 0; i < bands; ++i) {
+    const int* views = t.viewIndex.data() + 3 * (bands - i);
+    const int row = 3 * i;
+    auto take = [&](int l) {
+      QOR_SelectImage(WorkSlot);
+      int sample = SampleAt(l + 3LL * views[l] * W, row);
+      if (pending) {
+        sample = Blend(sample, saved, savedFraction);
+        pending = false;
       }
-      if constexpr (both32) AssumeImage32(OutputSlot);
-      QOR_SelectImage(OutputSlot);
-      for (int m = 0; m < W; ++m) {
-        QOR_SetPixel(m, row, static_cast<int>(X[3 * m] | X[3 * m + 1] | X[3 * m + 2]));
-        QOR_SetPixel(m, row + 1, static_cast<int>(Y[3 * m] | Y[3 * m + 1] | Y[3 * m + 2]));
-        QOR_SetPixel(m, row + 2, static_cast<int>(Z[3 * m] | Z[3 * m + 1] | Z[3 * m + 2]));
+      if (t.isBoundary[l]) {
+        pending = true;
+        savedFraction = t.boundaryFraction[l];
+        saved = sample;
       }
+      return static_cast<uint32_t>(sample);
+    };
+    // Sub-pixel l of the top row takes channel l mod 3 of its sample; the
+    // rows below take the next channels one sub-pixel further right.
+    for (int l = 0; l < subpixels; l += 3) {
+      const uint32_t s0 = take(l), s1 = take(l + 1), s2 = take(l + 2);
+      X[l] = s0 & 0xFF0000u;
+      Y[l + 1] = s0 & 0x00FF00u;
+      Z[l + 2] = s0 & 0x0000FFu;
+      X[l + 1] = s1 & 0x00FF00u;
+      Y[l + 2] = s1 & 0x0000FFu;
+      Z[l + 3] = s1 & 0xFF0000u;
+      X[l + 2] = s2 & 0x0000FFu;
+      Y[l + 3] = s2 & 0xFF0000u;
+      Z[l + 4] = s2 & 0x00FF00u;
     }
-  };
-  if (IsImage32(WorkSlot) && IsImage32(OutputSlot)) run(std::true_type{});
-  else run(std::false_type{});
+    QOR_SelectImage(OutputSlot);
+    for (int m = 0; m < W; ++m) {
+      QOR_SetPixel(m, row, static_cast<int>(X[3 * m] | X[3 * m + 1] | X[3 * m + 2]));
+      QOR_SetPixel(m, row + 1, static_cast<int>(Y[3 * m] | Y[3 * m + 1] | Y[3 * m + 2]));
+      QOR_SetPixel(m, row + 2, static_cast<int>(Z[3 * m] | Z[3 * m + 1] | Z[3 * m + 2]));
+    }
+  }
 }

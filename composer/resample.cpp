@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -46,10 +45,12 @@ struct Group {
 template <int Lanes, int Rows>
 void CopyGroups(const uint32_t* const* source, uint32_t* out, const Group* groups, int count) {
   constexpr Pixels4 lanes = {0, Lanes & 3, (Lanes >> 2) & 3, (Lanes >> 4) & 3};
+  const uint32_t* rows[Rows];  // held apart from `out`, which the stores could otherwise reach
+  for (int r = 0; r < Rows; ++r) rows[r] = source[r];
   for (int g = 0; g < count; ++g) {
     const int from = groups[g].source, to = groups[g].column;
     for (int r = 0; r < Rows; ++r)
-      Store4(out + r * StretchColumns + to, __builtin_shuffle(Load4(source[r] + from), lanes));
+      Store4(out + r * StretchColumns + to, __builtin_shuffle(Load4(rows[r] + from), lanes));
   }
 }
 
@@ -136,8 +137,10 @@ void MakePlan(RowPlan& p, int columns, double sx, int sourceWidth) {
 // and then only a third of their rows.
 inline void Emit(uint32_t* to, const uint32_t* from, int count, bool past) {
 #if defined(__SSE2__)
-  if (past && (reinterpret_cast<uintptr_t>(to) & 15) == 0) {
-    int k = 0;
+  if (past) {
+    // Up to the first 16-byte boundary as usual, from there past the caches.
+    int k = std::min(count, static_cast<int>((16 - (reinterpret_cast<uintptr_t>(to) & 15)) & 15) / 4);
+    std::memcpy(to, from, static_cast<size_t>(k) * sizeof *to);
     for (; k + 4 <= count; k += 4)
       _mm_stream_si128(reinterpret_cast<__m128i*>(to + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
     std::memcpy(to + k, from + k, static_cast<size_t>(count - k) * sizeof *to);
@@ -153,6 +156,14 @@ void CopyRows(RowPlan& p, const uint32_t* const* source, uint32_t* const* work, 
   for (size_t n = 0; n < p.stretches.size(); ++n) {
     const Stretch& st = p.stretches[n];
     const int start = static_cast<int>(n) * StretchColumns;
+    // The shuffles visit a stretch's source pixels out of order: fetch the
+    // next stretch's ahead, a cache line at a time.
+    if (n + 1 < p.stretches.size()) {
+      const int from = p.sourceColumn[start + StretchColumns];
+      const int to = std::min(p.sourceColumn[std::min(p.columns, start + 2 * StretchColumns) - 1], p.sourceWidth - 1);
+      for (int r = 0; r < Rows; ++r)
+        for (int c = from; c <= to; c += 16) __builtin_prefetch(source[r] + c);
+    }
     for (int i = st.firstShuffle; i < st.endShuffle; ++i) {
       const Shuffle& sh = p.shuffles[i];
       GroupCopiesFor<Rows>[sh.lanes](source, buffer, p.groups.data() + sh.first, sh.count);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "composer/render.h"
@@ -178,10 +179,14 @@ struct Reference : ::testing::Test {
 
   // Images as a run leaves them: every pixel, top byte too, names its place;
   // the selection history holds earlier entries.
+  // An output image of another size than the one rendered (a slot that was
+  // in use already) is written pixel by pixel.
+  int outputWider = 0, outputTaller = 0;
+
   void Fill(const ComposerState& s) {
     images.Make(SourceSlot, s.pic_num * s.sourceViewWidth + 1, s.sourceHeight);
     images.Make(WorkSlot, 3 * s.pic_num * s.width, s.height);
-    images.Make(OutputSlot, s.width, s.height);
+    images.Make(OutputSlot, s.width + outputWider, s.height + outputTaller);
     for (int slot = 0; slot < 3; ++slot) {
       uint32_t* p = &images.At(slot, 0, 0);
       const size_t n = images.Pixels(slot).size();
@@ -242,6 +247,23 @@ TEST_F(Reference, RenderersAlongRowsMatchThePerPixelSteps) {
                 Compare(s, Beta, ReferenceBeta, OutputSlot, true);
               }
             }
+}
+
+TEST_F(Reference, RenderersIntoAnOutputOfAnotherSizeMatchThePerPixelSteps) {
+  for (const auto& extra : {std::pair{2, 1}, std::pair{-1, 0}, std::pair{0, -2}})
+    for (int normal = 0; normal < 2; ++normal) {
+      outputWider = extra.first;
+      outputTaller = extra.second;
+      ComposerState s;
+      s.width = 61;
+      s.height = 47;
+      s.view_num = 3;
+      s.lenticularNormal = normal;
+      s.sourceViewWidth = s.width;
+      s.sourceHeight = s.height;
+      Compare(s, Stable, ReferenceStable, OutputSlot, false);
+      if (normal == 0) Compare(s, Beta, ReferenceBeta, OutputSlot, true);
+    }
 }
 
 TEST_F(Reference, ResamplingAlongRowsMatchesThePerPixelSteps) {
