@@ -40,8 +40,14 @@ def main():
             image = app.window(r"^000 pic\.png\(100%\)$")
             ox, oy = client_origin(image, 300, 200)
             samples = [(5, 5), (150, 100), (290, 190)]
-            before = app.screenshot(os.path.join(work, "before.png"))
-            colours = [e2e.pixel(before, ox + px, oy + py) for px, py in samples]
+            before = os.path.join(work, "before.png")
+
+            def loaded():
+                app.screenshot(before)
+                shown = [e2e.pixel(before, ox + px, oy + py) for px, py in samples]
+                return shown if any(c != (0, 0, 0) for c in shown) else None
+            # The window shows before the picture is loaded into it and repainted.
+            colours = e2e.wait_until(loaded, timeout=10, interval=0.2, what="the picture in the window")
 
             # The window menu has no submenu: Down then Right opens nothing more.
             # The tools menu's first item is "Process...": Right opens it.
