@@ -22,50 +22,6 @@ class ProcessingTools : public FrameworkTest {
   }
 };
 
-// A non-grey colour table: entry i is (i, 255 - i, 7i).
-std::vector<uint32_t> Tinted() {
-  std::vector<uint32_t> t(256);
-  for (uint32_t i = 0; i < 256; ++i) t[i] = i << 16 | (255 - i) << 8 | ((7 * i) & 0xFF);
-  return t;
-}
-
-std::vector<uint32_t> PaletteOf(int slot) {
-  return FromWorker<std::vector<uint32_t>>([slot] {
-    std::vector<uint32_t> t(256);
-    const long kept = CurrentImage;
-    CurrentImage = slot;
-    GetCurrentPalette(t.data());
-    CurrentImage = kept;
-    return t;
-  });
-}
-
-// Creates the image with pixel (x, y) = value(x, y) and returns its window.
-HWND MakeImage(int slot, int bits, int x, int y, int w, int h, uint32_t (*value)(int, int), bool freeFit = false,
-               const std::vector<uint32_t>& table = {}) {
-  return FromWorker<HWND>([=] {
-    const int made = bits == 8 ? (freeFit ? QOR_CreateImage8FL : QOR_CreateImage8)(slot, "pic", x, y, w, h, 100)
-                               : (freeFit ? QOR_CreateImageFL : QOR_CreateImage)(slot, "pic", x, y, w, h, 100);
-    if (made != 0) return static_cast<HWND>(nullptr);
-    if (!table.empty()) SetCurrentPalette(table.data(), 256);
-    for (int py = 0; py < h; ++py)
-      for (int px = 0; px < w; ++px) QOR_SetPixel(px, py, static_cast<int>(value(px, py)));
-    return static_cast<HWND>(ImageSlots[slot].window);
-  });
-}
-
-struct Shape {
-  int width, height, bits;
-  HWND window;
-};
-Shape ShapeOf(int slot) {
-  return FromWorker<Shape>([slot] {
-    if (!IsImage(slot)) return Shape{0, 0, 0, nullptr};
-    const ImageSlot& s = ImageSlots[slot];
-    return Shape{s.width, s.height, s.bits, static_cast<HWND>(s.window)};
-  });
-}
-
 TEST_F(ProcessingTools, DoubleSizeUnderColorOnColorRepeatsEachSourcePixel) {
   const HWND window = MakeImage(1, 32, 0, 0, 2, 2, [](int x, int y) { return (x + y) % 2 ? 0x00FF8000u : 0x000080FFu; });
   ASSERT_TRUE(window);
