@@ -9,6 +9,7 @@
 #include "core/gdiplus_win.h"
 #include "core/status_text.h"
 #include "core/subsystems_win.h"
+#include "tools/text_cursor.h"
 #include "qorlib.h"
 
 HINSTANCE AppInstance;
@@ -210,6 +211,7 @@ int RunFramework(HINSTANCE instance, int fileCount, wchar_t** files) {
 
   ResetImageSlots();
   ResetTextSlots();
+  ResetTextDrawingState();  // before the worker starts, which may draw text at once
   ReadStartDirectory(OpenDirectory, false);
   ReadStartDirectory(SaveDirectory, false);
   ReadStartDirectory(LogDirectory, true);
