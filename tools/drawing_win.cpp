@@ -16,6 +16,7 @@
 #include "tools/pixels.h"
 #include "tools/primitives.h"
 #include "tools/test_patterns.h"
+#include "tools/tool_target_win.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ COLORREF CustomColours[16];
 int FromColorref(COLORREF c) { return static_cast<int>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)); }
 
 void Redraw(HWND window) { InvalidateRect(window, nullptr, FALSE); }
-
-// After a wait that served messages: true when the window still shows the
-// same slot, which is then the current image.
-bool StillCurrent(HWND window, int slot) {
-  if (FindImageByWindow(window) != slot) return false;
-  if (CurrentImage != slot) QOR_SelectImage(slot);
-  return true;
-}
 
 // The colour dialogue. Confirmed or cancelled, the colour it holds (the
 // starting one when cancelled) becomes the drawing colour and both text
@@ -48,7 +41,7 @@ void ChangeColour(HWND window) {
   dialogue.lpCustColors = CustomColours;
   dialogue.Flags = CC_RGBINIT | CC_FULLOPEN;
   ChooseColorW(&dialogue);
-  if (FindImageByWindow(window) != slot) return;
+  if (!IsImage(slot) || ImageSlots[slot].window != window) return;
   DrawColour = qor_tttc = qor_tc = FromColorref(dialogue.rgbResult);
 }
 
@@ -57,7 +50,7 @@ void ChangeColour(HWND window) {
 void PickColour(HWND window) {
   const int slot = FindImageByWindow(window);
   int x, y;
-  if (slot < 0 || PickPoint(slot, x, y) != 0 || FindImageByWindow(window) != slot) return;
+  if (slot < 0 || PickPoint(slot, x, y) != 0 || !ReclaimToolTarget(slot, window)) return;
   GdiFlush();
   QOR_SelectImage(slot);
   const int v = QOR_GetPixel(x, y);
@@ -89,7 +82,7 @@ void DrawPicked(HWND window, int id) {
     case CommandPaint: status = PickPoint(slot, a, b); break;
     default: status = PickRectangle(slot, a, b, c, d); break;
   }
-  if (status != 0 || !StillCurrent(window, slot)) return;
+  if (status != 0 || !ReclaimToolTarget(slot, window)) return;
   GdiFlush();
   const int width = ImageSlots[slot].width, height = ImageSlots[slot].height;
   switch (id) {

@@ -15,6 +15,7 @@
 #include "qorlib.h"
 #include "tools/picking_win.h"
 #include "tools/processing.h"
+#include "tools/tool_target_win.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void Clip(HWND window) {
   const int slot = FindImageByWindow(window);
   if (slot < 0) return;
   int x0, y0, x1, y1;
-  if (PickRectangle(slot, x0, y0, x1, y1) != 0 || FindImageByWindow(window) != slot) return;
+  if (PickRectangle(slot, x0, y0, x1, y1) != 0 || !ReclaimToolTarget(slot, window)) return;
   const int bits = ImageSlots[slot].bits;
   // The colour table is read while the source is sure to be there; making
   // the clip's window serves messages.
@@ -100,7 +101,7 @@ void Clip(HWND window) {
   const int clip = CreateClipImage(plan, bits);
   if (clip < 0) return;
   if (bits == 8) SetDIBColorTable(MemoryDC(clip), 0, 256, colours);
-  if (FindImageByWindow(window) == slot) {
+  if (IsImage(slot) && ImageSlots[slot].window == window) {
     BitBlt(MemoryDC(clip), 0, 0, plan.width, plan.height, MemoryDC(slot), x0, y0, SRCCOPY);
     GdiFlush();
   }

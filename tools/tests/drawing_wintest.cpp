@@ -17,13 +17,7 @@
 
 namespace {
 
-class DrawingTools : public FrameworkTest {
- protected:
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    StartFramework();
-  }
-};
+using DrawingTools = ToolCommandTest;
 
 uint32_t Black(int, int) { return 0; }
 
@@ -66,7 +60,7 @@ HWND WaitForDialogue(HWND owner) {
 constexpr int RedField = 706, GreenField = 707, BlueField = 708;
 
 TEST_F(DrawingTools, TheColourDialogueStartsAtTheDrawingColourAndItsAnswerSetsAllThree) {
-  const HWND window = MakeImage(0, 32, 0, 0, 120, 90, Black);
+  const HWND window = MakePicture(0, 32, 0, 0, 120, 90, Black);
   ASSERT_TRUE(window);
   SetColours({0x123456, 0x111111, 0x222222});
   PostMessageW(window, WM_COMMAND, CommandColourChange, 0);
@@ -93,7 +87,7 @@ TEST_F(DrawingTools, TheColourDialogueStartsAtTheDrawingColourAndItsAnswerSetsAl
 }
 
 TEST_F(DrawingTools, AColourDialogueWhoseImageClosesChangesNoColour) {
-  const HWND window = MakeImage(0, 32, 0, 0, 120, 90, Black);
+  const HWND window = MakePicture(0, 32, 0, 0, 120, 90, Black);
   ASSERT_TRUE(window);
   SetColours({0x123456, 0x111111, 0x222222});
   PostMessageW(window, WM_COMMAND, CommandColourChange, 0);
@@ -109,13 +103,13 @@ TEST_F(DrawingTools, AColourDialogueWhoseImageClosesChangesNoColour) {
 TEST_F(DrawingTools, PickTakesThePixelsWordAndAtEightBitsItsTableEntry) {
   std::vector<uint32_t> table = Tinted();
   table[7] = 0x0A141E;
-  const HWND grey = MakeImage(1, 8, 0, 0, 120, 90, [](int x, int) { return x == 30 ? 7u : 0u; }, false, table);
-  const HWND rgb = MakeImage(2, 32, 200, 0, 120, 90, [](int, int) { return 0xAB123456u; });
+  const HWND grey = MakePicture(1, 8, 0, 0, 120, 90, [](int x, int) { return x == 30 ? 7u : 0u; }, false, table);
+  const HWND rgb = MakePicture(2, 32, 200, 0, 120, 90, [](int, int) { return 0xAB123456u; });
   ASSERT_TRUE(grey && rgb);
   SetColours({0x00FFFFFF, 0x111111, 0x222222});
-  ASSERT_TRUE(ChooseAndClick(grey, CommandColourPick, {{30, 40}}));
+  ASSERT_NO_FATAL_FAILURE(ChooseAndClick(grey, CommandColourPick, {{30, 40}}));
   EXPECT_EQ(ColoursNow(), (Colours{7, 0x111111, 0x0A141E}));
-  ASSERT_TRUE(ChooseAndClick(rgb, CommandColourPick, {{5, 5}}));
+  ASSERT_NO_FATAL_FAILURE(ChooseAndClick(rgb, CommandColourPick, {{5, 5}}));
   EXPECT_EQ(ColoursNow(), (Colours{static_cast<int>(0xAB123456u), 0x111111, static_cast<int>(0xAB123456u)}));
 }
 
@@ -135,9 +129,9 @@ std::vector<uint32_t> Drawn(int w, int h, const std::function<void()>& draw) {
 
 TEST_F(DrawingTools, EachPickedFigureIsDrawnWhereThePickSaysInTheDrawingColour) {
   constexpr int W = 160, H = 120;  // shown at 100%: clicks are image positions
-  const HWND window = MakeImage(3, 32, 0, 0, W, H, Black);
+  const HWND window = MakePicture(3, 32, 0, 0, W, H, Black);
   ASSERT_TRUE(window);
-  ASSERT_EQ(FromWorker<int>([] { return ImageSlots[3].zoom; }), 100);
+  ASSERT_EQ(ShapeOf(3).zoom, 100);
   SetColours({0x00FF00, 0, 0});
   const int c = 0x00FF00;
   const struct {
@@ -159,23 +153,22 @@ TEST_F(DrawingTools, EachPickedFigureIsDrawnWhereThePickSaysInTheDrawingColour) 
   for (const auto& k : cases) {
     SCOPED_TRACE(k.id);
     OnWorker([] { ClearImagePixels(3); });
-    ASSERT_TRUE(ChooseAndClick(window, k.id, k.clicks));
+    ASSERT_NO_FATAL_FAILURE(ChooseAndClick(window, k.id, k.clicks));
     EXPECT_EQ(SlotPixels(3), Drawn(W, H, k.draw));
-    EXPECT_EQ(FromWorker<long>([] { return CurrentImage; }), 3);
+    EXPECT_EQ(CurrentSlot(), 3);
   }
 
   // Twice "Fill XOR" on the same rectangle gives the picture back.
   OnWorker([] { DrawBox(0, 0, 20, 20); });
   const std::vector<uint32_t> before = SlotPixels(3);
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(ChooseAndClick(window, CommandBoxFillXor, {{4, 6}, {33, 41}}));
+  for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(ChooseAndClick(window, CommandBoxFillXor, {{4, 6}, {33, 41}}));
   EXPECT_EQ(SlotPixels(3), before);
 }
 
 TEST_F(DrawingTools, ACancelledPickDrawsNothing) {
-  const HWND window = MakeImage(0, 32, 0, 0, 64, 48, Black);
+  const HWND window = MakePicture(0, 32, 0, 0, 64, 48, Black);
   ASSERT_TRUE(window);
-  PostMessageW(window, WM_COMMAND, CommandBoxFill, 0);
-  ASSERT_TRUE(WaitFor([] { return PickMode.load() == 1; }));
+  Choose(window, CommandBoxFill);
   PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
   ASSERT_TRUE(WaitFor([] { return PickMode.load() == 0; }));
   ASSERT_TRUE(SyncWorker());
@@ -184,12 +177,12 @@ TEST_F(DrawingTools, ACancelledPickDrawsNothing) {
 
 TEST_F(DrawingTools, OnEightBitsGreyRampsSetTheGreyTableAndColourPatternsKeepTheirs) {
   const std::vector<uint32_t> table = Tinted();
-  const HWND window = MakeImage(4, 8, 0, 0, 256, 100, Black, false, table);
+  const HWND window = MakePicture(4, 8, 0, 0, 256, 100, Black, false, table);
   ASSERT_TRUE(window);
-  ASSERT_TRUE(Choose(window, CommandPatternRgb));
+  ASSERT_TRUE(CarryOut(window, CommandPatternRgb));
   EXPECT_EQ(PaletteOf(4), table);
   EXPECT_EQ(SlotPixels(4)[0], 0xFFu) << "the blue byte of the top-left (0, 0, 255)";
-  ASSERT_TRUE(Choose(window, CommandPatternGrey));
+  ASSERT_TRUE(CarryOut(window, CommandPatternGrey));
   std::vector<uint32_t> ramp(256);
   for (uint32_t i = 0; i < 256; ++i) ramp[i] = i * 0x010101u;
   EXPECT_EQ(PaletteOf(4), ramp);

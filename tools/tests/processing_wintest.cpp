@@ -14,19 +14,13 @@
 
 namespace {
 
-class ProcessingTools : public FrameworkTest {
- protected:
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    StartFramework();
-  }
-};
+using ProcessingTools = ToolCommandTest;
 
 TEST_F(ProcessingTools, DoubleSizeUnderColorOnColorRepeatsEachSourcePixel) {
-  const HWND window = MakeImage(1, 32, 0, 0, 2, 2, [](int x, int y) { return (x + y) % 2 ? 0x00FF8000u : 0x000080FFu; });
+  const HWND window = MakePicture(1, 32, 0, 0, 2, 2, [](int x, int y) { return (x + y) % 2 ? 0x00FF8000u : 0x000080FFu; });
   ASSERT_TRUE(window);
   ASSERT_EQ(FromWorker<int>([] { return GetImageStretchMode(1); }), COLORONCOLOR);
-  ASSERT_TRUE(Choose(window, CommandSize200));
+  ASSERT_TRUE(CarryOut(window, CommandSize200));
   const Shape s = ShapeOf(1);
   ASSERT_EQ(s.width, 4);
   ASSERT_EQ(s.height, 4);
@@ -35,24 +29,24 @@ TEST_F(ProcessingTools, DoubleSizeUnderColorOnColorRepeatsEachSourcePixel) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x)
       EXPECT_EQ(p[y * 4 + x] & 0xFFFFFF, ((x / 2 + y / 2) % 2 ? 0x00FF8000u : 0x000080FFu)) << x << "," << y;
-  EXPECT_EQ(FromWorker<long>([] { return CurrentImage; }), 1) << "the rescaled slot is current";
+  EXPECT_EQ(CurrentSlot(), 1) << "the rescaled slot is current";
 }
 
 uint32_t Diagonals(int x, int y) { return static_cast<uint32_t>((x + 3 * y) & 0xFF); }
 
 TEST_F(ProcessingTools, TurningAnEightBitImageKeepsItsTableAndShowsTheTurnInTheNewWindow) {
   const std::vector<uint32_t> table = Tinted();
-  const HWND window = MakeImage(2, 8, 60, 60, 160, 120, Diagonals, false, table);
+  const HWND window = MakePicture(2, 8, 60, 60, 160, 120, Diagonals, false, table);
   ASSERT_TRUE(window);
-  ASSERT_TRUE(MakeImage(0, 32, 400, 60, 120, 90, Diagonals));  // current before the command
-  ASSERT_TRUE(Choose(window, CommandRotateRight));
+  ASSERT_TRUE(MakePicture(0, 32, 400, 60, 120, 90, Diagonals));  // current before the command
+  ASSERT_TRUE(CarryOut(window, CommandRotateRight));
   const Shape s = ShapeOf(2);
   ASSERT_EQ(s.width, 120);
   ASSERT_EQ(s.height, 160);
   ASSERT_EQ(s.bits, 8);
-  ASSERT_EQ(FromWorker<int>([] { return ImageSlots[2].zoom; }), 100);
+  ASSERT_EQ(s.zoom, 100);
   EXPECT_EQ(PaletteOf(2), table);
-  EXPECT_EQ(FromWorker<long>([] { return CurrentImage; }), 2) << "the turned slot is current";
+  EXPECT_EQ(CurrentSlot(), 2) << "the turned slot is current";
   std::vector<uint32_t> expected(size_t{120} * 160);
   for (int y = 0; y < 160; ++y)
     for (int x = 0; x < 120; ++x) expected[y * 120 + x] = Diagonals(y, 119 - x);
@@ -73,10 +67,10 @@ TEST_F(ProcessingTools, ASizeOrTurnThatCannotBeShownLeavesImageWindowAndPixels) 
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " command " << c.id);
     const HWND window =
-        MakeImage(0, 32, 0, 0, c.w, c.h, [](int x, int y) { return static_cast<uint32_t>(y << 12 | x); }, true);
+        MakePicture(0, 32, 0, 0, c.w, c.h, [](int x, int y) { return static_cast<uint32_t>(y << 12 | x); }, true);
     ASSERT_TRUE(window);
     const std::vector<uint32_t> before = SlotPixels(0);
-    ASSERT_TRUE(Choose(window, c.id));
+    ASSERT_TRUE(CarryOut(window, c.id));
     const Shape s = ShapeOf(0);
     EXPECT_EQ(s.window, window);
     EXPECT_EQ(s.width, c.w);
@@ -114,7 +108,7 @@ TEST_F(ProcessingTools, WithoutMemoryForItsCopyASizeOrTurnLeavesThePicture) {
   // 3000 x 2500 at 32 bits is 30 MB. With the address space taken in blocks
   // of 8 MB but one, the half-size image (7.5 MB) could be made, its copy of
   // the picture and the turn's packed copy could not.
-  const HWND window = MakeImage(0, 32, 0, 0, 3000, 2500, [](int x, int y) { return static_cast<uint32_t>(x ^ y << 12); });
+  const HWND window = MakePicture(0, 32, 0, 0, 3000, 2500, [](int x, int y) { return static_cast<uint32_t>(x ^ y << 12); });
   ASSERT_TRUE(window);
   const std::vector<uint32_t> before = SlotPixels(0);
   {
@@ -122,7 +116,7 @@ TEST_F(ProcessingTools, WithoutMemoryForItsCopyASizeOrTurnLeavesThePicture) {
     hog.ReleaseOne();
     for (int id : {CommandSize50, CommandRotateRight}) {
       SCOPED_TRACE(id);
-      ASSERT_TRUE(Choose(window, id));
+      ASSERT_TRUE(CarryOut(window, id));
       const Shape s = ShapeOf(0);
       EXPECT_EQ(s.window, window);
       EXPECT_EQ(s.width, 3000);
@@ -134,14 +128,14 @@ TEST_F(ProcessingTools, WithoutMemoryForItsCopyASizeOrTurnLeavesThePicture) {
 
 TEST_F(ProcessingTools, ClippingAnEightBitImageMakesItsTableAndPixelsIntoTheLowestFreeSlot) {
   const std::vector<uint32_t> table = Tinted();
-  ASSERT_TRUE(MakeImage(0, 32, 400, 0, 200, 150, [](int, int) { return 0u; }));  // slot 0 is taken
+  ASSERT_TRUE(MakePicture(0, 32, 400, 0, 200, 150, [](int, int) { return 0u; }));  // slot 0 is taken
   const HWND source =
-      MakeImage(5, 8, 0, 200, 200, 150, [](int x, int y) { return static_cast<uint32_t>((x * 5 + y) & 0xFF); }, false,
+      MakePicture(5, 8, 0, 200, 200, 150, [](int x, int y) { return static_cast<uint32_t>((x * 5 + y) & 0xFF); }, false,
                 table);
   ASSERT_TRUE(source);
   const std::vector<uint32_t> before = SlotPixels(5);
   // The second click above and left of the first: the corners come sorted.
-  ASSERT_TRUE(ChooseAndClick(source, CommandClipping, {{150, 100}, {20, 30}}));
+  ASSERT_NO_FATAL_FAILURE(ChooseAndClick(source, CommandClipping, {{150, 100}, {20, 30}}));
 
   const Shape clip = ShapeOf(1);
   ASSERT_TRUE(clip.window) << "the clip goes to slot 1";
@@ -155,21 +149,21 @@ TEST_F(ProcessingTools, ClippingAnEightBitImageMakesItsTableAndPixelsIntoTheLowe
     for (int x = 20; x <= 150; ++x) expected.push_back(before[y * 200 + x]);
   EXPECT_EQ(SlotPixels(1), expected);
   EXPECT_EQ(SlotPixels(5), before) << "the rubber band is gone from the source";
-  EXPECT_EQ(FromWorker<long>([] { return CurrentImage; }), 1) << "the clip is current";
+  EXPECT_EQ(CurrentSlot(), 1) << "the clip is current";
 }
 
 TEST_F(ProcessingTools, InvertAndTheFlipsLeaveTheCurrentImageAlone) {
-  const HWND window = MakeImage(3, 32, 0, 0, 120, 90, [](int x, int y) { return static_cast<uint32_t>(x << 8 | y); });
+  const HWND window = MakePicture(3, 32, 0, 0, 120, 90, [](int x, int y) { return static_cast<uint32_t>(x << 8 | y); });
   ASSERT_TRUE(window);
-  ASSERT_TRUE(MakeImage(4, 32, 200, 0, 120, 90, Diagonals));  // current before the commands
+  ASSERT_TRUE(MakePicture(4, 32, 200, 0, 120, 90, Diagonals));  // current before the commands
   const std::vector<uint32_t> before = SlotPixels(3);
-  ASSERT_TRUE(Choose(window, CommandInvert));
+  ASSERT_TRUE(CarryOut(window, CommandInvert));
   EXPECT_EQ(SlotPixels(3)[5 * 120 + 7], (7u << 8 | 5u) ^ 0x00FFFFFFu);
-  ASSERT_TRUE(Choose(window, CommandFlipHorizontal));
+  ASSERT_TRUE(CarryOut(window, CommandFlipHorizontal));
   EXPECT_EQ(SlotPixels(3)[5 * 120 + 112], (7u << 8 | 5u) ^ 0x00FFFFFFu);
-  ASSERT_TRUE(Choose(window, CommandFlipVertical));
+  ASSERT_TRUE(CarryOut(window, CommandFlipVertical));
   EXPECT_EQ(SlotPixels(3)[84 * 120 + 112], (7u << 8 | 5u) ^ 0x00FFFFFFu);
-  EXPECT_EQ(FromWorker<long>([] { return CurrentImage; }), 4);
+  EXPECT_EQ(CurrentSlot(), 4);
 }
 
 }  // namespace
