@@ -153,11 +153,6 @@ HWND Window(int slot) { return static_cast<HWND>(ImageSlots[slot].window); }
 
 // ---------------------------------------------------------------- hooks of the core
 
-void ResetImageSlots() {
-  ResetImageSlotTable();
-  qor_tttc = 0x00FFFFFF;
-}
-
 HWND UsedImageWindow(int slot) { return IsImage(slot) ? Window(slot) : nullptr; }
 
 // ---------------------------------------------------------------- creation and destruction
