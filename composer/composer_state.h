@@ -28,6 +28,7 @@ struct ComposerState {
   int betaRenderer = 0;         // 0 stable renderer, 1 Beta renderer
   int gap = 0;                  // blacked-out sub-pixels at each stripe start
   int pos = 0;                  // sub-pixel shift of every view but the first
+  int bgr = 0;                  // 1: the panel's sub-pixels run blue-green-red
 };
 
 extern ComposerState Composer;

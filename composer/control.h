@@ -4,7 +4,7 @@
 
 #include "composer/composer_state.h"
 
-constexpr int MaxWidth = 1920;   // the Beta renderer's tables are sized for these
+constexpr int MaxWidth = 1920;   // the largest output the Width and Height fields accept
 constexpr int MaxHeight = 1240;
 constexpr int ButtonCount = 22;  // indices polled per pass; 16 are labelled
 

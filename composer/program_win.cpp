@@ -1,12 +1,14 @@
-// The lenticular composer's user main function: the start of a run, the
-// re-splitting procedures and the control loop.
+// The lenticular composer's run: its start, the re-splitting procedures and
+// the control loop.
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "composer/composer_state.h"
+#include "composer/program_win.h"
 #include "composer/control.h"
+#include "composer/panel_order.h"
 #include "composer/render.h"
-#include "composer/resample.h"
 #include "qorlib.h"
 
 namespace {
@@ -14,43 +16,59 @@ namespace {
 // Held in UTF-16 so that it reads the same under every system code page.
 constexpr wchar_t DragRequest[] = L"ステレオペア画像をドラッグして下さい";
 
-// The working image's width for n views; 0 when it cannot be represented
+// The working image's width for n views; none when it cannot be represented
 // (such an image could never be made, so no creation or resize is tried).
-int WorkWidth(int views, int width) {
+// A width of 0 or less is passed on: the image is then made 1 pixel wide.
+std::optional<int> WorkWidth(int views, int width) {
   const long long w = 3LL * views * width;
-  return w > INT_MAX || w < INT_MIN ? 0 : static_cast<int>(w);
+  if (w > INT_MAX || w < INT_MIN) return std::nullopt;
+  return static_cast<int>(w);
 }
 
 void Render() {
   ComposerState& s = Composer;
+  RenderForPanel(s);
   if (s.betaRenderer == 1) {
-    RenderBeta(s);
     if (QOR_ImageInUse(OutputSlot)) QOR_UpdateImage(OutputSlot);
     return;
   }
-  RenderStable(s, QOR_GetImageWidth(WorkSlot));
-  QOR_UpdateImage(static_cast<int>(CurrentImage));
+  QOR_UpdateImage(OutputSlot);
   QOR_ClearTextWindow();
   for (const std::string& line : StableStatusLines(s)) QOR_Printf("%s", line.c_str());
 }
 
-void ResizeWorkImage() {
-  const int w = WorkWidth(Composer.pic_num, Composer.width);
-  if (w != 0) QOR_ResizeImage(WorkSlot, w, Composer.height);
+// The working and output images as a run opens them.
+void OpenWorkImage(int width) { QOR_CreateImage(WorkSlot, "work", 0, 300, width, Composer.height, 10); }
+void OpenOutputImage() {
+  const ComposerState& s = Composer;
+  QOR_CreateImage(OutputSlot, "Hello,there!", s.outputX, s.outputY, s.width, s.height, 100);
+}
+
+// Gives the working image the size of the current views and width: a resize,
+// or, when the image is missing and `orMake`, a new one.
+void SizeWorkImage(bool orMake) {
+  const std::optional<int> w = WorkWidth(Composer.pic_num, Composer.width);
+  if (!w) return;
+  if (QOR_ImageInUse(WorkSlot)) QOR_ResizeImage(WorkSlot, *w, Composer.height);
+  else if (orMake) OpenWorkImage(*w);
 }
 
 void ApplyPicNum() {
   AdoptPicNum(Composer, QOR_GetImageWidth(SourceSlot), QOR_GetImageHeight(SourceSlot));
-  ResizeWorkImage();
-  ResampleViews(Composer);
+  SizeWorkImage(false);
+  ResampleForPanel(Composer);
   QOR_UpdateImage(static_cast<int>(CurrentImage));
   Render();
 }
 
+// A missing image is made anew: an image 1 pixel wide and as tall as the
+// output does not fit on the screen, so a Width of 0 at Start leaves the run
+// without both images until a usable width arrives here.
 void ApplySize() {
-  ResizeWorkImage();
-  ResampleViews(Composer);
-  QOR_ResizeImage(OutputSlot, Composer.width, Composer.height);
+  SizeWorkImage(true);
+  ResampleForPanel(Composer);
+  if (QOR_ImageInUse(OutputSlot)) QOR_ResizeImage(OutputSlot, Composer.width, Composer.height);
+  else OpenOutputImage();
   Render();
   Composer.sizeChanged = 0;
 }
@@ -79,6 +97,9 @@ bool Press(int i) {
     case ButtonAction::Render:
       break;
     case ButtonAction::Capture:
+      // Image window commands (Load, Save as) run inside the loop's pumps
+      // and may have made another image current since the last render.
+      if (QOR_ImageInUse(OutputSlot)) QOR_SelectImage(OutputSlot);
       QOR_SaveImage(3, "lenti_test.png", QOR_GetImageWidth(OutputSlot), QOR_GetImageHeight(OutputSlot));
       break;
     case ButtonAction::Break:
@@ -109,7 +130,7 @@ void PollFields() {
 
 }  // namespace
 
-void UserMain() {
+void RunComposer() {
   ComposerState& s = Composer;
   TakeStartParameters(s, QOR_GetInputBoxInt(0), QOR_GetInputBoxInt(1), QOR_GetInputBoxInt(2),
                       QOR_GetInputBoxInt(3), QOR_GetInputBoxReal(4));
@@ -120,10 +141,10 @@ void UserMain() {
   QOR_MoveImageWindow(SourceSlot, 0, 232);
   s.sourceViewWidth = QOR_GetImageWidth(SourceSlot) / s.pic_num;
   s.sourceHeight = QOR_GetImageHeight(SourceSlot);
-  if (const int w = WorkWidth(s.pic_num, s.width); w != 0) QOR_CreateImage(WorkSlot, "work", 0, 300, w, s.height, 10);
-  ResampleViews(s);
+  if (const std::optional<int> w = WorkWidth(s.pic_num, s.width)) OpenWorkImage(*w);
+  ResampleForPanel(s);
   QOR_UpdateImage(static_cast<int>(CurrentImage));
-  QOR_CreateImage(OutputSlot, "Hello,there!", s.outputX, s.outputY, s.width, s.height, 100);
+  OpenOutputImage();
   Render();
 
   for (;;) {

@@ -135,17 +135,20 @@ struct Planned {
 std::vector<Planned> StablePlan;
 std::vector<int> StablePrevious;
 
+// Without either image the selections would fail and the reads and writes
+// land in whatever image is current: the source, or the other of the two.
+bool BothImagesInUse() { return QOR_ImageInUse(WorkSlot) && QOR_ImageInUse(OutputSlot); }
+
 }  // namespace
 
 void RenderStable(const ComposerState& s, int workWidth) {
-  if (s.view_num < 1 || s.pic_num < 1) return;
+  if (s.view_num < 1 || s.pic_num < 1 || !BothImagesInUse()) return;
   const long long VW = workWidth / s.pic_num;
   const int W = s.width, bands = std::max(0, s.height / 3);
   const int subpixels = W > 0 ? 3 * W : 0;
 
   QOR_SelectImage(OutputSlot);
-  const bool output = QOR_ImageInUse(OutputSlot);
-  FillBox(0, 0, output ? QOR_GetImageWidth(OutputSlot) : W, output ? QOR_GetImageHeight(OutputSlot) : s.height, 0, 0);
+  FillBox(0, 0, QOR_GetImageWidth(OutputSlot), QOR_GetImageHeight(OutputSlot), 0, 0);
 
   std::vector<Planned>& plan = StablePlan;
   plan.clear();
@@ -216,7 +219,7 @@ BetaViewTable LastBetaViewTable() {
 }
 
 void RenderBeta(const ComposerState& s) {
-  if (s.view_num < 1) return;
+  if (s.view_num < 1 || !BothImagesInUse()) return;
   const double P = s.pitch / s.view_num;
   const int W = std::max(0, s.width), H = std::max(0, s.height);
   const int N = H + 3 * W;

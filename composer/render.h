@@ -63,7 +63,8 @@ using StatusLines = std::array<std::string, 8>;
 // The stable renderer's eight status lines, each ending in a newline.
 StatusLines StableStatusLines(const ComposerState& s);
 
-// workWidth is the working image's width (0 when there is none).
+// Both renderers do nothing unless the working and the output image (slots
+// 1 and 2) are in use. workWidth is the working image's width.
 void RenderStable(const ComposerState& s, int workWidth);
 void RenderBeta(const ComposerState& s);
 

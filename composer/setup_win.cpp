@@ -1,6 +1,8 @@
 // The composer's set-up: its parameters' defaults, its text window, button
 // box and input box, run once when the program starts.
 #include "composer/composer_state.h"
+#include "composer/options.h"
+#include "composer/program_win.h"
 #include "qorlib.h"
 
 namespace {
@@ -14,9 +16,10 @@ constexpr const char* FieldLabels[5] = {"Width", "Height", "Pic_num", "View_num"
 
 }  // namespace
 
-void UserSetup() {
-  // The defaults are those of a fresh parameter record.
-  const ComposerState d{};
+void SetUpComposer() {
+  // The defaults are those of a fresh parameter record, unless the command
+  // line changed them.
+  const ComposerState& d = ComposerStart;
   ComposerState& s = Composer;
   s.pitch = s.pitchField = s.pitchAdopted = d.pitch;
   s.width = s.widthField = s.widthAdopted = d.width;
@@ -25,6 +28,12 @@ void UserSetup() {
   s.view_num = s.viewField = s.viewAdopted = d.view_num;
   s.outputX = d.outputX;
   s.outputY = d.outputY;
+  s.AA = d.AA;
+  s.lenticularNormal = d.lenticularNormal;
+  s.betaRenderer = d.betaRenderer;
+  s.gap = d.gap;
+  s.pos = d.pos;
+  s.bgr = d.bgr;
 
   QOR_OpenTextWindow(0, 0, 0, 198, 198);
 

@@ -22,6 +22,12 @@
 // ---------------------------------------------------------------- user program
 void UserSetup();
 void UserMain();
+// Called on the main thread before the framework starts, with the arguments
+// after the program name. Returns -1 to start the framework, which opens the
+// first *pictures arguments as if dropped on the main window (the function
+// may reorder the array); any other value ends the process at once with that
+// exit code, before any window opens.
+int UserCommandLine(int count, wchar_t** arguments, int* pictures);
 
 // ---------------------------------------------------------------- runtime
 void QOR_Pause(const char* text);  // modal "Pause" box

@@ -317,12 +317,29 @@ TEST_F(WhiteViews, OddParametersStayInsideTheImages) {
   SUCCEED();
 }
 
-TEST_F(WhiteViews, MissingOutputImageWritesIntoTheCurrentOneOnly) {
-  Make(8, 6);
-  images.Free(OutputSlot);
-  RenderStable(s, 48);
-  RenderBeta(s);
-  SUCCEED();  // the sanitizers watch the buffers
+TEST_F(WhiteViews, WithoutTheWorkingOrTheOutputImageNoImageChanges) {
+  // The user may close either window during a run; the current image may
+  // then be any of the three.
+  for (int missing : {WorkSlot, OutputSlot})
+    for (int current : {SourceSlot, WorkSlot, OutputSlot}) {
+      if (current == missing) continue;
+      for (int beta = 0; beta < 2; ++beta) {
+        Make(8, 6, 0x123456);
+        images.Make(SourceSlot, 20, 6, 0x654321);
+        images.Free(missing);
+        std::vector<uint32_t> before[3];
+        for (int slot : {SourceSlot, WorkSlot, OutputSlot})
+          if (slot != missing) before[slot] = images.Pixels(slot);
+        QOR_SelectImage(current);
+        if (beta) RenderBeta(s);
+        else RenderStable(s, 48);
+        for (int slot : {SourceSlot, WorkSlot, OutputSlot})
+          if (slot != missing) {
+            EXPECT_EQ(images.Pixels(slot), before[slot])
+                << "slot " << slot << " changed; missing " << missing << ", current " << current << ", beta " << beta;
+          }
+      }
+    }
 }
 
 }  // namespace

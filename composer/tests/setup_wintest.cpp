@@ -1,48 +1,23 @@
 // The composer's start-up layout, seen from outside: the real lenticular.exe
 // runs as a child process and its windows are read as another program would.
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "composer/options.h"
+#include "composer/render.h"
+#include "composer/tests/composer_process_fixture.h"
 #include "framework_fixture.h"
 #include "qorlib.h"
 #include "text/tests/text_fixture.h"
 
 namespace {
 
-struct Found {
-  DWORD process;
-  HWND buttons = nullptr, inputs = nullptr, text = nullptr, main = nullptr;
-};
-
-BOOL CALLBACK Collect(HWND w, LPARAM p) {
-  auto* f = reinterpret_cast<Found*>(p);
-  DWORD process = 0;
-  GetWindowThreadProcessId(w, &process);
-  if (process != f->process) return TRUE;
-  wchar_t cls[32];
-  GetClassNameW(w, cls, 32);
-  const std::wstring c = cls;
-  if (c == L"qor_bb") f->buttons = w;
-  if (c == L"qor_ib") f->inputs = w;
-  if (c == L"qor_twi") f->text = w;
-  if (c.rfind(L"qorlib_mw", 0) == 0) f->main = w;
-  return TRUE;
-}
-
-std::wstring TextOf(HWND w) {  // asks the owning process, as for any edit control
-  wchar_t text[256] = {};
-  DWORD_PTR n = 0;
-  SendMessageTimeoutW(w, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 3000, &n);
-  return text;
-}
-
-
 RECT Outer(HWND w) {
   RECT r;
   GetWindowRect(w, &r);
   return r;
 }
-
 
 class ComposerSerial : public FrameworkTest {
  protected:
@@ -51,80 +26,63 @@ class ComposerSerial : public FrameworkTest {
     Program.main = nullptr;
   }
   void TearDown() override {
-    if (child.hProcess) {
-      if (WaitForSingleObject(child.hProcess, 0) == WAIT_TIMEOUT && found.main)
-        PostMessageW(found.main, WM_COMMAND, CommandExit, 0);
-      if (WaitForSingleObject(child.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(child.hProcess, 9);
-      CloseHandle(child.hThread);
-      CloseHandle(child.hProcess);
-    }
+    composer.End();
     FrameworkTest::TearDown();
   }
-  bool StartComposer() {
-    wchar_t exe[MAX_PATH];
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring path = exe;
-    path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"lenticular.exe";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    std::wstring command = L"\"" + path + L"\"";
-    if (!CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &child))
-      return false;
-    found.process = child.dwProcessId;
-    return WaitFor([&] {
-      EnumWindows(Collect, reinterpret_cast<LPARAM>(&found));
-      return found.buttons && found.inputs && found.text && found.main;
-    }, 20000);
+  bool StartComposer(const std::wstring& arguments = L"") {
+    return composer.Start(arguments) && composer.Poll([&] {
+      const ComposerWindows& f = composer.found;
+      return f.buttons && f.inputs && f.text;
+    });
   }
-  PROCESS_INFORMATION child{};
-  Found found{};
+  ComposerProcess composer;
 };
 
 TEST_F(ComposerSerial, StartsWithItsTextWindowButtonsAndFieldsInPlace) {
   ASSERT_TRUE(StartComposer()) << "lenticular.exe did not open its three windows";
+  const ComposerWindows& f = composer.found;
   Sleep(300);  // let them paint
 
-  RECT r = Outer(found.text);
+  RECT r = Outer(f.text);
   EXPECT_EQ(r.left, 0);
   EXPECT_EQ(r.top, 0);
   RECT client;
-  GetClientRect(found.text, &client);
+  GetClientRect(f.text, &client);
   EXPECT_EQ(client.right, 198);
   EXPECT_EQ(client.bottom, 198);
-  const std::vector<uint32_t> greeting = ScreenPixels(found.text, 198, 198);
+  const std::vector<uint32_t> greeting = ScreenPixels(f.text, 198, 198);
 
-  r = Outer(found.buttons);
+  r = Outer(f.buttons);
   EXPECT_EQ(r.left, 206);
   EXPECT_EQ(r.top, 0);
   const wchar_t* labels[16] = {L"pitch-", L"pitch+", L"pitch-0.01", L"pitch+0.01", L"pitch-0.001",
                                L"pitch+0.001", L"break", L"cap", L"pic-", L"pic+", L"view-", L"view+",
                                L"AA", L"reverse", L"stable", L"Beta"};
-  ASSERT_EQ(ChildrenOfClass(found.buttons, L"Button").size(), 16u);
+  ASSERT_EQ(ChildrenOfClass(f.buttons, L"Button").size(), 16u);
   for (int i = 0; i < 16; ++i) {
-    HWND b = GetDlgItem(found.buttons, 3000 + i);
+    HWND b = GetDlgItem(f.buttons, 3000 + i);
     ASSERT_TRUE(b);
-    EXPECT_EQ(TextOf(b), labels[i]) << "button " << i;
+    EXPECT_EQ(WindowTextOf(b), labels[i]) << "button " << i;
     // Two columns: even indices on the left, odd ones on the right.
-    const RECT br = Outer(b), first = Outer(GetDlgItem(found.buttons, 3000 + i % 2));
+    const RECT br = Outer(b), first = Outer(GetDlgItem(f.buttons, 3000 + i % 2));
     EXPECT_EQ(br.left, first.left);
-    EXPECT_EQ(br.top, Outer(GetDlgItem(found.buttons, 3000 + i - i % 2)).top);
+    EXPECT_EQ(br.top, Outer(GetDlgItem(f.buttons, 3000 + i - i % 2)).top);
   }
-  EXPECT_LT(Outer(GetDlgItem(found.buttons, 3000)).left, Outer(GetDlgItem(found.buttons, 3001)).left);
-  EXPECT_GT(Outer(GetDlgItem(found.buttons, 3014)).top, Outer(GetDlgItem(found.buttons, 3012)).top);
+  EXPECT_LT(Outer(GetDlgItem(f.buttons, 3000)).left, Outer(GetDlgItem(f.buttons, 3001)).left);
+  EXPECT_GT(Outer(GetDlgItem(f.buttons, 3014)).top, Outer(GetDlgItem(f.buttons, 3012)).top);
 
-  r = Outer(found.inputs);
+  r = Outer(f.inputs);
   EXPECT_EQ(r.left, 422);
   EXPECT_EQ(r.top, 0);
-  const std::vector<HWND> names = ChildrenOfClass(found.inputs, L"Static");
-  const std::vector<HWND> fields = ChildrenOfClass(found.inputs, L"Edit");
+  const std::vector<HWND> names = ChildrenOfClass(f.inputs, L"Static");
+  const std::vector<HWND> fields = ChildrenOfClass(f.inputs, L"Edit");
   ASSERT_EQ(names.size(), 5u);
   ASSERT_EQ(fields.size(), 5u);
   const wchar_t* rows[5][2] = {{L"Width", L"800"}, {L"Height", L"480"}, {L"Pic_num", L"2"},
                                {L"View_num", L"2"}, {L"Pitch", L"17.33"}};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(TextOf(names[i]), rows[i][0]);
-    EXPECT_EQ(TextOf(fields[i]), rows[i][1]);
+    EXPECT_EQ(WindowTextOf(names[i]), rows[i][0]);
+    EXPECT_EQ(WindowTextOf(fields[i]), rows[i][1]);
   }
 
   // The greeting, against the same text drawn by a text window of our own.
@@ -144,6 +102,79 @@ TEST_F(ComposerSerial, StartsWithItsTextWindowButtonsAndFieldsInPlace) {
     }
   EXPECT_GT(lit, 20) << "the reference line holds text";
   EXPECT_EQ(differing, 0) << "the composer's text window does not show hello,there!";
+}
+
+// A 32-bit bottom-up BMP of two flat views, for the composer to open.
+std::wstring WriteStereoPair(int width, int height) {
+  wchar_t folder[MAX_PATH], path[MAX_PATH];
+  GetTempPathW(MAX_PATH, folder);
+  GetTempFileNameW(folder, L"qor", 0, path);
+  std::wstring name = std::wstring(path) + L".bmp";
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = x < width / 2 ? 0xE04020 : 0x2060C0;
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 32;
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size() * 4);
+  FILE* f = _wfopen(name.c_str(), L"wb");
+  if (!f) return L"";
+  std::fwrite(&file, sizeof file, 1, f);
+  std::fwrite(&info, sizeof info, 1, f);
+  std::fwrite(pixels.data(), 4, pixels.size(), f);
+  std::fclose(f);
+  DeleteFileW(path);
+  return name;
+}
+
+TEST_F(ComposerSerial, StartsWithTheValuesOfItsCommandLine) {
+  const std::wstring pair = WriteStereoPair(240, 120);
+  ASSERT_FALSE(pair.empty());
+  ASSERT_TRUE(StartComposer(L"--width 300 --height=120 --pic-num 3 --view-num 4 --pitch 18.125 --gap 2 --pos -1 "
+                            L"--no-aa --normal \"" + pair + L"\""))
+      << "lenticular.exe did not open its three windows";
+  // The set-up fills the box after opening it.
+  EXPECT_TRUE(WaitFor([&] {
+    const std::vector<HWND> edits = ChildrenOfClass(composer.found.inputs, L"Edit");
+    return edits.size() == 5 && WindowTextOf(edits[4]) != L"";
+  }));
+  const std::vector<HWND> fields = ChildrenOfClass(composer.found.inputs, L"Edit");
+  ASSERT_EQ(fields.size(), 5u);
+  const wchar_t* values[5] = {L"300", L"120", L"3", L"4", L"18.125"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(WindowTextOf(fields[i]), values[i]) << "field " << i;
+
+  // The first render's status lines show the gap, the position and the
+  // flags, as a text window of our own draws the same lines.
+  ComposerState expected = ParseCommandLine({"--pic-num", "3", "--view-num", "4", "--pitch", "18.125", "--gap", "2",
+                                             "--pos", "-1", "--no-aa", "--normal"},
+                                            false)
+                               .start;
+  Program.setup = [&] {
+    QOR_OpenTextWindow(0, 700, 300, 198, 198);
+    for (const std::string& line : StableStatusLines(expected)) QOR_Printf("%s", line.c_str());
+  };
+  StartFramework();
+  const std::vector<uint32_t> reference = BackBufferPixels(0);
+  const size_t rows = static_cast<size_t>(TextSlots[0].lineHeight) * 8;
+  ASSERT_LE(rows, 198u);
+  auto statusShown = [&] {
+    const std::vector<uint32_t> shown = ScreenPixels(composer.found.text, 198, 198);
+    return std::equal(shown.begin(), shown.begin() + rows * 198, reference.begin());
+  };
+  // Start is ignored while the picture is still being opened: ask again.
+  EXPECT_TRUE(WaitFor([&] {
+    if (statusShown()) return true;
+    PostMessageW(composer.found.main, WM_COMMAND, CommandStart, 0);
+    Sleep(300);
+    return false;
+  }, 20000)) << "the text window does not show the status lines of the command line's values";
+  DeleteFileW(pair.c_str());
 }
 
 }  // namespace

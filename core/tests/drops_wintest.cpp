@@ -18,24 +18,6 @@ using namespace picture_fixture;
 
 namespace {
 
-// The block the shell hands over on a drop: a DROPFILES header followed by
-// the UTF-16 names, each terminated, and one more terminator.
-HDROP MakeDrop(const std::vector<std::wstring>& paths) {
-  size_t chars = 1;
-  for (const std::wstring& p : paths) chars += p.size() + 1;
-  HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-  auto* header = static_cast<DROPFILES*>(GlobalLock(block));
-  header->pFiles = sizeof(DROPFILES);
-  header->fWide = TRUE;
-  auto* out = reinterpret_cast<wchar_t*>(header + 1);
-  for (const std::wstring& p : paths) {
-    std::wmemcpy(out, p.c_str(), p.size() + 1);
-    out += p.size() + 1;
-  }
-  GlobalUnlock(block);
-  return static_cast<HDROP>(block);
-}
-
 std::wstring Caption(int slot) {
   if (!IsImage(slot)) return L"";
   wchar_t text[300] = {};

@@ -10,9 +10,11 @@
 #include "framework_fixture.h"
 #include "image/image_files_win.h"
 #include "image/slot_table.h"
+#include "image/tests/dialog_fixture.h"
 #include "image/tests/picture_fixture.h"
 #include "qorlib.h"
 
+using namespace dialog_fixture;
 using namespace picture_fixture;
 
 namespace {
@@ -31,19 +33,6 @@ class FileDialogs : public FrameworkTest {
   }
   std::wstring folder;
 };
-
-HWND WaitForDialog(const wchar_t* title) {
-  HWND dialog = nullptr;
-  WaitFor([&] { return (dialog = FindWindowW(L"#32770", title)) != nullptr; });
-  return dialog;
-}
-
-// The file-name box: an edit control in the older layout, a combo box's edit in the newer.
-HWND FileNameBox(HWND dialog) {
-  HWND box = GetDlgItem(dialog, edt1);
-  if (!box || !IsWindowVisible(box)) box = GetDlgItem(dialog, cmb13);
-  return box;
-}
 
 std::wstring Text(HWND window) {
   wchar_t text[MAX_PATH] = {};
@@ -69,11 +58,6 @@ void ChooseFilter(HWND dialog, int filterIndex) {
   // What a person's choice in the list sends (Wine's dialog acts on the second).
   for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, code), reinterpret_cast<LPARAM>(combo));
-}
-
-void Answer(HWND dialog, const std::wstring& name) {
-  SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
-  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
 }
 
 TEST_F(FileDialogs, OpenDialogOffersItsFiltersAndRemembersFolderAndFilter) {

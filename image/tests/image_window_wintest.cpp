@@ -7,10 +7,19 @@
 
 #include "core/subsystems_win.h"
 #include "framework_fixture.h"
+#include "image/image_files_win.h"
 #include "image/image_slots_win.h"
 #include "image/image_window_win.h"
 #include "image/slot_table.h"
+#include "image/tests/dialog_fixture.h"
+#include "image/tests/picture_fixture.h"
 #include "qorlib.h"
+#include "text/text_win.h"
+#include "tools/tests/pick_fixture.h"
+
+using namespace dialog_fixture;
+using namespace pick_fixture;
+using namespace picture_fixture;
 
 namespace {
 
@@ -99,8 +108,6 @@ std::string Caption(int slot) {
   return text;
 }
 
-HWND WindowOf(int slot) { return IsImage(slot) ? static_cast<HWND>(ImageSlots[slot].window) : nullptr; }
-
 // Sets the worker thread's own view of the Ctrl key, as GetKeyState reads it
 // there (a posted key message does not carry modifier state).
 void HoldControl(bool held) {
@@ -116,14 +123,7 @@ void PostAndHandle(HWND window, UINT message, WPARAM wParam, LPARAM lParam = 0) 
   PumpMessages();
 }
 
-class ImageWindow : public FrameworkTest {
- protected:
-  void SetUp() override {
-    Program.setup = nullptr;
-    Program.main = nullptr;
-    StartFramework();
-  }
-};
+class ImageWindow : public PickTest {};
 
 TEST_F(ImageWindow, MenusAsBuiltForBothDepthsAndZooms) {
   OnWorker([] {
@@ -202,6 +202,297 @@ TEST_F(ImageWindow, ZoomInIsStuckBelowFiveAndZoomOutStopsThere) {
     EXPECT_EQ(ImageSlots[1].zoom, 5);
     HoldControl(false);
   });
+}
+
+// The item count of the popup menu this process shows; 0 for none.
+int OpenPopupItems() {
+  int items = 0;
+  for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(w)) continue;
+    if (HMENU menu = reinterpret_cast<HMENU>(SendMessageW(w, MN_GETHMENU, 0, 0))) items = GetMenuItemCount(menu);
+  }
+  return items;
+}
+
+// Returns once the worker has dispatched every message posted to it before.
+void Settle() {
+  OnWorker([] {});
+  OnWorker([] {});
+}
+
+void CloseMenu() {
+  OnWorker([] { EndMenu(); });
+  EXPECT_TRUE(WaitFor([] { return OpenPopupItems() == 0; }, 5000)) << "the menu stayed open";
+}
+
+void Type(HWND window, const char* text) {
+  for (const char* p = text; *p; ++p) PostMessageW(window, WM_CHAR, static_cast<WPARAM>(*p), 0);
+}
+
+class ImageCommands : public PickTest {
+ protected:
+  void SetUp() override {
+    PickTest::SetUp();
+    OnWorker([&] {
+      ASSERT_EQ(QOR_CreateImage(1, "one", 0, 0, 200, 150, 100), 0);
+      ASSERT_EQ(QOR_CreateImage(2, "two", 300, 0, 120, 100, 100), 0);
+      FillPattern(1);
+      FillPattern(2);
+      one = Bytes(1);
+      two = Bytes(2);
+    });
+  }
+  void TearDown() override {
+    PickTest::TearDown();
+    if (!folder.empty()) RemoveTree(folder);
+  }
+  std::wstring Picture(const std::wstring& name, int w, int h, uint32_t colour) {
+    if (folder.empty()) folder = MakeTestFolder(L"imagewindow");
+    const std::wstring path = folder + name;
+    EXPECT_TRUE(WritePicture(path, w, h, [=](int x, int y) { return colour ^ static_cast<uint32_t>(x + y); }));
+    return path;
+  }
+  std::vector<uint8_t> Now(int slot) {
+    return FromWorker<std::vector<uint8_t>>([slot] { return Bytes(slot); });
+  }
+  uint32_t PixelOf(int slot, int x, int y) {
+    return FromWorker<uint32_t>([=] { return IsImage(slot) ? ImageBits[slot][y * ImageSlots[slot].width + x] : 0u; });
+  }
+  long Current() { return FromWorker<long>([] { return CurrentImage; }); }
+  void PostCommand(int slot, int id) { PostMessageW(WindowOf(slot), WM_COMMAND, static_cast<WPARAM>(id), 0); }
+  HWND OpenTextWindow0() {
+    OnWorker([] { QOR_OpenTextWindow(0, 600, 300, 400, 300); });
+    return UsedTextWindow(0);
+  }
+
+  std::vector<uint8_t> one, two;
+  std::wstring folder;
+};
+
+TEST_F(ImageCommands, RightAndMiddleClicksOpenTheirMenusAndNothingRuns) {
+  struct Case {
+    UINT message;
+    WPARAM keys;
+    int items;  // 14 the window menu, 15 the tools menu
+  } cases[] = {{WM_RBUTTONDOWN, MK_RBUTTON, 14}, {WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, 15}, {WM_MBUTTONDOWN, MK_MBUTTON, 15}};
+  for (const Case& c : cases) {
+    PostMessageW(WindowOf(1), c.message, c.keys, MAKELPARAM(10, 10));
+    EXPECT_TRUE(WaitFor([] { return OpenPopupItems() > 0; }, 5000)) << "no menu for " << c.message;
+    EXPECT_EQ(OpenPopupItems(), c.items);
+    CloseMenu();
+  }
+  Settle();
+  EXPECT_EQ(Now(1), one) << "closing the menus ran nothing";
+}
+
+TEST_F(ImageCommands, PopupsStayShutWhileAPickOrALineInputWaits) {
+  const HWND text = OpenTextWindow0();
+  OnWorker([] { QOR_OpenButtonBox(700, 0, 2, 1); });
+  const HWND buttons = ButtonBoxWindow();
+  ASSERT_TRUE(text && buttons);
+  int x = 0, y = 0;
+  StartPick([&] { return PickPoint(1, x, y); });
+  const struct {
+    HWND window;
+    UINT message;
+    WPARAM keys;
+  } others[] = {{WindowOf(2), WM_RBUTTONDOWN, MK_RBUTTON},
+                {WindowOf(2), WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL},
+                {WindowOf(2), WM_MBUTTONDOWN, MK_MBUTTON},
+                {text, WM_RBUTTONDOWN, MK_RBUTTON},
+                {buttons, WM_RBUTTONDOWN, MK_RBUTTON},
+                {buttons, WM_NCRBUTTONDOWN, HTCAPTION}};
+  for (const auto& o : others) {
+    PostMessageW(o.window, o.message, o.keys, MAKELPARAM(5, 5));
+    Settle();
+    EXPECT_EQ(OpenPopupItems(), 0) << "message " << o.message;
+    EXPECT_EQ(PickStatus(0), -1) << "a click elsewhere leaves the pick alone";
+  }
+  PostMessageW(WindowOf(1), WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, MAKELPARAM(5, 5));
+  EXPECT_EQ(PickStatus(), 1) << "on the target it cancels";
+  Settle();
+  EXPECT_EQ(OpenPopupItems(), 0);
+
+  // A line input waits (the Resize dialogue asks): no image window menu opens.
+  PostCommand(1, CommandResizeDialogue);
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 1; }));
+  for (WPARAM keys : {WPARAM{MK_RBUTTON}, WPARAM{MK_RBUTTON | MK_CONTROL}}) {
+    PostMessageW(WindowOf(2), WM_RBUTTONDOWN, keys, MAKELPARAM(5, 5));
+    Settle();
+    EXPECT_EQ(OpenPopupItems(), 0);
+  }
+  PostMessageW(text, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 0; }));
+  Settle();
+  EXPECT_EQ(Now(1), one);
+}
+
+TEST_F(ImageCommands, ResizeAndZoomDialoguesTakeTypedAnswers) {
+  const HWND text = OpenTextWindow0();
+  struct Case {
+    const char* typed;
+    int width, height;
+  } cases[] = {{"99999999999\r3\r", 0, 0}, {"30\r20\r", 30, 20}, {"0\r0\r", 1, 1}, {" -5x\r7\r", 1, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    OnWorker([] { QOR_ClearTextWindow(); });
+    PostCommand(1, CommandResizeDialogue);
+    ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 1; }));
+    Type(text, c.typed);
+    // Both answers echoed and no input waiting: the dialogue has acted.
+    ASSERT_TRUE(WaitFor([] {
+      return FromWorker<bool>([] { return LineInputOwner.load() == 0 && TextSlots[0].cursorY == 2 * TextSlots[0].lineHeight; });
+    }));
+    Settle();
+    if (c.width == 0) {  // a saturated width that no buffer can hold: the image stays
+      EXPECT_EQ(Now(1), one);
+      continue;
+    }
+    EXPECT_EQ(FromWorker<int>([] { return ImageSlots[1].width; }), c.width);
+    EXPECT_EQ(FromWorker<int>([] { return ImageSlots[1].height; }), c.height);
+  }
+  OnWorker([] { ASSERT_EQ(QOR_ResizeImage(1, 200, 150), 0); });
+  PostCommand(1, CommandZoomDialogue);
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 1; }));
+  Type(text, "150\r");
+  ASSERT_TRUE(WaitFor([] { return Caption(1) == "one(150%)"; })) << Caption(1);
+}
+
+TEST_F(ImageCommands, CancelledOrOrphanedDialoguesChangeNothing) {
+  // Text window 0 closed on the first question: no 1 x 1 picture.
+  HWND text = OpenTextWindow0();
+  PostCommand(1, CommandResizeDialogue);
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 1; }));
+  PostMessageW(text, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 0; }));
+  Settle();
+  EXPECT_EQ(Now(1), one) << "size and pixels as they were";
+  PostCommand(1, CommandZoomDialogue);
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 1; }));
+  PostMessageW(UsedTextWindow(0), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 0; }));
+  Settle();
+  EXPECT_EQ(Caption(1), "one(100%)");
+
+  // The image replaced in its slot while the dialogue asks: the new one is left alone.
+  text = OpenTextWindow0();
+  PostCommand(1, CommandResizeDialogue);
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 1; }));
+  OnWorker([] {
+    QOR_DestroyImage(1);
+    QOR_CreateImage(1, "new", 0, 0, 150, 120, 100);
+  });
+  Type(text, "30\r20\r");
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 0; }));
+  Settle();
+  EXPECT_EQ(FromWorker<int>([] { return ImageSlots[1].width; }), 150);
+}
+
+TEST_F(ImageCommands, ADroppedPictureLoadsIntoItsWindowOnly) {
+  const std::wstring red = Picture(L"red.png", 20, 10, 0xFF0000), green = Picture(L"green.png", 20, 10, 0x00FF00);
+  const std::wstring wide = Picture(L"\x0416\x0436.png", 20, 10, 0x0000FF);  // outside the ANSI code page
+  // The current image names a freed slot: a drop must leave even that as it is.
+  OnWorker([] {
+    QOR_SelectImage(2);
+    QOR_DestroyImage(2);
+  });
+  auto drop = [&](HWND window, const std::vector<std::wstring>& names) {
+    HDROP block = MakeDrop(names);
+    PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+    Settle();
+    EXPECT_EQ(GlobalSize(block), 0u) << "the drop block was finished";
+  };
+  drop(WindowOf(1), {red, green, green});
+  EXPECT_EQ(PixelOf(1, 0, 0), 0xFF0000u);
+  EXPECT_EQ(PixelOf(1, 19, 9), 0xFF0000u ^ 28u);
+  EXPECT_EQ(PixelOf(1, 20, 0), reinterpret_cast<const uint32_t*>(one.data())[20]) << "only the picture's area";
+  EXPECT_EQ(Current(), 2) << "the current image is what it was";
+  drop(WindowOf(1), {wide});
+  EXPECT_EQ(PixelOf(1, 0, 0), 0x0000FFu) << "the UTF-16 name is loaded";
+
+  const std::vector<uint8_t> loaded = Now(1);
+  drop(WindowOf(1), {folder + std::wstring(300, L'x') + L".png"});  // too long for a path: skipped
+  HWND bare = FromWorker<HWND>([] {
+    return CreateWindowExW(0, L"qor_iw", L"bare", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, AppInstance, nullptr);
+  });
+  ASSERT_TRUE(bare);
+  OnWorker([] { QOR_SelectImage(1); });
+  drop(bare, {green});  // a window without a slot loads nothing anywhere
+  EXPECT_EQ(Current(), 1);
+  int x = 0, y = 0;
+  StartPick([&] { return PickRow(1, x, y); });
+  const std::vector<uint8_t> guided = Now(1);
+  drop(WindowOf(1), {green});  // never under a drawn rubber band
+  EXPECT_EQ(Now(1), guided);
+  RightClick(WindowOf(1));
+  EXPECT_EQ(PickStatus(), 1);
+  EXPECT_EQ(Now(1), loaded);
+  OnWorker([&] { DestroyWindow(bare); });
+}
+
+TEST_F(ImageCommands, LoadAndSaveAsKeepToTheirWindow) {
+  const std::wstring red = Picture(L"red.png", 20, 10, 0xFF0000);
+  // Another image made current while the dialog is open: the load still goes to the window's image.
+  PostCommand(1, CommandLoadImage);
+  HWND dialog = WaitForDialog(L"Load image file");
+  ASSERT_TRUE(dialog);
+  OnWorker([] { QOR_SelectImage(2); });
+  Answer(dialog, red);
+  ASSERT_TRUE(WaitFor([&] { return PixelOf(1, 0, 0) == 0xFF0000u; }));
+  EXPECT_EQ(Now(2), two);
+  EXPECT_EQ(Current(), 1) << "idle, the window's slot stays current";
+
+  PostCommand(1, CommandSaveImageAs);
+  dialog = WaitForDialog(L"Save as");
+  ASSERT_TRUE(dialog);
+  OnWorker([] { QOR_SelectImage(2); });
+  Answer(dialog, folder + L"saved.bmp");
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  ASSERT_TRUE(WaitFor([&] { return ReadPicture(folder + L"saved.bmp", w, h, pixels); }));
+  EXPECT_EQ(w, 200) << "the window's own image was saved";
+  EXPECT_EQ(pixels[0], 0xFF0000u);
+
+  // The window closed while the dialog is open: nothing is loaded anywhere.
+  PostCommand(2, CommandLoadImage);
+  dialog = WaitForDialog(L"Load image file");
+  ASSERT_TRUE(dialog);
+  PostMessageW(WindowOf(2), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitFor([] { return FromWorker<bool>([] { return !IsImage(2); }); }));
+  OnWorker([] { QOR_SelectImage(1); });
+  const std::vector<uint8_t> before = Now(1);
+  Answer(dialog, Picture(L"green.png", 20, 10, 0x00FF00));
+  ASSERT_TRUE(WaitFor([] { return FindDialog(L"Load image file") == nullptr; }));
+  Settle();
+  EXPECT_EQ(Now(1), before);
+}
+
+TEST_F(ImageCommands, DuringARunTheProgramKeepsItsSelection) {
+  const std::wstring green = Picture(L"green.png", 20, 10, 0x00FF00);
+  std::atomic<int> go{0};
+  std::atomic<long> seen{-1};
+  Program.main = [&] {
+    QOR_SelectImage(2);
+    while (!go.load()) QOR_Wait();
+    seen = CurrentImage;
+  };
+  const int before = Program.runsFinished.load();
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  PostCommand(1, CommandLoadImage);
+  HWND dialog = WaitForDialog(L"Load image file");
+  ASSERT_TRUE(dialog);
+  Answer(dialog, green);
+  ASSERT_TRUE(WaitFor([&] { return PixelOf(1, 0, 0) == 0x00FF00u; }));
+  PostCommand(1, CommandResizeDialogue);  // QOR_ResizeImage selects the slot it remakes
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 1; }));
+  Type(UsedTextWindow(0), "40\r30\r");
+  ASSERT_TRUE(WaitFor([&] { return FromWorker<int>([] { return ImageSlots[1].width; }) == 40; }));
+  go = 1;
+  ASSERT_TRUE(WaitFor([&] { return Program.runsFinished.load() > before; }));
+  EXPECT_EQ(seen.load(), 2) << "the program's next pixel goes where it expects";
 }
 
 }  // namespace

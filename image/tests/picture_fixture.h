@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+#include <shlobj.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -147,6 +150,24 @@ inline std::vector<uint8_t> SixteenColourBmp(int w, int h, const uint32_t (&pale
       byte = static_cast<uint8_t>(x % 2 ? (byte | index) : (byte | index << 4));
     }
   return b;
+}
+
+// The block the shell hands over on a drop: a DROPFILES header followed by
+// the UTF-16 names, each terminated, and one more terminator.
+inline HDROP MakeDrop(const std::vector<std::wstring>& paths) {
+  size_t chars = 1;
+  for (const std::wstring& p : paths) chars += p.size() + 1;
+  HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+  auto* header = static_cast<DROPFILES*>(GlobalLock(block));
+  header->pFiles = sizeof(DROPFILES);
+  header->fWide = TRUE;
+  auto* out = reinterpret_cast<wchar_t*>(header + 1);
+  for (const std::wstring& p : paths) {
+    std::wmemcpy(out, p.c_str(), p.size() + 1);
+    out += p.size() + 1;
+  }
+  GlobalUnlock(block);
+  return static_cast<HDROP>(block);
 }
 
 }  // namespace picture_fixture

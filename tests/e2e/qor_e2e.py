@@ -111,6 +111,14 @@ def activate(window):
         wait_until(lambda: focused_window() == window, timeout=5, what="the window to become active")
 
 
+def pixel(png, x, y):
+    """(r, g, b) of one pixel of a PNG, through ImageMagick."""
+    convert = shutil.which("convert-im6.q16") or "convert"
+    out = run(convert, png, "-format", f"%[fx:int(255*p{{{x},{y}}}.r)],%[fx:int(255*p{{{x},{y}}}.g)],"
+              f"%[fx:int(255*p{{{x},{y}}}.b)]", "info:")
+    return tuple(int(v) for v in out.split(","))
+
+
 def report(total, failures):
     """Prints each failure and the "N passed, N failed" line; returns the
     script's exit code."""
@@ -294,3 +302,55 @@ class Program:
         importer = shutil.which("import-im6.q16") or "import"
         run(importer, "-window", target, path, timeout=30)
         return path
+
+
+def drop_files(window, paths, x, y, timeout=10.0):
+    """Drops files onto an X window at screen position (x, y) as a file
+    manager would, through the XDND exchange (Wine turns it into
+    WM_DROPFILES). Returns once the target has finished the drop."""
+    try:
+        from Xlib import X, display
+    except ImportError:  # Debian's python3-xlib, under another Python on PATH
+        import sys
+        sys.path.append("/usr/lib/python3/dist-packages")
+        from Xlib import X, display
+    from Xlib.protocol import event
+    import urllib.parse
+
+    d = display.Display()
+    try:
+        atom = d.intern_atom
+        source = d.screen().root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent)
+        target = d.create_resource_object("window", window)
+        uris = "".join("file://" + urllib.parse.quote(os.path.abspath(p)) + "\r\n" for p in paths).encode()
+        uri_list = atom("text/uri-list")
+        source.set_selection_owner(atom("XdndSelection"), X.CurrentTime)
+
+        def send(name, data):
+            target.send_event(event.ClientMessage(window=target, client_type=atom(name),
+                                                  data=(32, data + [0] * (5 - len(data)))))
+            d.flush()
+
+        send("XdndEnter", [source.id, 5 << 24, uri_list])
+        send("XdndPosition", [source.id, 0, (x << 16) | y, X.CurrentTime, atom("XdndActionCopy")])
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if not d.pending_events():
+                time.sleep(0.02)
+                continue
+            ev = d.next_event()
+            if ev.type == X.SelectionRequest:
+                ev.requestor.change_property(ev.property, ev.target, 8, uris)
+                ev.requestor.send_event(event.SelectionNotify(time=ev.time, requestor=ev.requestor,
+                                                               selection=ev.selection, target=ev.target,
+                                                               property=ev.property))
+                d.flush()
+            elif ev.type == X.ClientMessage and ev.client_type == atom("XdndStatus"):
+                if not ev.data[1][1] & 1:
+                    raise RuntimeError("the window refused the drop")
+                send("XdndDrop", [source.id, 0, X.CurrentTime])
+            elif ev.type == X.ClientMessage and ev.client_type == atom("XdndFinished"):
+                return
+        raise TimeoutError("the drop was never finished")
+    finally:
+        d.close()

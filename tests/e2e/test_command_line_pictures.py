@@ -13,14 +13,6 @@ import tempfile
 import qor_e2e as e2e
 
 
-def pixel(png, x, y):
-    """(r, g, b) of one pixel of a PNG, through ImageMagick."""
-    convert = shutil.which("convert-im6.q16") or "convert"
-    out = e2e.run(convert, png, "-format", f"%[fx:int(255*p{{{x},{y}}}.r)],%[fx:int(255*p{{{x},{y}}}.g)],"
-                  f"%[fx:int(255*p{{{x},{y}}}.b)]", "info:")
-    return tuple(int(v) for v in out.split(","))
-
-
 def titled(app, pattern):
     """The process's windows whose title matches pattern (xdotool's search
     matches any of its criteria, so the title is checked here)."""
@@ -52,8 +44,8 @@ def main():
             frame = (w - 1280) // 2
             top = y + h - 480 - frame        # below the caption and the top frame
             for px, py in ((40, 40), (500, 120), (1100, 300), (700, 460)):
-                got = pixel(shot, x + frame + px, top + py)
-                want = pixel(sample, px, py)
+                got = e2e.pixel(shot, x + frame + px, top + py)
+                want = e2e.pixel(sample, px, py)
                 assert got == want, f"window pixel ({px},{py}) is {got}, the picture has {want}"
             assert first
             main = app.main_window()

@@ -2,9 +2,10 @@
 bar lays out the source, working and output windows; "cap" writes
 lenti_test.png into the current directory, equal pixel for pixel to what the
 composer's renderers define for that source (computed by the native
-render_tool from the same file); "Beta", "pitch+", "AA" and a new Width
-change the capture as defined; "break" closes the three image windows, and
-the next Start asks for a new stereo pair in a "Pause" box."""
+lenticular-render from the same file) and to what lenticular.exe --render
+writes without windows; "Beta", "pitch+", "AA" and a new Width change the
+capture as defined; "break" closes the three image windows, and the next
+Start asks for a new stereo pair in a "Pause" box."""
 
 import os
 import re
@@ -17,7 +18,7 @@ import time
 import qor_e2e as e2e
 
 CONVERT = shutil.which("convert-im6.q16") or "convert"
-TOOL = os.path.join(os.path.dirname(os.path.abspath(e2e.BUILD)), "native", "render_tool")
+TOOL = os.path.join(os.path.dirname(os.path.abspath(e2e.BUILD)), "native", "lenticular-render")
 FRAME, CAPTION = 4, 19  # Wine's sizing frame and caption heights
 PASS = 2.2  # seconds for the control loop to take a change in and render it
 
@@ -41,12 +42,6 @@ class Composer:
     def __init__(self, app, sample):
         self.app = app
         self.sample = sample
-        self.source_rgb = os.path.join(app.cwd, "source.rgb")
-        w, h, data = raw_rgb(sample)
-        self.source_size = (w, h)
-        with open(self.source_rgb, "wb") as f:
-            f.write(data)
-
     def start(self, key="alt+s"):
         # alt+s: "Start(S)" on the menu bar, through its mnemonic; s: the
         # main window's Start key.
@@ -88,10 +83,18 @@ class Composer:
         return raw_rgb(path)
 
     def expected(self, width=800, height=480, pitch="17.33", aa=1, beta=0):
-        sw, sh = self.source_size
-        out = subprocess.run([TOOL, self.source_rgb, str(sw), str(sh), str(width), str(height), "2", "2", pitch,
-                              str(aa), "0", str(beta)], capture_output=True, check=True).stdout
-        return width, height, out
+        out = os.path.join(self.app.cwd, "expected.png")
+        options = ["--width", str(width), "--height", str(height), "--pitch", pitch]
+        options += ([] if aa else ["--no-aa"]) + (["--beta"] if beta else [])
+        subprocess.run([TOOL, self.sample, "-o", out, *options], capture_output=True, check=True)
+        return raw_rgb(out)
+
+    def windowless(self):
+        """What lenticular.exe --render writes for the sample at the defaults."""
+        out = os.path.join(self.app.cwd, "windowless.png")
+        e2e.run("wine", e2e.EXE, "--render", e2e.to_windows_path(self.sample), "-o", e2e.to_windows_path(out),
+                timeout=60)
+        return raw_rgb(out)
 
 
 def assert_same(got, want, what):
@@ -122,6 +125,7 @@ def main():
 
         stable = c.capture()
         assert_same(stable, c.expected(), "stable renderer")
+        assert_same(stable, c.windowless(), "--render of the sample")
 
         c.button(15)  # "Beta"
         time.sleep(PASS)

@@ -4,6 +4,13 @@
 //
 //     wine make_stereo_pair_win.exe samples\stereo_pair.png
 //
+// With --calibration it draws the pitch calibration pair of the same size
+// instead: the left view flat white, the right view flat black, each inside
+// a thin mid-grey frame. Through a lens sheet at the right pitch each eye then
+// sees one flat colour; off the pitch, bands.
+//
+//     wine make_stereo_pair_win.exe --calibration samples\pitch_calibration.png
+//
 // Everything is computed from the pixel position, so the picture is the same
 // on every run. Textures move with their objects, which is what lets the eye
 // (and the composer) fuse the two views at several depths.
@@ -112,12 +119,24 @@ uint32_t ViewPixel(int side, int x, int y) {
   return colour;
 }
 
-int Save(const wchar_t* path) {
+constexpr int FrameWidth = 3;
+constexpr uint32_t FrameGrey = 0x808080;
+
+// One view of the calibration pair: white for the left eye, black for the
+// right, framed so that the picture's edges show through the sheet.
+uint32_t CalibrationPixel(int side, int x, int y) {
+  const bool frame = x < FrameWidth || y < FrameWidth || x >= ViewWidth - FrameWidth || y >= ViewHeight - FrameWidth;
+  if (frame) return FrameGrey;
+  return side < 0 ? 0xFFFFFF : 0x000000;
+}
+
+int Save(const wchar_t* path, bool calibration) {
   std::vector<uint32_t> pixels(static_cast<size_t>(2 * ViewWidth * ViewHeight));
+  auto pixel = calibration ? CalibrationPixel : ViewPixel;
   for (int y = 0; y < ViewHeight; ++y)
     for (int x = 0; x < ViewWidth; ++x) {
-      pixels[static_cast<size_t>(y * 2 * ViewWidth + x)] = ViewPixel(-1, x, y);
-      pixels[static_cast<size_t>(y * 2 * ViewWidth + ViewWidth + x)] = ViewPixel(1, x, y);
+      pixels[static_cast<size_t>(y * 2 * ViewWidth + x)] = pixel(-1, x, y);
+      pixels[static_cast<size_t>(y * 2 * ViewWidth + ViewWidth + x)] = pixel(1, x, y);
     }
   Gdiplus::Bitmap bitmap(2 * ViewWidth, ViewHeight, 8 * ViewWidth, PixelFormat32bppRGB,
                          reinterpret_cast<BYTE*>(pixels.data()));
@@ -137,11 +156,13 @@ int Save(const wchar_t* path) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  const wchar_t* path = argv && argc > 1 ? argv[1] : L"stereo_pair.png";
+  const bool calibration = argv && argc > 1 && std::wcscmp(argv[1], L"--calibration") == 0;
+  const int first = calibration ? 2 : 1;
+  const wchar_t* path = argv && argc > first ? argv[first] : calibration ? L"pitch_calibration.png" : L"stereo_pair.png";
   ULONG_PTR token = 0;
   Gdiplus::GdiplusStartupInput input;
   Gdiplus::GdiplusStartup(&token, &input, nullptr);
-  const int code = Save(path);
+  const int code = Save(path, calibration);
   Gdiplus::GdiplusShutdown(token);
   LocalFree(argv);
   return code;

@@ -1,0 +1,143 @@
+// The composer's command line on Windows: starting values for its windows,
+// or the windowless render, whose lines go to the console that started it.
+#include "core/framework_win.h"
+
+#include <string>
+#include <vector>
+
+#include "composer/options.h"
+#include "composer/program_win.h"
+#include "composer/render_command.h"
+#include "core/parent_console_win.h"
+#include "core/scoped_win.h"
+#include "image/file_names.h"
+#include "image/image_files_win.h"
+#include "image/offscreen_image_win.h"
+#include "image/slot_table.h"
+#include "qorlib.h"
+
+namespace {
+
+constexpr const char* Program = "lenticular";
+
+std::wstring FullPath(const std::string& path) {
+  const std::wstring wide = WideFromUtf8(path);
+  wchar_t full[PathCapacity];
+  const DWORD n = GetFullPathNameW(wide.c_str(), PathCapacity, full, nullptr);
+  return n == 0 || n >= PathCapacity ? std::wstring() : std::wstring(full);
+}
+
+// The loader of dropped pictures: the picture's size through GDI+, a zeroed
+// 32-bit image of that size, the picture drawn into it.
+std::string LoadSource(const std::string& path) {
+  const std::wstring full = FullPath(path);
+  const DWORD attributes = full.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(full.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return "cannot read: No such file or directory";
+  int width = 0, height = 0;
+  if (ReadPictureSize(full.c_str(), &width, &height) != 0) return "not a picture";
+  if (CreateOffscreenImage(SourceSlot, width, height) != 0) return "too large to load";
+  if (LoadImageFile(full.c_str(), 0, 0) != 0) {
+    DestroyOffscreenImage(SourceSlot);
+    return "not a picture";
+  }
+  return "";
+}
+
+std::string ErrorText(DWORD error) {
+  switch (error) {
+    case ERROR_ACCESS_DENIED: return "Permission denied";
+    case ERROR_WRITE_PROTECT: return "Read-only file system";
+    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return "No space left on device";
+    case ERROR_PATH_NOT_FOUND: return "the folder does not exist";
+    default: return "the file could not be written";
+  }
+}
+
+std::string WriteOutput(const std::string& path, int format) {
+  wchar_t full[PathCapacity];
+  wchar_t* namePart = nullptr;
+  const std::wstring wide = WideFromUtf8(path);
+  const DWORD n = GetFullPathNameW(wide.c_str(), PathCapacity, full, &namePart);
+  if (n == 0 || n >= PathCapacity || !namePart) return "the name is too long";
+  // The save tells only that it failed: the folder is asked first for a new
+  // file, which is gone again when its handle closes.
+  const std::wstring probe = std::wstring(full, static_cast<size_t>(namePart - full)) + L"~qor" +
+                             std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount()) + L".tmp";
+  HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return ErrorText(GetLastError());
+  CloseHandle(h);
+  if (SaveImageFile(format, full, QOR_GetImageWidth(CurrentImage), QOR_GetImageHeight(CurrentImage)) == 0) return "";
+  return "the file could not be written";
+}
+
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void PrintLines(const std::string& text) {
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    PrintLine(text.substr(start, end - start), false);
+    start = end + 1;
+  }
+}
+
+int Render(const CommandLine& command) {
+  ScopedGdiplus gdiplus;
+  if (!gdiplus.ok()) {
+    PrintLine(std::string(Program) + ": GDI+ did not start", true);
+    return ExitSomeFailed;
+  }
+  ResetImageSlotTable();
+  RenderFiles files;
+  files.program = Program;
+  files.separators = "\\/:";
+  files.separator = '\\';
+  files.namesIgnoreCase = true;
+  files.loadSource = LoadSource;
+  files.releaseSource = [] { DestroyOffscreenImage(SourceSlot); };
+  files.canWrite = [](int format) { return FindImageFormat(format) != nullptr; };
+  files.writeOutput = WriteOutput;
+  files.isFolder = IsFolder;
+  files.print = [](const std::string& line) { PrintLine(line, false); };
+  files.printError = [](const std::string& line) { PrintLine(line, true); };
+  return RunRenderCommand(command, files);
+}
+
+}  // namespace
+
+int ReadComposerCommandLine(int count, wchar_t** arguments, int* pictures) {
+  std::vector<std::string> args;
+  for (int i = 0; i < count; ++i) args.push_back(Utf8FromWide(arguments[i]));
+  const CommandLine command = ParseCommandLine(args, false);
+  switch (command.mode) {
+    case CommandMode::Help:
+      PrintLines(UsageText(Program, false));
+      return ExitDone;
+    case CommandMode::Version:
+      PrintLines(VersionText(Program));
+      return ExitDone;
+    case CommandMode::Invalid:
+      PrintLine(std::string(Program) + ": " + command.error, true);
+      return ExitBadUsage;
+    case CommandMode::Render:
+      return Render(command);
+    case CommandMode::Windows:
+      break;
+  }
+  ComposerStart = command.start;
+  // The pictures, in their order, at the front: each is the next argument
+  // that reads as it (a value equal to a picture's name names the same file).
+  int kept = 0;
+  size_t next = 0;
+  for (int i = 0; i < count && next < command.pictures.size(); ++i)
+    if (args[i] == command.pictures[next]) {
+      arguments[kept++] = arguments[i];
+      ++next;
+    }
+  *pictures = kept;
+  return -1;
+}

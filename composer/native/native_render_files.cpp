@@ -1,0 +1,59 @@
+#include "composer/native/native_render_files.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "composer/composer_state.h"
+#include "composer/native/picture_files.h"
+#include "image/file_names.h"
+#include "image/slot_table.h"
+#include "qorlib.h"
+
+namespace {
+
+PicturePixels Source;
+
+std::string LoadSource(const std::string& path) {
+  if (std::string why = ReadPicture(path, Source); !why.empty()) return why;
+  if (AttachSlotBuffer(SourceSlot, 32, Source.width, Source.height, Source.pixels.data()) != 0) {
+    Source = PicturePixels{};
+    return "too large to load";
+  }
+  return "";
+}
+
+void ReleaseSource() {
+  DetachSlotBuffer(SourceSlot);
+  Source = PicturePixels{};
+}
+
+std::string WriteCurrentImage(const std::string& path, int format) {
+  if (format != FormatPng) return "only PNG is written here";
+  const QOR_PixelView& v = QOR_CurrentView();
+  if (!v.bits32) return "no image to write";
+  return WritePng(path, v.bits32, static_cast<int>(v.width), static_cast<int>(v.height));
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+RenderFiles NativeRenderFiles() {
+  RenderFiles f;
+  f.program = "lenticular-render";
+  f.separators = "/";
+  f.separator = '/';
+  f.namesIgnoreCase = false;
+  f.loadSource = LoadSource;
+  f.releaseSource = ReleaseSource;
+  f.canWrite = [](int format) { return format == FormatPng; };
+  f.writeOutput = WriteCurrentImage;
+  f.isFolder = IsFolder;
+  f.print = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  f.printError = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+  return f;
+}

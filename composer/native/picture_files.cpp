@@ -1,0 +1,168 @@
+#include "composer/native/picture_files.h"
+
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include <jpeglib.h>
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+// The largest picture read: what the composer's 32-bit source image can be.
+constexpr int64_t MaxPixels = (int64_t{1} << 30) / 4;
+
+uint32_t OverBlack(uint32_t b, uint32_t g, uint32_t r, uint32_t a) {
+  auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
+  return scale(r) << 16 | scale(g) << 8 | scale(b);
+}
+
+std::string ReadPng(const std::string& path, PicturePixels& picture) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return "not a picture";
+  image.format = PNG_FORMAT_BGRA;
+  if (int64_t{image.width} * image.height > MaxPixels) {
+    png_image_free(&image);
+    return "too large to load";
+  }
+  std::vector<uint8_t> bgra;
+  try {
+    bgra.resize(PNG_IMAGE_SIZE(image));
+    picture.pixels.resize(static_cast<size_t>(image.width) * image.height);
+  } catch (const std::bad_alloc&) {
+    png_image_free(&image);
+    return "too large to load";
+  }
+  if (!png_image_finish_read(&image, nullptr, bgra.data(), 0, nullptr)) return "not a picture";
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  for (size_t i = 0; i < picture.pixels.size(); ++i)
+    picture.pixels[i] = OverBlack(bgra[4 * i], bgra[4 * i + 1], bgra[4 * i + 2], bgra[4 * i + 3]);
+  return "";
+}
+
+struct JpegError {
+  jpeg_error_mgr manager;
+  std::jmp_buf escape;
+};
+
+[[noreturn]] void JpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->escape, 1); }
+
+// No C++ object lives between the setjmp and libjpeg's calls, so the jump
+// skips no destructor.
+bool DecodeJpeg(std::FILE* file, jpeg_decompress_struct& info, JpegError& error, PicturePixels& picture) {
+  if (setjmp(error.escape)) return false;
+  jpeg_stdio_src(&info, file);
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_BGRX;
+  jpeg_start_decompress(&info);
+  if (int64_t{info.output_width} * info.output_height > MaxPixels) return false;
+  picture.width = static_cast<int>(info.output_width);
+  picture.height = static_cast<int>(info.output_height);
+  picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(picture.pixels.data() + static_cast<size_t>(info.output_scanline) * picture.width);
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  for (uint32_t& p : picture.pixels) p &= 0xFFFFFFu;  // little-endian B, G, R, X
+  return true;
+}
+
+std::string ReadJpeg(std::FILE* file, PicturePixels& picture) {
+  jpeg_decompress_struct info;
+  JpegError error;
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = JpegFailed;
+  error.manager.output_message = [](j_common_ptr) {};  // warnings stay quiet
+  jpeg_create_decompress(&info);
+  bool ok = false;
+  try {
+    ok = DecodeJpeg(file, info, error, picture);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  jpeg_destroy_decompress(&info);
+  if (!ok) picture = PicturePixels{};
+  return ok ? "" : "not a picture";
+}
+
+}  // namespace
+
+std::string ReadPicture(const std::string& path, PicturePixels& picture) {
+  picture = PicturePixels{};
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return "cannot read: " + ErrnoText();
+  unsigned char head[8] = {};
+  const size_t got = std::fread(head, 1, sizeof head, file.get());
+  if (got == 8 && png_sig_cmp(head, 0, 8) == 0) {
+    file.reset();
+    return ReadPng(path, picture);
+  }
+  if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
+    std::rewind(file.get());
+    return ReadJpeg(file.get(), picture);
+  }
+  return "not a picture";
+}
+
+std::string WritePng(const std::string& path, const uint32_t* pixels, int width, int height) {
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temporary = folder + "." + name + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return ErrnoText();
+  // mkstemp makes the file private; the result gets what a new file gets.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  File file(fdopen(fd, "wb"));
+  if (!file) {
+    const std::string why = ErrnoText();
+    close(fd);
+    unlink(temporary.c_str());
+    return why;
+  }
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+  for (size_t i = 0; i < rgb.size() / 3; ++i) {
+    rgb[3 * i] = static_cast<uint8_t>(pixels[i] >> 16);
+    rgb[3 * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+    rgb[3 * i + 2] = static_cast<uint8_t>(pixels[i]);
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  errno = 0;
+  bool ok = png_image_write_to_stdio(&image, file.get(), 0, rgb.data(), 0, nullptr) != 0;
+  ok = ok && std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
+  std::string why = ok ? "" : (errno ? ErrnoText() : std::string("the PNG encoder failed"));
+  if (std::fclose(file.release()) != 0 && ok) {
+    ok = false;
+    why = ErrnoText();
+  }
+  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    ok = false;
+    why = ErrnoText();
+  }
+  if (!ok) unlink(temporary.c_str());
+  return why;
+}

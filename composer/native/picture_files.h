@@ -1,0 +1,21 @@
+// Picture files for the native build, through Debian's libpng and
+// libjpeg-turbo: PNG and JPEG in, PNG out, pixels as 0x00RRGGBB words.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PicturePixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;  // top-down rows
+};
+
+// Reads a PNG or JPEG file. Transparent pixels come out as drawn over
+// black, as on the composer's black source image. "" or why not.
+std::string ReadPicture(const std::string& path, PicturePixels& picture);
+
+// Writes an 8-bit RGB PNG through a temporary file in the target's folder,
+// which takes the target's place only once it is complete. "" or why not.
+std::string WritePng(const std::string& path, const uint32_t* pixels, int width, int height);

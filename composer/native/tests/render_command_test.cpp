@@ -1,0 +1,253 @@
+// The render command with the native picture files, on real files in a
+// scratch folder: outputs, their names, and each way a source can fail.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <jpeglib.h>
+
+#include "composer/native/native_render_files.h"
+#include "composer/native/picture_files.h"
+#include "composer/options.h"
+#include "composer/panel_order.h"
+#include "composer/windowless_render.h"
+#include "image/slot_table.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A source with distinct red, green and blue in every view, so that a
+// channel exchanged or a view misplaced shows.
+PicturePixels Pattern(int width, int height) {
+  PicturePixels p{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      p.pixels[static_cast<size_t>(y) * width + x] =
+          static_cast<uint32_t>((x * 7 + y) & 255) << 16 | static_cast<uint32_t>((x * 3) & 255) << 8 |
+          static_cast<uint32_t>((255 - y * 5) & 255);
+  return p;
+}
+
+PicturePixels SwappedRedBlue(PicturePixels p) {
+  for (uint32_t& v : p.pixels) v = (v & 0x00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+  return p;
+}
+
+class RenderCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/qor-render-XXXXXX";
+    ASSERT_TRUE(mkdtemp(name));
+    dir = name;
+  }
+  void TearDown() override {
+    if (mounted) umount2(mounted->c_str(), MNT_DETACH);
+    fs::remove_all(dir);
+  }
+  std::string Path(const std::string& name) { return (dir / name).string(); }
+  std::string Write(const std::string& name, const PicturePixels& p) {
+    const std::string path = Path(name);
+    EXPECT_EQ(WritePng(path, p.pixels.data(), p.width, p.height), "");
+    return path;
+  }
+  // Runs the command as lenticular-render would, keeping its lines.
+  int Run(const std::vector<std::string>& args) {
+    out.clear();
+    errors.clear();
+    const CommandLine c = ParseCommandLine(args, true);
+    EXPECT_EQ(c.mode, CommandMode::Render) << c.error;
+    RenderFiles files = NativeRenderFiles();
+    files.print = [this](const std::string& line) { out += line + "\n"; };
+    files.printError = [this](const std::string& line) { errors += line + "\n"; };
+    return RunRenderCommand(c, files);
+  }
+  PicturePixels Read(const std::string& path) {
+    PicturePixels p;
+    EXPECT_EQ(ReadPicture(path, p), "") << path;
+    return p;
+  }
+  std::vector<std::string> Files() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // A folder nothing can be written into, whoever runs the test (root
+  // writes into any folder whatever its mode, so a read-only mount serves).
+  bool MakeReadOnlyFolder(const std::string& path) {
+    fs::create_directory(path);
+    if (geteuid() != 0) return chmod(path.c_str(), 0555) == 0;
+    if (mount("tmpfs", path.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0) return false;
+    mounted = path;
+    return true;
+  }
+
+  fs::path dir;
+  std::string out, errors;
+  std::optional<std::string> mounted;
+};
+
+TEST_F(RenderCommand, OneSourceGivesTheRenderOfTheComposerAsAPng) {
+  const PicturePixels source = Pattern(120, 40);
+  const std::string in = Write("pair.png", source);
+  ASSERT_EQ(Run({in, "-o", Path("out.png"), "--width", "50", "--height", "31", "--pitch", "7.5"}), ExitDone) << errors;
+  EXPECT_EQ(out, in + " -> " + Path("out.png") + " (50x31)\n");
+  EXPECT_EQ(errors, "");
+  const PicturePixels got = Read(Path("out.png"));
+  ASSERT_EQ(got.width, 50);
+  ASSERT_EQ(got.height, 31);
+
+  // The same render on the slots directly.
+  ResetImageSlotTable();
+  PicturePixels copy = source;
+  AttachSlotBuffer(SourceSlot, 32, copy.width, copy.height, copy.pixels.data());
+  ComposerState s = ParseCommandLine({"x", "-o", "y", "--width", "50", "--height", "31", "--pitch", "7.5"}, true).start;
+  ASSERT_EQ(RenderWithoutWindows(s), WindowlessDone);
+  const QOR_PixelView& v = QOR_SlotViews[OutputSlot].pixels;
+  EXPECT_EQ(got.pixels, std::vector<uint32_t>(v.bits32, v.bits32 + 50 * 31));
+  EXPECT_NE(std::count(got.pixels.begin(), got.pixels.end(), 0u), 50 * 31) << "rendered nothing";
+  ReleaseWindowlessRender();
+  ResetImageSlotTable();
+  EXPECT_EQ(Files(), (std::vector<std::string>{"out.png", "pair.png"})) << "a temporary file was left";
+}
+
+TEST_F(RenderCommand, BgrIsTheRgbRenderOfTheSwappedSourceSwappedBack) {
+  const PicturePixels source = Pattern(90, 30);
+  const std::string in = Write("pair.png", source);
+  const std::string swapped = Write("swapped.png", SwappedRedBlue(source));
+  for (const char* beta : {"--normal", "--beta"}) {
+    ASSERT_EQ(Run({in, "-o", Path("bgr.png"), "--bgr", "--width", "40", "--height", "30", beta}), ExitDone) << errors;
+    ASSERT_EQ(Run({swapped, "-o", Path("rgb.png"), "--width", "40", "--height", "30", beta}), ExitDone) << errors;
+    const PicturePixels bgr = Read(Path("bgr.png")), rgb = SwappedRedBlue(Read(Path("rgb.png")));
+    EXPECT_EQ(bgr.pixels, rgb.pixels) << beta;
+    ASSERT_EQ(Run({in, "-o", Path("plain.png"), "--width", "40", "--height", "30", beta}), ExitDone) << errors;
+    EXPECT_NE(Read(Path("plain.png")).pixels, bgr.pixels) << "--bgr changed nothing, " << beta;
+  }
+}
+
+TEST_F(RenderCommand, SeveralSourcesGoIntoTheFolderAndABadOneFailsAlone) {
+  const std::string a = Write("a.png", Pattern(60, 20));
+  const std::string b = Write("b.photo.png", Pattern(80, 24));
+  const std::string narrow = Write("narrow.png", Pattern(2, 8));
+  { std::ofstream(Path("notes.png")) << "not a picture"; }
+  fs::create_directory(Path("out"));
+  fs::create_directory(Path("other"));
+  const std::string again = Write("other/a.png", Pattern(60, 20));
+  const int code = Run({a, Path("notes.png"), b, narrow, again, Path("missing.png"), "-o", Path("out"), "--width",
+                        "30", "--height", "12", "--pic-num", "3"});
+  EXPECT_EQ(code, ExitSomeFailed);
+  EXPECT_EQ(out, a + " -> " + Path("out/a_lenti.png") + " (30x12)\n" + b + " -> " + Path("out/b.photo_lenti.png") +
+                     " (30x12)\n");
+  EXPECT_EQ(errors, "lenticular-render: " + Path("notes.png") + ": not a picture\n" +
+                        "lenticular-render: " + narrow + ": too small for 3 views (2 pixels wide)\n" +
+                        "lenticular-render: " + again + ": its output " + Path("out/a_lenti.png") +
+                        " is taken by an earlier source\n" +
+                        "lenticular-render: " + Path("missing.png") + ": cannot read: No such file or directory\n");
+  EXPECT_EQ(Read(Path("out/a_lenti.png")).width, 30);
+  EXPECT_EQ(Read(Path("out/b.photo_lenti.png")).height, 12);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(Path("out"))) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a_lenti.png", "b.photo_lenti.png"}));
+}
+
+TEST_F(RenderCommand, AnOutputThatCannotBeWrittenLeavesNoFile) {
+  const std::string in = Write("pair.png", Pattern(60, 20));
+  EXPECT_EQ(Run({in, "-o", Path("nowhere/out.png")}), ExitSomeFailed);
+  EXPECT_EQ(errors, "lenticular-render: " + in + ": cannot write " + Path("nowhere/out.png") +
+                        ": the folder does not exist\n");
+  EXPECT_EQ(Run({in, Write("b.png", Pattern(60, 20)), "-o", Path("nowhere")}), ExitSomeFailed);
+  EXPECT_NE(errors.find(Path("nowhere/pair_lenti.png") + ": the folder does not exist"), std::string::npos) << errors;
+  EXPECT_FALSE(fs::exists(Path("nowhere")));
+
+  if (!MakeReadOnlyFolder(Path("locked"))) GTEST_SKIP() << "no read-only folder can be made here";
+  EXPECT_EQ(Run({in, "-o", Path("locked/out.png")}), ExitSomeFailed);
+  EXPECT_NE(errors.find(": cannot write " + Path("locked/out.png") + ": "), std::string::npos) << errors;
+  EXPECT_TRUE(fs::is_empty(Path("locked")));
+}
+
+TEST_F(RenderCommand, AnOutputNameWithoutAWritableFormatIsBadUsage) {
+  const std::string in = Write("pair.png", Pattern(60, 20));
+  for (const char* name : {"out.bmp", "out.jpeg", "out"}) {
+    EXPECT_EQ(Run({in, "-o", Path(name)}), ExitBadUsage) << name;
+    EXPECT_EQ(errors, "lenticular-render: -o " + Path(name) + ": expected a name ending in .png, or a folder\n");
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"pair.png"}));
+  // An existing folder takes the output under the source's name; so does a
+  // name ending in a separator, once it exists.
+  fs::create_directory(Path("into"));
+  EXPECT_EQ(Run({in, "-o", Path("into")}), ExitDone) << errors;
+  EXPECT_EQ(Run({in, "-o", Path("into") + "/", "--pitch", "9"}), ExitDone) << errors;
+  EXPECT_TRUE(fs::exists(Path("into/pair_lenti.png")));
+  EXPECT_EQ(Run({in, "-o", Path("OUT.PNG")}), ExitDone) << errors;
+}
+
+// A JPEG of one flat colour per view, written by libjpeg at full quality.
+void WriteJpeg(const std::string& path, int width, int height, const uint8_t left[3], const uint8_t right[3]) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_TRUE(f);
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, f);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+  for (int x = 0; x < width; ++x) std::copy_n(x < width / 2 ? left : right, 3, &row[static_cast<size_t>(x) * 3]);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&info, &r, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::fclose(f);
+}
+
+TEST(NativePictureFiles, ReadPngAndJpegAsRedGreenBlueWords) {
+  const fs::path dir = fs::temp_directory_path() / ("qor-pictures-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const uint8_t orange[3] = {250, 120, 10}, teal[3] = {10, 140, 160};
+  WriteJpeg((dir / "pair.jpg").string(), 64, 16, orange, teal);
+  PicturePixels p;
+  ASSERT_EQ(ReadPicture((dir / "pair.jpg").string(), p), "");
+  ASSERT_EQ(p.width, 64);
+  ASSERT_EQ(p.height, 16);
+  auto near = [](uint32_t got, const uint8_t want[3]) {
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(static_cast<int>(got >> (16 - 8 * c) & 255) - want[c]) > 3) return false;
+    return (got >> 24) == 0;
+  };
+  EXPECT_TRUE(near(p.pixels[5], orange)) << std::hex << p.pixels[5];
+  EXPECT_TRUE(near(p.pixels[16 * 64 - 5], teal)) << std::hex << p.pixels[16 * 64 - 5];
+
+  // A PNG with transparency reads as drawn over black.
+  const std::string path = (dir / "alpha.png").string();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 2;
+  image.height = 1;
+  image.format = PNG_FORMAT_RGBA;
+  const uint8_t rgba[8] = {200, 100, 50, 255, 200, 100, 50, 0};
+  ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba, 0, nullptr));
+  ASSERT_EQ(ReadPicture(path, p), "");
+  EXPECT_EQ(p.pixels, (std::vector<uint32_t>{0xC86432u, 0u}));
+  fs::remove_all(dir);
+}
+
+}  // namespace

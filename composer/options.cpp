@@ -1,0 +1,237 @@
+#include "composer/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "composer/control.h"
+#include "image/slot_table.h"
+
+ComposerState ComposerStart;
+
+namespace {
+
+constexpr int MaxShift = 3 * MaxWidth;  // sub-pixels of the widest row
+
+struct IntRange {
+  int low, high;
+};
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string Describe(IntRange r) {
+  if (r.high == std::numeric_limits<int>::max()) return "a whole number of at least " + std::to_string(r.low);
+  return "a whole number from " + std::to_string(r.low) + " to " + std::to_string(r.high);
+}
+
+constexpr const char* PitchRange = "a number greater than 0";
+
+// Whole text, no sign but a leading minus, no spaces: what a person typed is
+// taken as it stands or refused.
+bool ParseInt(const std::string& text, int& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc{} && stop == end && !text.empty();
+}
+
+bool ParsePitch(const std::string& text, double& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  return error == std::errc{} && stop == end && !text.empty() && std::isfinite(value) && value > 0;
+}
+
+// The most views whose working image (3 x views x width by height, 32-bit)
+// the framework can hold.
+int MostViews(int width, int height) {
+  const int64_t perView = ImageBufferBytes(32, 3 * width, height);
+  return static_cast<int>(MaxImageBufferBytes / perView);
+}
+
+void SetPitch(ComposerState& s, double v) { s.pitch = s.pitchField = s.pitchAdopted = v; }
+void SetWidth(ComposerState& s, int v) { s.width = s.widthField = s.widthAdopted = v; }
+void SetHeight(ComposerState& s, int v) { s.height = s.heightField = s.heightAdopted = v; }
+void SetPicNum(ComposerState& s, int v) { s.pic_num = s.picField = s.picAdopted = v; }
+void SetViewNum(ComposerState& s, int v) { s.view_num = s.viewField = s.viewAdopted = v; }
+
+struct ValueOption {
+  const char* name;
+  IntRange range;                   // unused by --pitch
+  void (*set)(ComposerState&, int);
+};
+
+const ValueOption IntOptions[] = {
+    {"--pic-num", {1, std::numeric_limits<int>::max()}, SetPicNum},  // upper limit: see MostViews
+    {"--view-num", {1, std::numeric_limits<int>::max()}, SetViewNum},
+    {"--width", {1, MaxWidth}, SetWidth},
+    {"--height", {1, MaxHeight}, SetHeight},
+    {"--gap", {0, MaxShift}, [](ComposerState& s, int v) { s.gap = v; }},
+    {"--pos", {-MaxShift, MaxShift}, [](ComposerState& s, int v) { s.pos = v; }},
+};
+
+struct FlagOption {
+  const char* name;
+  void (*set)(ComposerState&);
+};
+
+const FlagOption Flags[] = {
+    {"--beta", [](ComposerState& s) { s.betaRenderer = 1; }},
+    {"--normal", [](ComposerState& s) { s.lenticularNormal = 1; }},
+    {"--no-aa", [](ComposerState& s) { s.AA = 0; }},
+    {"--bgr", [](ComposerState& s) { s.bgr = 1; }},
+};
+
+CommandLine Invalid(std::string message) {
+  CommandLine c;
+  c.mode = CommandMode::Invalid;
+  c.error = std::move(message);
+  return c;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOnly) {
+  CommandLine c;
+  c.start = ComposerState{};
+  bool render = renderOnly, help = false, version = false, haveOutput = false, optionsEnded = false;
+  bool picNumGiven = false;
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+      c.pictures.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    // "--name value" or "--name=value".
+    std::string name = arg, inlineValue;
+    bool hasInline = false;
+    if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
+      hasInline = true;
+    }
+    auto takeValue = [&](std::string& value) {
+      if (hasInline) {
+        value = inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) return false;
+      value = args[++i];
+      return true;
+    };
+    if (name == "--help" || name == "-h") {
+      if (hasInline) return Invalid(name + " takes no value");
+      help = true;
+      continue;
+    }
+    if (name == "--version") {
+      if (hasInline) return Invalid(name + " takes no value");
+      version = true;
+      continue;
+    }
+    if (name == "--render") {
+      if (hasInline) return Invalid(name + " takes no value");
+      render = true;
+      continue;
+    }
+    if (name == "-o" || name == "--output") {
+      if (!takeValue(c.output) || c.output.empty()) return Invalid(name + " needs a file or folder to write");
+      haveOutput = true;
+      continue;
+    }
+    if (name == "--pitch") {
+      std::string text;
+      if (!takeValue(text)) return Invalid("--pitch needs a value: " + std::string(PitchRange));
+      double v = 0;
+      if (!ParsePitch(text, v)) return Invalid("--pitch: expected " + std::string(PitchRange) + ", got " + Quoted(text));
+      SetPitch(c.start, v);
+      continue;
+    }
+    bool known = false;
+    for (const ValueOption& o : IntOptions) {
+      if (name != o.name) continue;
+      known = true;
+      std::string text;
+      if (!takeValue(text)) return Invalid(name + " needs a value: " + Describe(o.range));
+      int v = 0;
+      if (!ParseInt(text, v) || v < o.range.low || v > o.range.high)
+        return Invalid(name + ": expected " + Describe(o.range) + ", got " + Quoted(text));
+      o.set(c.start, v);
+      picNumGiven = picNumGiven || name == "--pic-num";
+      break;
+    }
+    for (const FlagOption& f : Flags) {
+      if (known || name != f.name) continue;
+      known = true;
+      if (hasInline) return Invalid(name + " takes no value");
+      f.set(c.start);
+    }
+    if (!known) return Invalid("unknown option " + Quoted(arg) + " (--help lists the options)");
+  }
+
+  // The working image must fit the framework's largest image, for the size
+  // asked for, wherever the options stood.
+  const int most = MostViews(c.start.width, c.start.height);
+  if (picNumGiven && c.start.pic_num > most)
+    return Invalid("--pic-num: expected " + Describe({1, most}) + " for a " + std::to_string(c.start.width) + "x" +
+                   std::to_string(c.start.height) + " output, got " + std::to_string(c.start.pic_num));
+
+  if (help) c.mode = CommandMode::Help;
+  else if (version) c.mode = CommandMode::Version;
+  else if (render) {
+    if (c.pictures.empty()) return Invalid("--render needs at least one source picture");
+    if (!haveOutput) return Invalid("--render needs -o OUT: the file or folder to write");
+    c.mode = CommandMode::Render;
+  } else if (haveOutput) {
+    return Invalid("-o " + Quoted(c.output) + " needs --render");
+  }
+  return c;
+}
+
+std::string UsageText(const char* program, bool renderOnly) {
+  std::string p = program;
+  std::string text;
+  if (renderOnly) {
+    text = "Usage: " + p + " SOURCE... -o OUT [options]\n\n"
+           "Renders each SOURCE (a PNG or JPEG picture holding its views side by side)\n"
+           "as the lenticular composer does, and writes it as PNG.\n";
+  } else {
+    text = "Usage: " + p + " [options] [pictures...]\n"
+           "       " + p + " --render SOURCE... -o OUT [options]\n\n"
+           "Starts the composer with the pictures open as if dropped on its main window.\n"
+           "With --render, renders each SOURCE without opening a window, as \"cap\" would\n"
+           "save it right after Start.\n";
+  }
+  text += "\nOptions (the composer's starting values; defaults in brackets):\n"
+          "  --pitch P       lens pitch in sub-pixels, a number greater than 0 [17.33]\n"
+          "  --pic-num N     views side by side in the source, at least 1 [2]\n"
+          "  --view-num N    views under one lens, at least 1 [2]\n"
+          "  --width W       output width in pixels, 1 to 1920 [800]\n"
+          "  --height H      output height in pixels, 1 to 1240 [480]\n"
+          "  --beta          the Beta renderer instead of the stable one\n"
+          "  --normal        normal lenticular mode (mirrored views) instead of reverse\n"
+          "  --no-aa         no anti-aliasing at the stripe boundaries\n"
+          "  --gap N         black sub-pixels at the start of every stripe, 0 to 5760 [0]\n"
+          "  --pos N         shift of every view but the first, in sub-pixels,\n"
+          "                  -5760 to 5760 [0]\n"
+          "  --bgr           the panel's sub-pixels run blue-green-red from the left\n";
+  if (renderOnly) {
+    text += "  -o, --output OUT  the .png file to write, or a folder: with several sources\n"
+            "                  each is written there as <source name>_lenti.png\n";
+  } else {
+    text += "  --render        render the sources without windows (needs -o)\n"
+            "  -o, --output OUT  the file to write (.png, .bmp, .jpg, .tif or .gif), or a\n"
+            "                  folder: with several sources each is written there as\n"
+            "                  <source name>_lenti.png\n";
+  }
+  text += "  --help          this text\n"
+          "  --version       the version\n\n"
+          "Exit codes: 0 done; 1 some source could not be rendered or written; 2 bad usage.\n";
+  return text;
+}
+
+std::string VersionText(const char* program) { return std::string(program) + " " + QOR_VERSION + "\n"; }

@@ -1,0 +1,43 @@
+// The composer's command line: the starting values of its parameters, the
+// pictures to open, and the windowless render. Platform-free: arguments are
+// UTF-8 strings without the program name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "composer/composer_state.h"
+
+enum class CommandMode {
+  Windows,  // start the composer's windows with the pictures open
+  Render,   // render the sources without windows
+  Help,     // print the usage
+  Version,  // print the version
+  Invalid,  // print `error`, exit with ExitBadUsage
+};
+
+constexpr int ExitDone = 0;       // everything asked for was done
+constexpr int ExitSomeFailed = 1; // some sources could not be rendered or written
+constexpr int ExitBadUsage = 2;   // unknown option or value out of range
+
+struct CommandLine {
+  CommandMode mode = CommandMode::Windows;
+  ComposerState start;                // the defaults, changed by the options
+  std::vector<std::string> pictures;  // opened at start, or the sources to render
+  std::string output;                 // -o: a file, or a folder for several sources
+  std::string error;                  // names the option and what it accepts
+};
+
+// renderOnly: the command renders and has no windows (lenticular-render):
+// plain arguments are sources, and --render may be left out.
+CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOnly);
+
+// The --help text for a program name; renderOnly as for the parser.
+std::string UsageText(const char* program, bool renderOnly);
+
+// "NAME VERSION\n".
+std::string VersionText(const char* program);
+
+// The values the composer's set-up starts from: the defaults, unless the
+// command line changed them (before the worker thread starts).
+extern ComposerState ComposerStart;

@@ -1,0 +1,118 @@
+#include "composer/render_command.h"
+
+#include <cstring>
+#include <set>
+
+#include "composer/windowless_render.h"
+#include "image/file_names.h"
+#include "qorlib.h"
+
+namespace {
+
+size_t NamePartStart(const std::string& path, const char* separators) {
+  const size_t last = path.find_last_of(separators);
+  return last == std::string::npos ? 0 : last + 1;
+}
+
+std::string FolderOf(const std::string& path, const char* separators) {
+  return path.substr(0, NamePartStart(path, separators));
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return text;
+}
+
+std::string ExtensionOf(int format) {
+  std::string narrow;
+  for (const wchar_t* w = FindImageFormat(format)->extension; *w; ++w) narrow += static_cast<char>(*w);
+  return narrow;
+}
+
+// What one source came to: "" when written, else the reason.
+std::string RenderOne(const CommandLine& command, const RenderFiles& files, const std::string& source,
+                      const std::string& target, int format) {
+  const std::string folder = FolderOf(target, files.separators);
+  if (!folder.empty() && !files.isFolder(folder)) return "cannot write " + target + ": the folder does not exist";
+  if (std::string why = files.loadSource(source); !why.empty()) return why;
+  std::string reason;
+  switch (RenderWithoutWindows(command.start)) {
+    case WindowlessDone:
+      if (std::string why = files.writeOutput(target, format); !why.empty()) reason = "cannot write " + target + ": " + why;
+      break;
+    case WindowlessTooSmall:
+      reason = "too small for " + std::to_string(command.start.pic_num) + " views (" +
+               std::to_string(QOR_GetImageWidth(SourceSlot)) + (QOR_GetImageWidth(SourceSlot) == 1 ? " pixel wide)" : " pixels wide)");
+      break;
+    case WindowlessNoSource:
+      reason = "not a picture";
+      break;
+    default:
+      reason = "not enough memory for a " + std::to_string(command.start.pic_num) + "-view working image";
+      break;
+  }
+  ReleaseWindowlessRender();
+  files.releaseSource();
+  return reason;
+}
+
+}  // namespace
+
+int FormatOfExtension(const std::string& path) {
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos) return -1;
+  const std::string extension = LowerAscii(path.substr(dot));
+  for (int format = 0; format < ImageFormatCount; ++format)
+    if (extension == ExtensionOf(format)) return format;
+  return -1;
+}
+
+std::string RenderedName(const std::string& sourcePath, const char* separators) {
+  std::string name = sourcePath.substr(NamePartStart(sourcePath, separators));
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name + "_lenti.png";
+}
+
+int RunRenderCommand(const CommandLine& command, const RenderFiles& files) {
+  const std::string& out = command.output;
+  const bool intoFolder = command.pictures.size() > 1 || files.isFolder(out) ||
+                          std::strchr(files.separators, out.back()) != nullptr;
+  int format = FormatPng;
+  if (!intoFolder) {
+    format = FormatOfExtension(out);
+    if (format < 0 || !files.canWrite(format)) {
+      std::string accepted;
+      for (int f : {FormatPng, FormatBmp, FormatJpeg, FormatTiff, FormatGif})
+        if (files.canWrite(f)) accepted += (accepted.empty() ? "" : ", ") + ExtensionOf(f);
+      files.printError(std::string(files.program) + ": -o " + out + ": expected a name ending in " + accepted +
+                       ", or a folder");
+      return ExitBadUsage;
+    }
+  }
+
+  int failed = 0;
+  std::set<std::string> written;
+  for (const std::string& source : command.pictures) {
+    std::string target = out;
+    if (intoFolder) {
+      if (std::strchr(files.separators, target.back()) == nullptr) target += files.separator;
+      target += RenderedName(source, files.separators);
+    }
+    // Two sources of one name would write one file: the second would
+    // silently take the place of the first.
+    const std::string key = files.namesIgnoreCase ? LowerAscii(target) : target;
+    const std::string reason = written.count(key) ? "its output " + target + " is taken by an earlier source"
+                                                  : RenderOne(command, files, source, target, format);
+    if (reason.empty()) {
+      written.insert(key);
+      files.print(source + " -> " + target + " (" + std::to_string(command.start.width) + "x" +
+                  std::to_string(command.start.height) + ")");
+    } else {
+      files.printError(std::string(files.program) + ": " + source + ": " + reason);
+      ++failed;
+    }
+  }
+  return failed == 0 ? ExitDone : ExitSomeFailed;
+}

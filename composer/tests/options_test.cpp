@@ -1,0 +1,128 @@
+#include "composer/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLineOptions, NoOptionsStartFromTheDefaultsWithThePicturesOpen) {
+  const CommandLine c = ParseCommandLine({"left.png", "right.jpg"}, false);
+  ASSERT_EQ(c.mode, CommandMode::Windows) << c.error;
+  EXPECT_EQ(c.pictures, (Args{"left.png", "right.jpg"}));
+  const ComposerState d{};
+  EXPECT_EQ(c.start.pitch, d.pitch);
+  EXPECT_EQ(c.start.width, d.width);
+  EXPECT_EQ(c.start.height, d.height);
+  EXPECT_EQ(c.start.pic_num, d.pic_num);
+  EXPECT_EQ(c.start.view_num, d.view_num);
+  EXPECT_EQ(c.start.AA, 1);
+  EXPECT_EQ(c.start.lenticularNormal, 0);
+  EXPECT_EQ(c.start.betaRenderer, 0);
+  EXPECT_EQ(c.start.gap, 0);
+  EXPECT_EQ(c.start.pos, 0);
+  EXPECT_EQ(c.start.bgr, 0);
+}
+
+TEST(CommandLineOptions, ValuesSetTheWorkingFieldAndAdoptedCopies) {
+  const CommandLine c = ParseCommandLine({"--pitch", "18.125", "pair.png", "--width=640", "--height", "300",
+                                          "--pic-num", "3", "--view-num=4", "--gap", "2", "--pos", "-3", "--beta",
+                                          "--normal", "--no-aa", "--bgr", "--", "--odd name.png"},
+                                         false);
+  ASSERT_EQ(c.mode, CommandMode::Windows) << c.error;
+  EXPECT_EQ(c.pictures, (Args{"pair.png", "--odd name.png"}));
+  const ComposerState& s = c.start;
+  EXPECT_EQ(s.pitch, 18.125);
+  EXPECT_EQ(s.pitchField, 18.125);
+  EXPECT_EQ(s.pitchAdopted, 18.125);
+  EXPECT_EQ((std::vector<int>{s.width, s.widthField, s.widthAdopted}), (std::vector<int>{640, 640, 640}));
+  EXPECT_EQ((std::vector<int>{s.height, s.heightField, s.heightAdopted}), (std::vector<int>{300, 300, 300}));
+  EXPECT_EQ((std::vector<int>{s.pic_num, s.picField, s.picAdopted}), (std::vector<int>{3, 3, 3}));
+  EXPECT_EQ((std::vector<int>{s.view_num, s.viewField, s.viewAdopted}), (std::vector<int>{4, 4, 4}));
+  EXPECT_EQ(s.gap, 2);
+  EXPECT_EQ(s.pos, -3);
+  EXPECT_EQ(s.betaRenderer, 1);
+  EXPECT_EQ(s.lenticularNormal, 1);
+  EXPECT_EQ(s.AA, 0);
+  EXPECT_EQ(s.bgr, 1);
+}
+
+TEST(CommandLineOptions, LimitsAreInclusive) {
+  const CommandLine c = ParseCommandLine({"--width", "1920", "--height", "1240", "--pic-num", "37", "--gap",
+                                          "5760", "--pos", "-5760", "--pitch", "1e-3"},
+                                         false);
+  ASSERT_EQ(c.mode, CommandMode::Windows) << c.error;
+  EXPECT_EQ(c.start.pic_num, 37);
+  EXPECT_EQ(ParseCommandLine({"--width", "1", "--height", "1", "--view-num", "2147483647"}, false).mode,
+            CommandMode::Windows);
+}
+
+TEST(CommandLineOptions, RefusalsNameTheOptionAndWhatItAccepts) {
+  struct Case {
+    Args args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--width", "1921"}, "--width: expected a whole number from 1 to 1920, got '1921'"},
+      {{"--width", "0"}, "--width: expected a whole number from 1 to 1920, got '0'"},
+      {{"--width", "80x"}, "--width: expected a whole number from 1 to 1920, got '80x'"},
+      {{"--width", " 80"}, "--width: expected a whole number from 1 to 1920, got ' 80'"},
+      {{"--width="}, "--width: expected a whole number from 1 to 1920, got ''"},
+      {{"--height", "1241"}, "--height: expected a whole number from 1 to 1240, got '1241'"},
+      {{"--pic-num", "0"}, "--pic-num: expected a whole number of at least 1, got '0'"},
+      {{"--view-num", "-2"}, "--view-num: expected a whole number of at least 1, got '-2'"},
+      {{"--view-num", "2147483648"}, "--view-num: expected a whole number of at least 1, got '2147483648'"},
+      {{"--gap", "-1"}, "--gap: expected a whole number from 0 to 5760, got '-1'"},
+      {{"--pos", "5761"}, "--pos: expected a whole number from -5760 to 5760, got '5761'"},
+      {{"--pitch", "abc"}, "--pitch: expected a number greater than 0, got 'abc'"},
+      {{"--pitch", "0"}, "--pitch: expected a number greater than 0, got '0'"},
+      {{"--pitch", "-1"}, "--pitch: expected a number greater than 0, got '-1'"},
+      {{"--pitch", "nan"}, "--pitch: expected a number greater than 0, got 'nan'"},
+      {{"--pitch", "inf"}, "--pitch: expected a number greater than 0, got 'inf'"},
+      {{"--pitch", "17,33"}, "--pitch: expected a number greater than 0, got '17,33'"},
+      {{"--pitch"}, "--pitch needs a value: a number greater than 0"},
+      {{"--pos"}, "--pos needs a value: a whole number from -5760 to 5760"},
+      // Checked against the size, wherever the size stands.
+      {{"--pic-num", "38", "--width", "1920", "--height", "1240"},
+       "--pic-num: expected a whole number from 1 to 37 for a 1920x1240 output, got 38"},
+      {{"--beta=1"}, "--beta takes no value"},
+      {{"--pitch-"}, "unknown option '--pitch-' (--help lists the options)"},
+      {{"-x"}, "unknown option '-x' (--help lists the options)"},
+      {{"-o", "out.png"}, "-o 'out.png' needs --render"},
+      {{"--render", "-o", "out.png"}, "--render needs at least one source picture"},
+      {{"--render", "a.png"}, "--render needs -o OUT: the file or folder to write"},
+      {{"--render", "a.png", "-o"}, "-o needs a file or folder to write"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine got = ParseCommandLine(c.args, false);
+    EXPECT_EQ(got.mode, CommandMode::Invalid) << c.message;
+    EXPECT_EQ(got.error, c.message);
+  }
+}
+
+TEST(CommandLineOptions, RenderTakesSourcesAndOutputInAnyOrder) {
+  CommandLine c = ParseCommandLine({"a.png", "--pitch", "20", "--render", "b.png", "-o", "out"}, false);
+  ASSERT_EQ(c.mode, CommandMode::Render) << c.error;
+  EXPECT_EQ(c.pictures, (Args{"a.png", "b.png"}));
+  EXPECT_EQ(c.output, "out");
+  EXPECT_EQ(c.start.pitch, 20);
+
+  // The native command needs no --render, and takes it all the same.
+  c = ParseCommandLine({"a.png", "--output=x.png"}, true);
+  ASSERT_EQ(c.mode, CommandMode::Render) << c.error;
+  EXPECT_EQ(c.output, "x.png");
+  EXPECT_EQ(ParseCommandLine({"--render", "a.png", "-o", "x.png"}, true).mode, CommandMode::Render);
+  EXPECT_EQ(ParseCommandLine({"a.png"}, true).error, "--render needs -o OUT: the file or folder to write");
+}
+
+TEST(CommandLineOptions, HelpAndVersionNeedNothingElse) {
+  EXPECT_EQ(ParseCommandLine({"--help"}, false).mode, CommandMode::Help);
+  EXPECT_EQ(ParseCommandLine({"--render", "-h"}, false).mode, CommandMode::Help);
+  EXPECT_EQ(ParseCommandLine({"--version"}, true).mode, CommandMode::Version);
+  // A bad option still wins: the command would not do what was asked.
+  EXPECT_EQ(ParseCommandLine({"--help", "--width", "0"}, false).mode, CommandMode::Invalid);
+  EXPECT_EQ(VersionText("lenticular"), std::string("lenticular ") + QOR_VERSION + "\n");
+  EXPECT_NE(UsageText("lenticular", false).find("--render SOURCE... -o OUT"), std::string::npos);
+}
+
+}  // namespace

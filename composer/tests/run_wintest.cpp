@@ -1,0 +1,147 @@
+// The composer's run in this process: the real framework runs the composer's
+// own set-up and run, the test works its buttons and fields through their
+// windows and reads the images from their slots.
+#include <string>
+#include <vector>
+
+#include "boxes/boxes_win.h"
+#include "composer/composer_state.h"
+#include "composer/program_win.h"
+#include "core/gdiplus_win.h"
+#include "core/subsystems_win.h"
+#include "framework_fixture.h"
+#include "image/image_slots_win.h"
+#include "image/slot_table.h"
+#include "qorlib.h"
+#include "text/text_win.h"
+
+namespace {
+
+constexpr int CapButton = 7, BreakButton = 6;
+
+class ComposerRun : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    Program.setup = SetUpComposer;
+    Program.main = RunComposer;
+    // "cap" writes into the current directory: one of this test's own.
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    folder = std::wstring(temp) + L"qor_composer_run_" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    SetCurrentDirectoryW(folder.c_str());
+    StartFramework();
+  }
+  void TearDown() override {
+    if (Program.runsStarted.load() > Program.runsFinished.load()) EndRun();
+    FrameworkTest::TearDown();
+    DeleteFileW((folder + L"\\lenti_test.png").c_str());
+    SetCurrentDirectoryW(L"..");
+    RemoveDirectoryW(folder.c_str());
+  }
+
+  // A 1280 x 480 stereo pair in slot 0, whose every pixel names its place.
+  void MakeSource() {
+    OnWorker([] {
+      QOR_CreateImage(SourceSlot, "pair", 0, 232, 1280, 480, 100);
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 1280; ++x) QOR_SetPixel(x, y, (x * 0x3F1 + y * 0x10C05) & 0xFFFFFF);
+    });
+  }
+  void SetField(int row, int value) {
+    OnWorker([=] { QOR_SetInputBoxInt(row, value); });
+  }
+  void Press(int index) {
+    HWND button = FromWorker<HWND>([=] { return GetDlgItem(ButtonBox.window, ControlFirstButton + index); });
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &answer);
+  }
+  // Chooses Start and waits for the run's first render: its eight status
+  // lines, which follow the pixels, stand alone in the text window.
+  bool StartRun() {
+    Command(CommandStart);
+    return WaitFor([] {
+      return FromWorker<bool>([] {
+        const TextSlot& t = TextSlots[0];
+        return QOR_ImageInUse(OutputSlot) && t.cursorY == 8 * t.lineHeight;
+      });
+    });
+  }
+  bool EndRun() {
+    const int finished = Program.runsFinished.load();
+    Press(BreakButton);
+    // Start is ignored until the worker has wound the run up.
+    return WaitFor([&] { return Program.runsFinished.load() > finished && RunState.running.load() == 0; });
+  }
+  static std::vector<uint32_t> Pixels(int slot) {
+    return FromWorker<std::vector<uint32_t>>([=] {
+      const uint32_t* p = ImageBits[slot];
+      return std::vector<uint32_t>(p, p + static_cast<size_t>(QOR_GetImageWidth(slot)) * QOR_GetImageHeight(slot));
+    });
+  }
+
+  std::wstring folder;
+};
+
+TEST_F(ComposerRun, StartWithWidthZeroThenWidth800RendersWhatWidth800Renders) {
+  MakeSource();
+  ASSERT_TRUE(StartRun());
+  const std::vector<uint32_t> expected = Pixels(OutputSlot);
+  ASSERT_EQ(expected.size(), 800u * 480u);
+  ASSERT_TRUE(EndRun());
+
+  // Width 0 asks for images 1 pixel wide and 480 high, which do not fit on
+  // the screen: the run starts without them, and its first pass adopts the 0.
+  MakeSource();
+  SetField(0, 0);
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] {
+    return Program.runsStarted.load() == 2 && FromWorker<int>([] { return Composer.widthAdopted; }) == 0;
+  }));
+  SetField(0, 800);
+  ASSERT_TRUE(WaitFor([] {
+    return FromWorker<bool>([] { return QOR_GetImageWidth(OutputSlot) == 800 && Composer.sizeChanged == 0; });
+  })) << "the new width was not applied";
+  EXPECT_EQ(FromWorker<int>([] { return QOR_GetImageWidth(WorkSlot); }), 4800);
+  EXPECT_TRUE(Pixels(OutputSlot) == expected) << "the output differs from a run started at width 800";
+}
+
+TEST_F(ComposerRun, CapAfterALoadIntoTheSourceWindowSavesTheOutput) {
+  MakeSource();
+  OnWorker([] {
+    QOR_SelectImage(SourceSlot);
+    QOR_SaveImage(0, "source.bmp", 1280, 480);
+  });
+  ASSERT_TRUE(StartRun());
+  // What the source window's "Load image file" does once a file is chosen:
+  // the window's slot becomes the current image and stays so.
+  OnWorker([] {
+    SelectImageByWindow(UsedImageWindow(SourceSlot));
+    QOR_LoadImage("source.bmp", 0, 0);
+  });
+  DeleteFileW((folder + L"\\source.bmp").c_str());
+  ASSERT_EQ(FromWorker<int>([] { return static_cast<int>(CurrentImage); }), SourceSlot);
+
+  Press(CapButton);
+  const std::wstring saved = folder + L"\\lenti_test.png";
+  ASSERT_TRUE(WaitFor([&] { return GetFileAttributesW(saved.c_str()) != INVALID_FILE_ATTRIBUTES; }))
+      << "cap saved nothing";
+  const std::vector<uint32_t> output = Pixels(OutputSlot);
+
+  Gdiplus::Bitmap picture(saved.c_str());
+  ASSERT_EQ(picture.GetLastStatus(), Gdiplus::Ok);
+  ASSERT_EQ(picture.GetWidth(), 800u);
+  ASSERT_EQ(picture.GetHeight(), 480u);
+  Gdiplus::Rect all(0, 0, 800, 480);
+  Gdiplus::BitmapData data{};
+  ASSERT_EQ(picture.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppRGB, &data), Gdiplus::Ok);
+  int differing = 0;
+  for (int y = 0; y < 480; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(data.Scan0) + y * data.Stride);
+    for (int x = 0; x < 800; ++x) differing += (row[x] & 0xFFFFFF) != output[static_cast<size_t>(y) * 800 + x];
+  }
+  picture.UnlockBits(&data);
+  EXPECT_EQ(differing, 0) << "lenti_test.png is not the output image";
+}
+
+}  // namespace

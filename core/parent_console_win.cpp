@@ -1,0 +1,56 @@
+#include "core/parent_console_win.h"
+
+#include <windows.h>
+
+namespace {
+
+HANDLE ParentConsole() {
+  static HANDLE console = INVALID_HANDLE_VALUE;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    if (AttachConsole(ATTACH_PARENT_PROCESS))
+      console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  }
+  return console;
+}
+
+HANDLE Stream(bool error) {
+  HANDLE h = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  if (h && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN) return h;
+  return ParentConsole();
+}
+
+}  // namespace
+
+void PrintLine(const std::string& line, bool error) {
+  HANDLE h = Stream(error);
+  if (h == INVALID_HANDLE_VALUE) return;
+  const std::string text = line + "\r\n";
+  DWORD mode = 0, written = 0;
+  if (GetConsoleMode(h, &mode)) {  // a console shows UTF-16 whatever its code page
+    const std::wstring wide = WideFromUtf8(text);
+    WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  } else {
+    WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  }
+}
+
+std::string Utf8FromWide(const wchar_t* text) {
+  const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 1) return "";
+  std::string out(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, out.data(), bytes, nullptr, nullptr);
+  out.resize(static_cast<size_t>(bytes - 1));
+  return out;
+}
+
+std::wstring WideFromUtf8(const std::string& text) {
+  const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, nullptr, 0);
+  if (units <= 1) return L"";
+  std::wstring out(static_cast<size_t>(units), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, out.data(), units);
+  out.resize(static_cast<size_t>(units - 1));
+  return out;
+}

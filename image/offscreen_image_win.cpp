@@ -1,0 +1,52 @@
+#include "image/offscreen_image_win.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "image/slot_table.h"
+
+int CreateOffscreenImage(int slot, int width, int height) {
+  if (slot < 0 || slot >= ImageSlotCount) return 4;
+  if (ImageSlots[slot].inUse) return 1;
+  if (!ImageBufferFits(32, width, height)) return 3;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  HDC memoryDC = dib && pixels ? CreateCompatibleDC(nullptr) : nullptr;
+  if (!memoryDC) {
+    if (dib) DeleteObject(dib);
+    return 3;
+  }
+  // The drawing settings of an image window's memory DC.
+  SetStretchBltMode(memoryDC, COLORONCOLOR);
+  SetBrushOrgEx(memoryDC, 0, 0, nullptr);
+  ImageSlot& s = ImageSlots[slot];
+  s = ImageSlot{};
+  s.zoom = 100;
+  s.clientWidth = width;
+  s.clientHeight = height;
+  s.memoryDC = memoryDC;
+  s.dib = dib;
+  s.previousBitmap = SelectObject(memoryDC, dib);
+  std::memset(pixels, 0, static_cast<size_t>(ImageBufferBytes(32, width, height)));
+  BindSlotPixels(slot, 32, width, height, pixels);
+  return 0;
+}
+
+void DestroyOffscreenImage(int slot) {
+  if (!IsImage(slot) || ImageSlots[slot].window) return;
+  ImageSlot& s = ImageSlots[slot];
+  HDC memoryDC = static_cast<HDC>(s.memoryDC);
+  if (memoryDC && s.previousBitmap) SelectObject(memoryDC, static_cast<HGDIOBJ>(s.previousBitmap));
+  if (s.dib) DeleteObject(static_cast<HGDIOBJ>(s.dib));
+  if (memoryDC) DeleteDC(memoryDC);
+  UnbindSlotPixels(slot);
+  s = ImageSlot{};
+}

@@ -1,0 +1,51 @@
+"""scripts/package.sh makes lenticular-<version>-win32.zip with the .exe, the
+samples, the user guide and a short README; the .exe unpacked from it opens
+the sample pair in its window and renders it without windows."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+import qor_e2e as e2e
+
+
+def main():
+    root = os.path.dirname(os.path.abspath(e2e.BUILD))
+    env = dict(os.environ, QOR_BUILD=root)
+    done = subprocess.run([os.path.join(e2e.SOURCE, "scripts", "package.sh")], env=env, capture_output=True,
+                          text=True, timeout=600, stdin=subprocess.DEVNULL)
+    assert done.returncode == 0, done.stderr[-2000:]
+    path = done.stdout.strip().splitlines()[-1]
+    version = re.search(r"VERSION (\d+\.\d+\.\d+)", open(os.path.join(e2e.SOURCE, "CMakeLists.txt")).read()).group(1)
+    assert os.path.basename(path) == f"lenticular-{version}-win32.zip", path
+    top = f"lenticular-{version}-win32/"
+    names = set(zipfile.ZipFile(path).namelist())
+    for wanted in ("lenticular.exe", "README.txt", "docs/user-guide.md", "samples/stereo_pair.png",
+                   "samples/pitch_calibration.png"):
+        assert top + wanted in names, f"{wanted} is not in the zip: {sorted(names)}"
+
+    tmp = tempfile.mkdtemp(prefix="qor-e2e-package-")
+    try:
+        zipfile.ZipFile(path).extractall(tmp)
+        folder = os.path.join(tmp, top)
+        exe = os.path.join(folder, "lenticular.exe")
+        sample = os.path.join(folder, "samples", "stereo_pair.png")
+        out = os.path.join(tmp, "out.png")
+        code = subprocess.run(["wine", exe, "--render", e2e.to_windows_path(sample), "-o", e2e.to_windows_path(out)],
+                              capture_output=True, timeout=60).returncode
+        assert code == 0 and os.path.getsize(out) > 0, f"--render gave exit code {code}"
+        with e2e.Program(e2e.to_windows_path(sample), exe=exe) as app:
+            app.main_window()
+            app.window(r"^000 stereo_pair\.png")
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    sys.path.insert(0, os.path.dirname(__file__))
+    sys.exit(main())

@@ -1,0 +1,139 @@
+"""lenticular.exe on the command line, without windows: a refused value ends
+it with exit code 2 and its message before any window opens; --render writes
+one PNG per source into a folder, names each source that fails and still
+writes the others, and leaves no file where it cannot write; its pictures
+equal, pixel for pixel, those of the native lenticular-render for the same
+sources and options."""
+
+import contextlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import qor_e2e as e2e
+
+CONVERT = shutil.which("convert-im6.q16") or "convert"
+NATIVE = os.path.join(os.path.dirname(os.path.abspath(e2e.BUILD)), "native", "lenticular-render")
+SAMPLE = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
+
+
+def lenticular(*args, cwd=None):
+    """Runs lenticular.exe to its end: (exit code, stdout, stderr), while
+    watching the display for any window of it."""
+    process = subprocess.Popen(["wine", e2e.EXE, *args], cwd=cwd, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    seen = []
+    while process.poll() is None:
+        seen += e2e.windows_named(".", process.pid)
+    out, err = process.communicate(timeout=60)
+    assert not seen, f"lenticular.exe {' '.join(args)} opened windows"
+    return process.returncode, out, err
+
+
+def win(path):
+    return e2e.to_windows_path(path)
+
+
+def pixels(png):
+    return subprocess.run([CONVERT, png, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+
+
+@contextlib.contextmanager
+def read_only_folder(path):
+    """A folder nothing can be written into, whoever runs the test: root
+    writes into any folder whatever its mode, so a read-only mount serves."""
+    os.mkdir(path)
+    if os.geteuid() != 0:
+        os.chmod(path, 0o555)
+        yield True
+        return
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", path]).returncode == 0
+    try:
+        yield mounted
+    finally:
+        if mounted:
+            subprocess.run(["umount", "-l", path])
+
+
+def check_refusals():
+    code, out, err = lenticular("--width", "2000", "pair.png")
+    assert code == 2, f"exit code {code}"
+    assert err.strip() == "lenticular: --width: expected a whole number from 1 to 1920, got '2000'", err
+    code, out, err = lenticular("--render", "a.png", "-o", "x.png", "--frobnicate")
+    assert code == 2 and "unknown option '--frobnicate'" in err, (code, err)
+    code, out, err = lenticular("--help")
+    assert code == 0 and "--render SOURCE... -o OUT" in out and "--pitch P" in out, (code, out)
+    code, out, _ = lenticular("--version")
+    assert code == 0 and out.startswith("lenticular "), (code, out)
+
+
+def check_folder_of_sources(tmp):
+    sources = os.path.join(tmp, "sources")
+    os.mkdir(sources)
+    left = os.path.join(sources, "left pair.png")
+    shutil.copy(SAMPLE, left)
+    small = os.path.join(sources, "small.png")
+    e2e.run(CONVERT, "-size", "1x4", "xc:red", small)
+    notes = os.path.join(sources, "notes.png")
+    with open(notes, "w") as f:
+        f.write("no picture here")
+    out_dir = os.path.join(tmp, "out")
+    os.mkdir(out_dir)
+    options = ["--pitch", "12.5", "--gap", "1", "--pos", "2", "--bgr", "--normal", "--width", "640"]
+    code, out, err = lenticular("--render", win(SAMPLE), win(notes), win(left), win(small), "-o", win(out_dir),
+                                *options)
+    assert code == 1, f"exit code {code}: {err}"
+    assert f"lenticular: {win(notes)}: not a picture" in err, err
+    assert f"lenticular: {win(small)}: too small for 2 views (1 pixel wide)" in err, err
+    assert sorted(os.listdir(out_dir)) == ["left pair_lenti.png", "stereo_pair_lenti.png"], os.listdir(out_dir)
+    assert f"{win(left)} -> {win(out_dir)}\\left pair_lenti.png (640x480)" in out, out
+
+    # The native command gives the same pictures for the same sources.
+    native_dir = os.path.join(tmp, "native")
+    os.mkdir(native_dir)
+    done = subprocess.run([NATIVE, SAMPLE, left, "-o", native_dir, *options], capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    for name in ("stereo_pair_lenti.png", "left pair_lenti.png"):
+        assert pixels(os.path.join(out_dir, name)) == pixels(os.path.join(native_dir, name)), name
+    plain = os.path.join(tmp, "plain.png")
+    subprocess.run([NATIVE, SAMPLE, "-o", plain], check=True, capture_output=True)
+    code, _, err = lenticular("--render", win(SAMPLE), "-o", win(os.path.join(tmp, "plain-win.png")))
+    assert code == 0, err
+    assert pixels(plain) == pixels(os.path.join(tmp, "plain-win.png")), "the defaults differ between the builds"
+    assert pixels(plain) != pixels(os.path.join(out_dir, "stereo_pair_lenti.png")), "the options changed nothing"
+
+
+def check_unwritable(tmp):
+    missing = os.path.join(tmp, "missing")
+    code, _, err = lenticular("--render", win(SAMPLE), "-o", win(os.path.join(missing, "out.png")))
+    assert code == 1, f"exit code {code}"
+    assert err.strip().endswith(f"cannot write {win(missing)}\\out.png: the folder does not exist"), err
+    assert not os.path.exists(missing)
+    locked = os.path.join(tmp, "locked")
+    with read_only_folder(locked) as ready:
+        if not ready:
+            print("skipped: no read-only folder can be made here")
+            return
+        code, _, err = lenticular("--render", win(SAMPLE), "-o", win(os.path.join(locked, "out.png")))
+        assert code == 1, f"exit code {code}"
+        assert f"cannot write {win(locked)}\\out.png: " in err, err
+        assert os.listdir(locked) == [], os.listdir(locked)
+
+
+def main():
+    assert os.path.exists(NATIVE), f"build the native command first: {NATIVE}"
+    tmp = tempfile.mkdtemp(prefix="qor-e2e-render-")
+    try:
+        check_refusals()
+        check_folder_of_sources(tmp)
+        check_unwritable(tmp)
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    print("3 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    sys.path.insert(0, os.path.dirname(__file__))
+    sys.exit(main())
