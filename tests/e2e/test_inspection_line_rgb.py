@@ -1,0 +1,105 @@
+"""Line(RGB) as a user reaches it: Ctrl+right click on an image opens the
+tools menu, Information -> Line(RGB), a click on a row opens the graph
+window "RGB(Y=row)" of (width + 12) x 128 at the screen's corner, whose
+pixels show the three curves and their labels."""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+import qor_e2e as e2e
+
+WIDTH, HEIGHT = 160, 60
+
+
+def blue(x):
+    return x * 255 // (WIDTH - 1)
+
+
+def write_ramp(path):
+    """Every row: red 255, green 0, blue rising from 0 to 255 left to right."""
+    raw = b"".join(b"\0" + b"".join(bytes((255, 0, blue(x))) for x in range(WIDTH)) for _ in range(HEIGHT))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def crop(png, x0, y0, w, h):
+    convert = shutil.which("convert-im6.q16") or "convert"
+    data = subprocess.run([convert, png, "-crop", f"{w}x{h}+{x0}+{y0}", "+repage", "-depth", "8", "rgb:-"],
+                          capture_output=True, timeout=30, check=True).stdout
+    assert len(data) == w * h * 3, f"crop gave {len(data)} bytes"
+    return [[tuple(data[(y * w + x) * 3:(y * w + x) * 3 + 3]) for x in range(w)] for y in range(h)]
+
+
+def client_origin(window, client_w, client_h):
+    """The screen position of a window's client area, and its frame and
+    caption sizes (the X window is the whole Win32 window)."""
+    x, y, w, h = e2e.geometry(window)
+    frame = (w - client_w) // 2
+    caption = h - client_h - 2 * frame
+    return x + frame, y + frame + caption, frame, caption
+
+
+def main():
+    work = tempfile.mkdtemp(prefix="qor-e2e-profile-")
+    try:
+        picture = os.path.join(work, "ramp.png")
+        write_ramp(picture)
+        with e2e.Program(e2e.to_windows_path(picture)) as app:
+            app.main_window()
+            image = app.window(r"^000 ramp\.png\(100%\)$")
+            time.sleep(0.5)
+            cx, cy, frame, caption = client_origin(image, WIDTH, HEIGHT)
+
+            # Ctrl+right click: the tools menu; Information... is its second
+            # item, Line(RGB) the second of its submenu.
+            e2e.move_pointer(cx + 40, cy + 30)
+            e2e.xdo("keydown", "ctrl")
+            e2e.xdo("click", 3)
+            e2e.xdo("keyup", "ctrl")
+            time.sleep(0.5)
+            e2e.xdo("key", "--delay", 80, "Down", "Down", "Right", "Down", "Return")
+            time.sleep(0.5)
+            row = 20
+            e2e.click(cx + 50, cy + row)
+
+            graph = app.window(rf"^RGB\(Y={row}\)\(100%\)$")
+            time.sleep(0.5)
+            gw, gh = WIDTH + 12, 128
+            x, y, w, h = e2e.geometry(graph)
+            assert (x, y) == (0, 0), f"graph window at {(x, y)}"
+            assert (w, h) == (gw + 2 * frame, gh + caption + 2 * frame), \
+                f"graph window {w}x{h}: its client area is not {gw}x{gh}"
+            shot = app.screenshot(os.path.join(work, "screen.png"))
+            g = crop(shot, frame, frame + caption, gw, gh)
+
+            red, green, blue_ = (255, 0, 0), (0, 255, 0), (0, 0, 255)
+            for i in (10, 80, 150):  # red 255 on the top row, green 0 on the bottom one
+                assert g[0][12 + i] == red, f"R at column {12 + i}: {g[0][12 + i]}"
+                assert g[127][12 + i] == green, f"G at column {12 + i}: {g[127][12 + i]}"
+                by = 127 - blue(i) * 127 // 255
+                assert g[by][12 + i] == blue_, f"B of {blue(i)} at ({12 + i},{by}): {g[by][12 + i]}"
+            labels = {colour: any(g[yy][xx] == colour for yy in range(base - 14, base) for xx in range(2, 10))
+                      for colour, base in ((red, 40), (green, 72), (blue_, 104))}
+            assert all(labels.values()), f"labels R, G, B drawn: {labels}"
+            assert all(g[yy][xx] == (0, 0, 0) for yy in range(50, 60) for xx in range(0, 12)), \
+                "the margin left of the curves is black between the labels"
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.path.insert(0, os.path.dirname(__file__))
+    sys.exit(main())

@@ -1,0 +1,56 @@
+#include "tools/bitmap_font.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+#include "qorlib.h"
+#include "tools/font_table.h"
+#include "tools/pixels.h"
+#include "tools/text_cursor.h"
+
+namespace {
+
+constexpr int LineAdvance = 16;
+
+void NewLine() {
+  TextBaselineY += LineAdvance;
+  TextCursorX = TextLineStartX;
+}
+
+}  // namespace
+
+void FontPutChar(int c) {
+  const int code = c & 0xFF;
+  if (code == '\n') {
+    NewLine();
+    return;
+  }
+  if (code < FontFirstCode || code >= FontFirstCode + FontGlyphCount) return;
+  const uint8_t* glyph = FontGlyphs[code - FontFirstCode];
+  const int top = TextBaselineY - FontCellHeight;
+  for (int i = 0; i < FontCellHeight; ++i) {
+    const unsigned bits = glyph[i];
+    if (!bits) continue;
+    for (int j = 0; j < FontCellWidth; ++j)
+      if (bits & (0x80u >> j)) QOR_SetPixel(TextCursorX + j, top + i, qor_tc);
+  }
+  TextCursorX += FontCellWidth;
+  const int64_t width = static_cast<int64_t>(QOR_CurrentView().width);
+  if (TextCursorX > width - FontCellWidth) NewLine();
+}
+
+void FontPutString(const char* text) {
+  for (const char* p = text; *p; ++p) FontPutChar(static_cast<unsigned char>(*p));
+}
+
+void FontPrintf(const char* format, ...) {
+  char text[FontPrintfCapacity];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  text[sizeof text - 1] = '\0';
+  if (n < 0) text[0] = '\0';
+  FontPutString(text);
+}
