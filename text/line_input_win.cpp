@@ -155,10 +155,7 @@ void QOR_Input(char* buffer) {
     LastLine[length] = L'\0';
     // Cut at a whole character when the ANSI form needs more than 255 bytes.
     WideToAnsi(LastLine, buffer, 256);
-    if (s.logState == 1 && s.logFile) {
-      std::fputs(buffer, s.logFile);
-      std::fputc('\n', s.logFile);
-    }
+    LogTypedLine(index, buffer);
   }
   RestoreStatus();
 }

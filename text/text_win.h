@@ -27,8 +27,9 @@ struct TextSlot {
   HDC windowDC = nullptr;
   HBITMAP backBuffer = nullptr;
   HBITMAP previousBitmap = nullptr;
-  int logState = 0;  // 0 no log, 1 logging, 2 paused
-  FILE* logFile = nullptr;
+  // Written under the log lock (text/text_log_win.cpp), read by either thread.
+  std::atomic<int> logState{0};  // 0 no log, 1 logging, 2 paused
+  FILE* logFile = nullptr;       // open while logState is 1 or 2; only under the log lock
 };
 
 extern TextSlot TextSlots[TextSlotCount];
@@ -68,10 +69,28 @@ void DrawCursorMark(int phase);
 HMENU BuildTextWindowMenu(int index);
 void ShowAbout(int index);
 
-// What the text windows call in the console, the logs and the layout
-// generator.
-void RunCommandConsole();
-void StartLog(int index);
-void StopLog(int index);
-void CopyLogToClipboard(int index);
+// ---------------------------------------------------------------- output to one window
+// Into text window `index`, whichever window is current; nothing for a free
+// slot. The ANSI text is printed and logged as it is; a wide text is drawn as
+// it is and logged in its ANSI form.
+void PrintInto(int index, const char* text);
+void PrintWideInto(int index, const wchar_t* text);
+void PushColourIn(int index, int textColour, int backColour);
+void PopColourIn(int index);
+
+// ---------------------------------------------------------------- the console and the logs
+// 0 for a known command, 1 for "Invalid command".
+int RunCommandConsole();
+// Results as the text window's log commands report them (0 success).
+int StartLog(int index);
+int StopLog(int index);
+int CopyLogToClipboard(int index);
+// What output appends to a logging window: the text as it is, or a typed
+// line and a line feed.
+void LogText(int index, const char* text);
+void LogTypedLine(int index, const char* line);
+// Closes the window's log, if any, and sets its state to 0.
+void CloseLog(int index);
+
+// ---------------------------------------------------------------- Window Info
 void GenerateLayoutSource();

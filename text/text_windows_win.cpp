@@ -25,6 +25,9 @@ void ApplyColours(const TextSlot& s) {
 
 void ClearBuffer(const TextSlot& s) { PatBlt(s.bufferDC, 0, 0, s.width, s.height, PATCOPY); }
 
+// The most ANSI bytes drawn at once: all of one QOR_Printf.
+constexpr int PrintChunkBytes = 4095;
+
 // Prints a run of characters at the cursor of one slot.
 struct SlotPrinter {
   int index;
@@ -40,6 +43,27 @@ struct SlotPrinter {
     ScrollIfNeeded(index);
   }
 };
+
+// Draws UTF-16 text at the slot's cursor, then lets the window repaint.
+void DrawAtCursor(int index, const wchar_t* wide, int units) {
+  TextSlot& s = TextSlots[index];
+  SlotPrinter printer{index, wide};
+  s.cursorX = LayOutText(wide, units, s.cursorX, s.width, s.charWidth, printer);
+  InvalidateRect(s.window, nullptr, FALSE);
+  PumpDialogMessages();
+}
+
+// Bytes of the longest run of whole characters from `text` that has at most
+// `limit` bytes.
+int WholeCharactersWithin(const char* text, int limit) {
+  int n = 0;
+  while (text[n]) {
+    const int step = IsDBCSLeadByte(static_cast<BYTE>(text[n])) && text[n + 1] ? 2 : 1;
+    if (n + step > limit) break;
+    n += step;
+  }
+  return n;
+}
 
 }  // namespace
 
@@ -119,7 +143,7 @@ int QOR_OpenTextWindow(int index, int x, int y, int width, int height) {
     s.savedText[i] = s.textColour;
     s.savedBack[i] = s.backColour;
   }
-  s.logState = 0;
+  CloseLog(index);  // a stream left from an earlier window of this slot
   s.used = 1;
   RebuildEdgeList();
   UpdateWindow(s.window);
@@ -148,6 +172,7 @@ int QOR_CloseTextWindow(int index) {
   if (!IsTextWindow(index)) return 1;
   TextSlot& s = TextSlots[index];
   s.used = 0;
+  CloseLog(index);
   if (CurrentTextWindow == index) {
     for (int i = 0; i < TextSlotCount; ++i) {
       if (IsTextWindow(i)) {
@@ -179,7 +204,6 @@ int ScrollIfNeeded(int index) {
 void QOR_Printf(const char* format, ...) {
   const int index = CurrentTextWindow;
   if (!IsTextWindow(index)) return;
-  TextSlot& s = TextSlots[index];
 
   // Longer output is cut to the buffer; a double-byte character split by
   // the cut is dropped whole.
@@ -195,15 +219,36 @@ void QOR_Printf(const char* format, ...) {
     const char* last = CharPrevA(text, text + length);
     if (last == text + length - 1 && IsDBCSLeadByte(static_cast<BYTE>(*last))) text[length - 1] = '\0';
   }
-  wchar_t wide[4096];
-  const int units = AnsiToWide(text, wide, 4096);
+  PrintInto(index, text);
+}
 
-  if (s.logState == 1 && s.logFile) std::fputs(text, s.logFile);
+void PrintInto(int index, const char* text) {
+  // Long texts go in pieces of whole characters; the pump after each piece
+  // may close the window.
+  while (IsTextWindow(index)) {
+    const int bytes = WholeCharactersWithin(text, PrintChunkBytes);
+    char part[PrintChunkBytes + 1];
+    const char* piece = text;
+    if (text[bytes]) {
+      CopyMemory(part, text, static_cast<SIZE_T>(bytes));
+      part[bytes] = '\0';
+      piece = part;
+    }
+    wchar_t wide[PrintChunkBytes + 1];
+    const int units = AnsiToWide(piece, wide, PrintChunkBytes + 1);
+    LogText(index, piece);
+    DrawAtCursor(index, wide, units);
+    text += bytes;
+    if (!*text || bytes == 0) return;
+  }
+}
 
-  SlotPrinter printer{index, wide};
-  s.cursorX = LayOutText(wide, units, s.cursorX, s.width, s.charWidth, printer);
-  InvalidateRect(s.window, nullptr, FALSE);
-  PumpDialogMessages();
+void PrintWideInto(int index, const wchar_t* text) {
+  if (!IsTextWindow(index)) return;
+  char ansi[PrintChunkBytes + 1];
+  WideToAnsi(text, ansi, PrintChunkBytes + 1);
+  LogText(index, ansi);
+  DrawAtCursor(index, text, lstrlenW(text));
 }
 
 void QOR_ClearTextWindow() {
@@ -213,11 +258,14 @@ void QOR_ClearTextWindow() {
   ClearBuffer(s);
   s.cursorX = s.cursorY = 0;
   InvalidateRect(s.window, nullptr, FALSE);
-  if (s.logState == 1 && s.logFile) std::fputc('\n', s.logFile);
+  LogText(index, "\n");
 }
 
-void QOR_PushColor(int textColour, int backColour) {
-  const int index = CurrentTextWindow;
+void QOR_PushColor(int textColour, int backColour) { PushColourIn(CurrentTextWindow, textColour, backColour); }
+
+void QOR_PopColor() { PopColourIn(CurrentTextWindow); }
+
+void PushColourIn(int index, int textColour, int backColour) {
   if (!IsTextWindow(index)) return;
   TextSlot& s = TextSlots[index];
   for (int i = 7; i > 0; --i) {
@@ -231,8 +279,7 @@ void QOR_PushColor(int textColour, int backColour) {
   ApplyColours(s);
 }
 
-void QOR_PopColor() {
-  const int index = CurrentTextWindow;
+void PopColourIn(int index) {
   if (!IsTextWindow(index)) return;
   TextSlot& s = TextSlots[index];
   s.textColour = s.savedText[0];

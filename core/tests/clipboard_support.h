@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 // Opens the clipboard, waiting up to a second for another holder.
 inline bool OpenClipboardForTest() {
@@ -45,3 +47,42 @@ inline std::string ClipboardTextForTest() {
   CloseClipboard();
   return text;
 }
+
+// Holds the clipboard open on a thread of its own, as another program would:
+// with a window of its own (Wine lets a second opener without a window in
+// while the holder has none either; Windows does not). It lets go after
+// `ms`, or at release() or destruction.
+class ClipboardHolder {
+ public:
+  explicit ClipboardHolder(DWORD ms = INFINITE) : release_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    thread_ = std::thread([this, ms] {
+      HWND window = CreateWindowExW(0, L"STATIC", L"holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    nullptr, nullptr);
+      if (window && OpenClipboard(window)) {
+        opened_ = 1;
+        WaitForSingleObject(release_, ms);
+        CloseClipboard();
+      } else {
+        opened_ = -1;
+      }
+      if (window) DestroyWindow(window);
+    });
+    while (opened_.load() == 0) Sleep(1);
+  }
+  ~ClipboardHolder() {
+    release();
+    CloseHandle(release_);
+  }
+  ClipboardHolder(const ClipboardHolder&) = delete;
+  ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+  bool opened() const { return opened_.load() == 1; }
+  void release() {
+    SetEvent(release_);
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  HANDLE release_;
+  std::atomic<int> opened_{0};
+  std::thread thread_;
+};

@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "clipboard_support.h"
@@ -15,34 +13,6 @@
 #include "framework_fixture.h"
 
 namespace {
-
-// Holds the clipboard open on a thread of its own for `ms`, as another
-// program would: with a window of its own. (Wine lets a second opener without
-// a window in while the holder has none either; Windows does not.)
-class ClipboardHolder {
- public:
-  explicit ClipboardHolder(DWORD ms) {
-    thread_ = std::thread([this, ms] {
-      HWND window = CreateWindowExW(0, L"STATIC", L"holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                    nullptr, nullptr);
-      if (window && OpenClipboard(window)) {
-        opened_ = 1;
-        Sleep(ms);
-        CloseClipboard();
-      } else {
-        opened_ = -1;
-      }
-      if (window) DestroyWindow(window);
-    });
-    while (opened_.load() == 0) Sleep(1);
-  }
-  ~ClipboardHolder() { thread_.join(); }
-  bool opened() const { return opened_.load() == 1; }
-
- private:
-  std::atomic<int> opened_{0};
-  std::thread thread_;
-};
 
 class ClipboardHelperIsolated : public ::testing::Test {
  protected:

@@ -1,0 +1,100 @@
+"""A person uses the composer's text window: Ctrl+W puts the layout's source
+on the clipboard (read from X with xclip, as another program would paste
+it); Start Log from the popup menu, then Space, "help" and Enter run the
+command console, whose command list lands in the log, and Ctrl+C copies the
+log."""
+
+import glob
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+import qor_e2e as e2e  # noqa: E402
+
+BUTTONS = ["pitch-", "pitch+", "pitch-0.01", "pitch+0.01", "pitch-0.001", "pitch+0.001", "break", "cap",
+           "pic-", "pic+", "view-", "view+", "AA", "reverse", "stable", "Beta"]
+FIELDS = ["Width", "Height", "Pic_num", "View_num", "Pitch"]
+
+START_UP_SOURCE = "".join(
+    "\t" + line + "\n" for line in
+    ["// QORLIB --- Automatic Source Generator",
+     "// [Text Window]",
+     "QOR_OpenTextWindow(0,0,0,198,198);",
+     "// [Input Box]",
+     "QOR_OpenInputBox(422,0,5);",
+     "QOR_ResizeInputBox(80,70);"]
+    + [f'QOR_SetInputBoxTitle({i},"{t}");' for i, t in enumerate(FIELDS)]
+    + ["// [Button Box]",
+       "QOR_OpenButtonBox(206,0,2,8);",
+       "QOR_ResizeButtonBox(208,244);"]
+    + [f'QOR_SetButtonBoxTitle({i},"{t}");' for i, t in enumerate(BUTTONS)]
+    + ["QOR_SetForeground(QORMAINWINDOW);"])
+
+HELP_LOG = "Cmd>help\nCommand list:exit help start ver color\n"
+
+
+def set_clipboard(text):
+    # xclip keeps serving the selection in the background until someone
+    # else takes it.
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text, text=True, timeout=10, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def clipboard():
+    out = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, text=True, timeout=10)
+    return out.stdout if out.returncode == 0 else None
+
+
+def clipboard_becomes(expected, what):
+    last = [None]
+
+    def check():
+        last[0] = clipboard()
+        return last[0] == expected
+    try:
+        e2e.wait_until(check, timeout=10, interval=0.2, what=what)
+    except TimeoutError:
+        raise AssertionError(f"{what}: the clipboard holds {last[0]!r}, expected {expected!r}")
+
+
+def main():
+    with e2e.Program() as app:
+        main_window = app.main_window()
+        text = app.window("^TextWindow 0$")
+
+        set_clipboard("before Window Info")
+        app.key(text, "ctrl+w")
+        clipboard_becomes(START_UP_SOURCE, "Window Info's source")
+        assert START_UP_SOURCE.count("\n") == 31
+
+        # Start Log: the popup's fourth item (the separator is skipped).
+        x, y, w, h = e2e.geometry(text)
+        app.activate(text)
+        app.click(x + w // 2, y + h // 2, button=3)
+        time.sleep(0.5)
+        e2e.xdo("key", "--delay", 80, "Down", "Down", "Down", "Down", "Return")
+        e2e.wait_until(lambda: glob.glob(os.path.join(app.cwd, "QORLIB?0.LOG")), timeout=5,
+                       what="the log file")
+
+        app.key(text, "space")
+        time.sleep(0.3)
+        e2e.xdo("type", "--delay", 60, "help")
+        e2e.xdo("key", "Return")
+        time.sleep(0.5)
+        app.key(text, "ctrl+c")
+        clipboard_becomes(HELP_LOG, "the copied log")
+
+        app.key(main_window, "x")
+        assert app.wait_exit(10) == 0
+        log = glob.glob(os.path.join(app.cwd, "QORLIB?0.LOG"))[0]
+        with open(log, "rb") as f:
+            logged = f.read()
+        assert logged == HELP_LOG.replace("\n", "\r\n").encode(), f"the log holds {logged!r}"
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
