@@ -34,6 +34,14 @@ def run(*args, timeout=20, check=True):
     return out.stdout
 
 
+CONVERT = shutil.which("convert-im6.q16") or "convert"  # ImageMagick's, not a stand-in
+
+
+def picture_pixels(path):
+    """A picture file's pixels as 8-bit RGB triples, top-down rows."""
+    return subprocess.run([CONVERT, path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+
+
 def xdo(*args, timeout=20, check=True):
     return run("xdotool", *[str(a) for a in args], timeout=timeout, check=check)
 

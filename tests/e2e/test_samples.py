@@ -3,18 +3,14 @@ gives the committed stereo pair and pitch calibration pair, pixel for pixel."""
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
 import qor_e2e as e2e
 
-CONVERT = shutil.which("convert-im6.q16") or "convert"
+pixels = e2e.picture_pixels
+
 GENERATOR = os.path.join(e2e.BUILD, "make_stereo_pair_win.exe")
-
-
-def pixels(png):
-    return subprocess.run([CONVERT, png, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
 
 
 def main():

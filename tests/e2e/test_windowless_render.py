@@ -14,7 +14,8 @@ import tempfile
 
 import qor_e2e as e2e
 
-CONVERT = shutil.which("convert-im6.q16") or "convert"
+pixels = e2e.picture_pixels
+
 NATIVE = os.path.join(os.path.dirname(os.path.abspath(e2e.BUILD)), "native", "lenticular-render")
 SAMPLE = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
 
@@ -34,10 +35,6 @@ def lenticular(*args, cwd=None):
 
 def win(path):
     return e2e.to_windows_path(path)
-
-
-def pixels(png):
-    return subprocess.run([CONVERT, png, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
 
 
 @contextlib.contextmanager
@@ -75,7 +72,7 @@ def check_folder_of_sources(tmp):
     left = os.path.join(sources, "left pair.png")
     shutil.copy(SAMPLE, left)
     small = os.path.join(sources, "small.png")
-    e2e.run(CONVERT, "-size", "1x4", "xc:red", small)
+    e2e.run(e2e.CONVERT, "-size", "1x4", "xc:red", small)
     notes = os.path.join(sources, "notes.png")
     with open(notes, "w") as f:
         f.write("no picture here")
