@@ -230,7 +230,10 @@ TEST_F(ImageSlotsTest, AFailedResizeKeepsTheOldImage) {
   });
 }
 
-TEST_F(ImageSlotsTest, UpdatePutsTheBufferOnTheScreen) {
+// Reads the screen back: runs alone, since other tests' windows share the display.
+class ImageScreenSerial : public ImageSlotsTest {};
+
+TEST_F(ImageScreenSerial, UpdatePutsTheBufferOnTheScreen) {
   AsUserMain([] {
     constexpr int W = 160, H = 120;
     ASSERT_EQ(QOR_CreateImage(0, "screen", 300, 200, W, H, 100), 0);

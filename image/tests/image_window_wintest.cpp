@@ -401,8 +401,9 @@ TEST_F(ImageCommands, ADroppedPictureLoadsIntoItsWindowOnly) {
   auto drop = [&](HWND window, const std::vector<std::wstring>& names) {
     HDROP block = MakeDrop(names);
     PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+    // The handler may serve sent messages while it loads: wait for its end, the block finished.
+    EXPECT_TRUE(WaitFor([&] { return GlobalSize(block) == 0; }, 5000)) << "the drop block was never finished";
     Settle();
-    EXPECT_EQ(GlobalSize(block), 0u) << "the drop block was finished";
   };
   drop(WindowOf(1), {red, green, green});
   EXPECT_EQ(PixelOf(1, 0, 0), 0xFF0000u);

@@ -62,10 +62,17 @@ def main():
                 e2e.xdo("key", "--delay", 60, *(["Escape"] * opened))
                 e2e.wait_until(lambda: not (visible_windows() - base), what="the menus to close")
                 checks += 1
-            time.sleep(0.3)
-            after = app.screenshot(os.path.join(work, "after.png"))
-            assert [e2e.pixel(after, ox + px, oy + py) for px, py in samples] == colours, \
-                "the picture changed although no menu item was chosen"
+            # The window repaints where the menus were once the worker takes its messages.
+            after = os.path.join(work, "after.png")
+
+            def shown():
+                app.screenshot(after)
+                return [e2e.pixel(after, ox + px, oy + py) for px, py in samples]
+            try:
+                e2e.wait_until(lambda: shown() == colours, timeout=5, interval=0.3, what="the picture as it was")
+            except TimeoutError:
+                raise AssertionError(f"the picture changed although no menu item was chosen: "
+                                     f"{shown()} instead of {colours}")
             checks += 1
 
             # Ctrl+wheel towards the user zooms in, Ctrl+keypad + once more.
