@@ -6,7 +6,6 @@ pixels show the three curves and their labels."""
 import os
 import shutil
 import struct
-import subprocess
 import sys
 import tempfile
 import time
@@ -33,12 +32,14 @@ def write_ramp(path):
                 chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
-def crop(png, x0, y0, w, h):
-    convert = shutil.which("convert-im6.q16") or "convert"
-    data = subprocess.run([convert, png, "-crop", f"{w}x{h}+{x0}+{y0}", "+repage", "-depth", "8", "rgb:-"],
-                          capture_output=True, timeout=30, check=True).stdout
-    assert len(data) == w * h * 3, f"crop gave {len(data)} bytes"
-    return [[tuple(data[(y * w + x) * 3:(y * w + x) * 3 + 3]) for x in range(w)] for y in range(h)]
+def client_pixels(png, width, left, top, w, h):
+    """Rows of (r, g, b) of a w x h rectangle at (left, top) of a picture
+    `width` pixels wide."""
+    data = e2e.picture_pixels(png)
+
+    def at(x, y):
+        return tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3])
+    return [[at(left + x, top + y) for x in range(w)] for y in range(h)]
 
 
 def client_origin(window, client_w, client_h):
@@ -80,8 +81,8 @@ def main():
             assert (x, y) == (0, 0), f"graph window at {(x, y)}"
             assert (w, h) == (gw + 2 * frame, gh + caption + 2 * frame), \
                 f"graph window {w}x{h}: its client area is not {gw}x{gh}"
-            shot = app.screenshot(os.path.join(work, "screen.png"))
-            g = crop(shot, frame, frame + caption, gw, gh)
+            shot = app.screenshot(os.path.join(work, "graph.png"), graph)
+            g = client_pixels(shot, w, frame, frame + caption, gw, gh)
 
             red, green, blue_ = (255, 0, 0), (0, 255, 0), (0, 0, 255)
             for i in (10, 80, 150):  # red 255 on the top row, green 0 on the bottom one
