@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <type_traits>
 #include <vector>
 
 #include "qorlib.h"
@@ -63,15 +62,38 @@ inline void WriteColumn(const ColumnTargets& t, int dx, int colour, int band) {
   }
 }
 
+// One output row from a row of sub-pixel values: pixel x takes red from
+// t[3x], green from t[3x + 1] and blue from t[3x + 2], and is stored once.
+void ComposeRow(const uint32_t* t, uint32_t* out, int width) {
+  for (int x = 0; x < width; ++x)
+    out[x] = (t[3 * x] & 0xFF0000u) | (t[3 * x + 1] & 0x00FF00u) | (t[3 * x + 2] & 0x0000FFu);
+}
+
+// The output image when a fast render may write it whole: 32-bit and of the
+// size rendered, with a 32-bit working image.
+bool RowsFit(const ComposerState& s) {
+  return IsImage32(WorkSlot) && IsImage32(OutputSlot) && QOR_GetImageWidth(OutputSlot) == s.width &&
+         QOR_GetImageHeight(OutputSlot) == s.height && s.width >= 1 && s.height >= 3;
+}
+
 }  // namespace
+
+void ReplaySelectionPairs(int first, int second, long long pairs) {
+  for (long long k = 0; k < std::min(pairs, 4LL); ++k) {
+    QOR_SelectImage(first);
+    QOR_SelectImage(second);
+  }
+}
+
+void LeavePenAt(int x, int y) { QOR_SetPixel(x, y, QOR_GetPixel(x, y)); }
 
 int BlendColours(int a, int b, double t) { return Blend(a, b, t); }
 
 void WriteSubpixelColumn(int s, int colour, int band) { WriteColumn(TargetsOf(s), 0, colour, band); }
 
-StableColumns::StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset)
-    : P_(pitch / viewNum), B_(P_), R_(pitch), viewNum_(viewNum),
-      subpixels_(subpixels), offset_(firstWrittenOffset), v_(viewNum) {}
+StableColumns::StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset, int shownSubpixels)
+    : P_(pitch / viewNum), B_(P_), R_(pitch), viewNum_(viewNum), subpixels_(subpixels), offset_(firstWrittenOffset),
+      shown_(shownSubpixels < 0 ? subpixels : shownSubpixels), v_(viewNum) {}
 
 bool StableColumns::Next(StableColumn& out) {
   if (viewNum_ < 1) return false;
@@ -85,7 +107,7 @@ bool StableColumns::Next(StableColumn& out) {
   }
   // Columns whose every sub-pixel lies right of the row change nothing, and
   // neither do the ones after them.
-  if (d_ + offset_ >= subpixels_) return false;
+  if (d_ + offset_ >= shown_) return false;
   out = StableColumn{static_cast<int>(d_), v_, c_, width_, R_, blend_, f_};
   ++d_;
   blend_ = false;
@@ -126,7 +148,8 @@ namespace {
 // One column of the lens walk, as every band samples and writes it.
 struct Planned {
   long long x0;           // sample column on band 0
-  ColumnTargets targets;  // of the written sub-pixel column on band 0
+  long long subpixel;     // the written sub-pixel column on band 0
+  ColumnTargets targets;  // where it lands on each of the band's rows
   double f;
   bool blend, noSample, gapped;
 };
@@ -139,6 +162,95 @@ std::vector<int> StablePrevious;
 // land in whatever image is current: the source, or the other of the two.
 bool BothImagesInUse() { return QOR_ImageInUse(WorkSlot) && QOR_ImageInUse(OutputSlot); }
 
+// The stable renderer along rows. Within a band, output sub-pixel c of
+// pixel x on row 3i + m shows the last column written to band-relative
+// sub-pixel 3(x - i) + c - m, or black: the band's columns go into a row of
+// sub-pixel values, from which the band's three rows are composed.
+struct StableRows {
+  std::vector<int32_t> sampleColumn;  // on band 0; stays outside for every band when it is
+  std::vector<int32_t> target;        // index into `subpixels`, or -1 when never shown
+  std::vector<int32_t> blended, gapped;
+  std::vector<double> blendFraction;
+  std::vector<uint32_t> samples, subpixels;
+};
+StableRows Rows;
+
+// False, having written nothing, when no column writes a pixel (the pen then
+// stays where the clearing left it): the per-pixel path does it then.
+bool RenderStableAlongRows(const ComposerState& s, const std::vector<Planned>& plan, int bands) {
+  const int W = s.width, n = static_cast<int>(plan.size());
+  const int last = bands - 1;
+  int penX = -1, penY = 0;
+  for (int p = n - 1; p >= 0 && penX < 0; --p)
+    for (int m = 2; m >= 0; --m)
+      if (plan[p].targets.x[m] + last >= 0) {
+        penX = plan[p].targets.x[m] + last;
+        penY = 3 * last + m;
+        break;
+      }
+  if (penX < 0) return false;
+
+  // Band i reads sub-pixel values from 3 (bands - 1 - i) + 2 on; band-relative
+  // sub-pixel q is at q + offset.
+  const int offset = 3 * bands + 2;
+  StableRows& r = Rows;
+  r.sampleColumn.resize(static_cast<size_t>(n));
+  r.target.resize(static_cast<size_t>(n));
+  r.blended.clear();
+  r.gapped.clear();
+  r.blendFraction.clear();
+  const long long lowest = -3LL * bands, highest = QOR_GetImageWidth(WorkSlot);
+  bool inOrder = true;  // targets follow the columns one by one
+  for (int p = 0; p < n; ++p) {
+    const Planned& c = plan[p];
+    r.sampleColumn[p] = static_cast<int32_t>(c.noSample ? lowest : std::clamp(c.x0, lowest, highest));
+    const long long q = c.subpixel + offset;
+    r.target[p] = q >= 0 && q < offset + 3LL * W ? static_cast<int32_t>(q) : -1;
+    inOrder = inOrder && r.target[p] == r.target[0] + p;
+    if (c.blend) {
+      r.blended.push_back(p);
+      r.blendFraction.push_back(c.f);
+    }
+    if (c.gapped) r.gapped.push_back(p);
+  }
+  r.subpixels.assign(static_cast<size_t>(offset) + 3 * static_cast<size_t>(W), 0);
+  inOrder = inOrder && r.target[0] >= 0 && r.target[n - 1] >= 0;
+  if (!inOrder) r.samples.resize(static_cast<size_t>(n));
+
+  for (int i = 0; i < bands; ++i) {
+    const QOR_Row32 in = QOR_GetImageRow32(WorkSlot, 3 * i);
+    const uint32_t inWidth = static_cast<uint32_t>(in.width);
+    uint32_t* out = inOrder ? r.subpixels.data() + r.target[0] : r.samples.data();
+    for (int p = 0; p < n; ++p) {
+      const uint32_t x = static_cast<uint32_t>(r.sampleColumn[p] + 3 * i);
+      out[p] = x < inWidth ? in.pixels[x] : 0;
+    }
+    // A blended column mixes its sample with the one before it, unblended:
+    // from the right, so that each still finds that one as it was read.
+    for (int k = static_cast<int>(r.blended.size()) - 1; k >= 0; --k) {
+      const int p = r.blended[k];
+      out[p] = static_cast<uint32_t>(
+          Blend(static_cast<int>(out[p]), p > 0 ? static_cast<int>(out[p - 1]) : 0, r.blendFraction[k]));
+    }
+    for (int p : r.gapped) out[p] = 0;
+    if (!inOrder)
+      for (int p = 0; p < n; ++p)
+        if (r.target[p] >= 0) r.subpixels[r.target[p]] = out[p];
+    for (int m = 0; m < 3; ++m)
+      ComposeRow(r.subpixels.data() + offset - 3 * i - m, QOR_GetImageRow32(OutputSlot, 3 * i + m).pixels, W);
+  }
+  for (int y = 3 * bands; y < s.height; ++y) {
+    const QOR_Row32 row = QOR_GetImageRow32(OutputSlot, y);
+    std::fill(row.pixels, row.pixels + row.width, 0u);
+  }
+
+  // What the clearing and the per-pixel path's selections and writes leave.
+  QOR_SelectImage(OutputSlot);
+  ReplaySelectionPairs(WorkSlot, OutputSlot, static_cast<long long>(bands) * n);
+  LeavePenAt(penX, penY);
+  return true;
+}
+
 }  // namespace
 
 void RenderStable(const ComposerState& s, int workWidth) {
@@ -147,14 +259,11 @@ void RenderStable(const ComposerState& s, int workWidth) {
   const int W = s.width, bands = std::max(0, s.height / 3);
   const int subpixels = W > 0 ? 3 * W : 0;
 
-  QOR_SelectImage(OutputSlot);
-  FillBox(0, 0, QOR_GetImageWidth(OutputSlot), QOR_GetImageHeight(OutputSlot), 0, 0);
-
   std::vector<Planned>& plan = StablePlan;
   plan.clear();
   const int half = s.view_num / 2;
   const bool normal = s.lenticularNormal == 1;
-  StableColumns columns(s.pitch, s.view_num, subpixels, half + std::min(0, s.pos));
+  StableColumns columns(s.pitch, s.view_num, subpixels, half + std::min(0, s.pos), 3 * QOR_GetImageWidth(OutputSlot));
   StableColumn col;
   while (columns.Next(col)) {
     Planned p{};
@@ -168,10 +277,14 @@ void RenderStable(const ComposerState& s, int workWidth) {
       p.x0 = col.d + col.v * VW;
     }
     p.gapped = col.c < s.gap;
-    p.targets = TargetsOf(static_cast<long long>(half) + col.d + (col.v != 0 ? s.pos : 0));
+    p.subpixel = static_cast<long long>(half) + col.d + (col.v != 0 ? s.pos : 0);
+    p.targets = TargetsOf(p.subpixel);
     plan.push_back(p);
   }
+  if (bands >= 1 && RowsFit(s) && RenderStableAlongRows(s, plan, bands)) return;
 
+  QOR_SelectImage(OutputSlot);
+  FillBox(0, 0, QOR_GetImageWidth(OutputSlot), QOR_GetImageHeight(OutputSlot), 0, 0);
   std::vector<int>& previous = StablePrevious;
   previous.assign(static_cast<size_t>(bands), 0);
   auto sampleAndWrite = [&](const Planned& p, int i) {
@@ -183,22 +296,11 @@ void RenderStable(const ComposerState& s, int workWidth) {
     QOR_SelectImage(OutputSlot);
     WriteColumn(p.targets, i, out, i);
   };
-  if (IsImage32(WorkSlot) && IsImage32(OutputSlot)) {
-    // A band reads only the working image, depends only on its own earlier
-    // samples and writes only its own three rows: band after band, along the
-    // rows, gives the same calls, pixels and last write as column by column,
-    // and stays in the cache.
-    for (int i = 0; i < bands; ++i)
-      for (const Planned& p : plan) {
-        AssumeImage32(WorkSlot);
-        AssumeImage32(OutputSlot);
-        sampleAndWrite(p, i);
-      }
-  } else {
-    // Reads and writes may then meet in one image: keep the column order.
-    for (const Planned& p : plan)
-      for (int i = 0; i < bands; ++i) sampleAndWrite(p, i);
-  }
+  // A band reads only the working image, depends only on its own earlier
+  // samples and writes only its own three rows: band after band gives the
+  // same pixels, selections and last write as column after column.
+  for (int i = 0; i < bands; ++i)
+    for (const Planned& p : plan) sampleAndWrite(p, i);
 }
 
 namespace {
@@ -208,8 +310,68 @@ struct BetaTables {
   std::vector<unsigned char> isBoundary;
   std::vector<double> boundaryFraction;
   std::vector<uint32_t> X, Y, Z;
+  // Along rows: each position's view block as a working column, and the
+  // boundaries of the band's positions.
+  std::vector<uint32_t> viewColumn;
+  std::vector<int> boundaries;
+  std::vector<uint32_t> samples;
 };
 BetaTables Beta;
+
+// The Beta renderer along rows. Sub-pixel c of pixel x on row 3i + m shows
+// channel c of the band's sample at position 3x + c - m (black before 0):
+// the band's samples go into one row, from which its three rows are composed.
+void RenderBetaAlongRows(const ComposerState& s, int bands) {
+  BetaTables& t = Beta;
+  const int W = s.width, subpixels = 3 * W, N = static_cast<int>(t.viewIndex.size());
+  const uint32_t inWidth = static_cast<uint32_t>(QOR_GetImageWidth(WorkSlot));
+  // A view's block at or beyond the working image's end stays beyond it for
+  // every position of a band.
+  t.viewColumn.resize(static_cast<size_t>(N));
+  for (int j = 0; j < N; ++j)
+    t.viewColumn[j] = static_cast<uint32_t>(std::min<long long>(3LL * t.viewIndex[j] * W, inWidth));
+  t.boundaries.clear();
+  for (int l = 0; l < subpixels; ++l)
+    if (t.isBoundary[l]) t.boundaries.push_back(l);
+  // Two black samples before position 0, for the rows below the band's top.
+  t.samples.assign(static_cast<size_t>(subpixels) + 2, 0);
+  uint32_t* S = t.samples.data() + 2;
+
+  bool pending = false;
+  int saved = 0;
+  double savedFraction = 0;
+  for (int i = 0; i < bands; ++i) {
+    const uint32_t* views = t.viewColumn.data() + 3 * (bands - i);
+    const QOR_Row32 in = QOR_GetImageRow32(WorkSlot, 3 * i);
+    const uint32_t width = in.pixels ? inWidth : 0;
+    for (int l = 0; l < subpixels; ++l) {
+      const uint32_t x = static_cast<uint32_t>(l) + views[l];
+      S[l] = x < width ? in.pixels[x] : 0;
+    }
+    // Each sample after a boundary is blended with the one before it as
+    // that one came out: from the left.
+    if (pending) S[0] = static_cast<uint32_t>(Blend(static_cast<int>(S[0]), saved, savedFraction));
+    for (int b : t.boundaries)
+      if (b + 1 < subpixels)
+        S[b + 1] = static_cast<uint32_t>(Blend(static_cast<int>(S[b + 1]), static_cast<int>(S[b]), t.boundaryFraction[b]));
+    pending = t.isBoundary[subpixels - 1] != 0;
+    if (pending) {
+      saved = static_cast<int>(S[subpixels - 1]);
+      savedFraction = t.boundaryFraction[subpixels - 1];
+    }
+    for (int m = 0; m < 3; ++m) ComposeRow(S - m, QOR_GetImageRow32(OutputSlot, 3 * i + m).pixels, W);
+  }
+
+  // What the per-pixel path's selections and writes leave: per band, the
+  // working image for every position, then the output image.
+  const int replayed = std::min(bands, 4);
+  if (bands > replayed) QOR_SelectImage(OutputSlot);
+  for (int i = 0; i < replayed; ++i) {
+    for (int l = 0; l < std::min(subpixels, 9); ++l) QOR_SelectImage(WorkSlot);
+    QOR_SelectImage(OutputSlot);
+  }
+  LeavePenAt(W - 1, 3 * bands - 1);
+}
 
 }  // namespace
 
@@ -241,6 +403,11 @@ void RenderBeta(const ComposerState& s) {
     }
   }
 
+  const int bands = H / 3;
+  if (bands >= 1 && RowsFit(s)) {
+    RenderBetaAlongRows(s, bands);
+    return;
+  }
   const int subpixels = 3 * W;
   // Y[0], Z[0] and Z[1] are never written and must stay 0.
   t.X.assign(static_cast<size_t>(subpixels) + 3, 0);
@@ -253,52 +420,42 @@ void RenderBeta(const ComposerState& s) {
   bool pending = false;
   int saved = 0;
   double savedFraction = 0;
-  const int bands = H / 3;
-  auto run = [&](auto both32) {
-    for (int i = 0; i < bands; ++i) {
-      const int* views = t.viewIndex.data() + 3 * (bands - i);
-      const int row = 3 * i;
-      auto take = [&](int l) {
-        if constexpr (both32) {
-          AssumeImage32(WorkSlot);
-          AssumeImage32(OutputSlot);
-        }
-        QOR_SelectImage(WorkSlot);
-        int sample = SampleAt(l + 3LL * views[l] * W, row);
-        if (pending) {
-          sample = Blend(sample, saved, savedFraction);
-          pending = false;
-        }
-        if (t.isBoundary[l]) {
-          pending = true;
-          savedFraction = t.boundaryFraction[l];
-          saved = sample;
-        }
-        return static_cast<uint32_t>(sample);
-      };
-      // Sub-pixel l of the top row takes channel l mod 3 of its sample; the
-      // rows below take the next channels one sub-pixel further right.
-      for (int l = 0; l < subpixels; l += 3) {
-        const uint32_t s0 = take(l), s1 = take(l + 1), s2 = take(l + 2);
-        X[l] = s0 & 0xFF0000u;
-        Y[l + 1] = s0 & 0x00FF00u;
-        Z[l + 2] = s0 & 0x0000FFu;
-        X[l + 1] = s1 & 0x00FF00u;
-        Y[l + 2] = s1 & 0x0000FFu;
-        Z[l + 3] = s1 & 0xFF0000u;
-        X[l + 2] = s2 & 0x0000FFu;
-        Y[l + 3] = s2 & 0xFF0000u;
-        Z[l + 4] = s2 & 0x00FF00u;
+  for (int i = 0; i < bands; ++i) {
+    const int* views = t.viewIndex.data() + 3 * (bands - i);
+    const int row = 3 * i;
+    auto take = [&](int l) {
+      QOR_SelectImage(WorkSlot);
+      int sample = SampleAt(l + 3LL * views[l] * W, row);
+      if (pending) {
+        sample = Blend(sample, saved, savedFraction);
+        pending = false;
       }
-      if constexpr (both32) AssumeImage32(OutputSlot);
-      QOR_SelectImage(OutputSlot);
-      for (int m = 0; m < W; ++m) {
-        QOR_SetPixel(m, row, static_cast<int>(X[3 * m] | X[3 * m + 1] | X[3 * m + 2]));
-        QOR_SetPixel(m, row + 1, static_cast<int>(Y[3 * m] | Y[3 * m + 1] | Y[3 * m + 2]));
-        QOR_SetPixel(m, row + 2, static_cast<int>(Z[3 * m] | Z[3 * m + 1] | Z[3 * m + 2]));
+      if (t.isBoundary[l]) {
+        pending = true;
+        savedFraction = t.boundaryFraction[l];
+        saved = sample;
       }
+      return static_cast<uint32_t>(sample);
+    };
+    // Sub-pixel l of the top row takes channel l mod 3 of its sample; the
+    // rows below take the next channels one sub-pixel further right.
+    for (int l = 0; l < subpixels; l += 3) {
+      const uint32_t s0 = take(l), s1 = take(l + 1), s2 = take(l + 2);
+      X[l] = s0 & 0xFF0000u;
+      Y[l + 1] = s0 & 0x00FF00u;
+      Z[l + 2] = s0 & 0x0000FFu;
+      X[l + 1] = s1 & 0x00FF00u;
+      Y[l + 2] = s1 & 0x0000FFu;
+      Z[l + 3] = s1 & 0xFF0000u;
+      X[l + 2] = s2 & 0x0000FFu;
+      Y[l + 3] = s2 & 0xFF0000u;
+      Z[l + 4] = s2 & 0x00FF00u;
     }
-  };
-  if (IsImage32(WorkSlot) && IsImage32(OutputSlot)) run(std::true_type{});
-  else run(std::false_type{});
+    QOR_SelectImage(OutputSlot);
+    for (int m = 0; m < W; ++m) {
+      QOR_SetPixel(m, row, static_cast<int>(X[3 * m] | X[3 * m + 1] | X[3 * m + 2]));
+      QOR_SetPixel(m, row + 1, static_cast<int>(Y[3 * m] | Y[3 * m + 1] | Y[3 * m + 2]));
+      QOR_SetPixel(m, row + 2, static_cast<int>(Z[3 * m] | Z[3 * m + 1] | Z[3 * m + 2]));
+    }
+  }
 }

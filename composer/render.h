@@ -16,14 +16,18 @@ inline int TruncToInt(double x) {
   return INT_MIN;
 }
 
-// For loops whose images are 32-bit images in use and stay so (they check
-// before they start): the compiler then drops the selections' in-use tests
-// and the 8-bit branch of the pixel access from the loop, and may keep the
-// selection in registers.
-inline bool IsImage32(int slot) { return QOR_ImageInUse(slot) && QOR_SlotViews[slot].pixels.bits32; }
-inline void AssumeImage32(int slot) {
-  if (!IsImage32(slot)) __builtin_unreachable();
-}
+// 1 while the slot holds a 32-bit image, whose rows QOR_GetImageRow32 gives.
+inline bool IsImage32(int slot) { return QOR_GetImageRow32(slot, 0).pixels != nullptr; }
+
+// The stages work on rows of their images rather than through a selection
+// and a pixel call each; what those calls leave behind is then put in place
+// once. Selecting `first` and then `second`, `pairs` times over, leaves the
+// current image and the selection history (its last 8 entries) as the last
+// four pairs alone do.
+void ReplaySelectionPairs(int first, int second, long long pairs);
+// Moves the pen to (x, y) of the current image as a pixel write there does,
+// without changing the pixel.
+void LeavePenAt(int x, int y);
 
 // Per channel a × (1 − t) + b × t, truncated toward zero, packed 0x00RRGGBB.
 int BlendColours(int a, int b, double t);
@@ -43,16 +47,18 @@ struct StableColumn {
   double f;      // part of the column that lies before that boundary
 };
 
-// The stable renderer's walk over columns, lens by lens. It stops where no
-// later column could write a sub-pixel inside a row of `subpixels`.
+// The stable renderer's walk over columns, lens by lens: lenses start while
+// the column counter is below `subpixels`, and each is walked to its end. It
+// stops early where no later column could write a sub-pixel inside a row of
+// `shownSubpixels` (the output image's; `subpixels` when not given).
 class StableColumns {
  public:
-  StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset);
+  StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset, int shownSubpixels = -1);
   bool Next(StableColumn& out);
 
  private:
   double P_, B_, R_, f_ = 0;
-  int viewNum_, subpixels_, offset_;
+  int viewNum_, subpixels_, offset_, shown_;
   long long d_ = 0;
   int v_, c_ = 0, width_ = 0;
   bool blend_ = false, firstLens_ = true;

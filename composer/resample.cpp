@@ -1,11 +1,218 @@
 #include "composer/resample.h"
 
 #include <algorithm>
-#include <type_traits>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "composer/render.h"
 #include "qorlib.h"
+
+namespace {
+
+// ---------------------------------------------------------------- along rows
+// Every working row reads the same source columns, trunc(k × sx), from its
+// source row. Four neighbouring working columns whose columns lie within
+// four neighbouring source pixels are one load of those four and one
+// shuffle: the groups of a stretch of the row are sorted by their shuffle,
+// and each shuffle is a loop of its own over several rows at once.
+
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+
+inline Pixels4 Load4(const uint32_t* p) {
+  Pixels4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store4(uint32_t* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
+
+constexpr int RowsAtOnce = 4;
+constexpr int StretchColumns = 512;  // a stretch of every row at once stays in the first-level cache
+
+struct Group {
+  int32_t source;  // the first of the four source columns
+  int32_t column;  // the first of the four working columns, within the stretch
+};
+
+// `Lanes` holds the source offsets of working columns 1, 2 and 3 of a group
+// (column 0 takes the first source pixel), two bits each.
+template <int Lanes, int Rows>
+void CopyGroups(const uint32_t* const* source, uint32_t* out, const Group* groups, int count) {
+  constexpr Pixels4 lanes = {0, Lanes & 3, (Lanes >> 2) & 3, (Lanes >> 4) & 3};
+  const uint32_t* rows[Rows];  // held apart from `out`, which the stores could otherwise reach
+  for (int r = 0; r < Rows; ++r) rows[r] = source[r];
+  for (int g = 0; g < count; ++g) {
+    const int from = groups[g].source, to = groups[g].column;
+    for (int r = 0; r < Rows; ++r)
+      Store4(out + r * StretchColumns + to, __builtin_shuffle(Load4(rows[r] + from), lanes));
+  }
+}
+
+using GroupCopy = void (*)(const uint32_t* const*, uint32_t*, const Group*, int);
+constexpr int ShuffleCount = 64;
+template <int Rows, size_t... Lanes>
+constexpr std::array<GroupCopy, ShuffleCount> GroupCopies(std::index_sequence<Lanes...>) {
+  return {&CopyGroups<Lanes, Rows>...};
+}
+template <int Rows>
+constexpr std::array<GroupCopy, ShuffleCount> GroupCopiesFor = GroupCopies<Rows>(std::make_index_sequence<ShuffleCount>{});
+
+struct Shuffle {
+  int lanes, first, count;  // groups[first .. first + count - 1]
+};
+struct Stretch {
+  int firstShuffle, endShuffle;
+  int firstSingle, endSingle;  // columns copied one by one
+};
+
+struct RowPlan {
+  // What the plan was made for.
+  int columns = -1, sourceWidth = -1;
+  double sx = 0;
+  std::vector<int> sourceColumn;  // per working column; sourceWidth or more reads 0
+  std::vector<Stretch> stretches;
+  std::vector<Shuffle> shuffles;
+  std::vector<Group> groups;
+  std::vector<int> singles;
+  std::vector<uint32_t> buffer, blackRow;
+};
+// Kept from call to call (resampling runs on the worker thread alone): an
+// unchanged size reuses the plan.
+RowPlan Plan;
+
+void MakePlan(RowPlan& p, int columns, double sx, int sourceWidth) {
+  if (p.columns == columns && p.sx == sx && p.sourceWidth == sourceWidth) return;
+  p.columns = columns;
+  p.sx = sx;
+  p.sourceWidth = sourceWidth;
+  p.sourceColumn.resize(static_cast<size_t>(columns));
+  for (int k = 0; k < columns; ++k) p.sourceColumn[k] = std::min(TruncToInt(k * sx), sourceWidth);
+  p.stretches.clear();
+  p.shuffles.clear();
+  p.groups.clear();
+  p.singles.clear();
+  std::vector<Group> byLanes[ShuffleCount];
+  for (int start = 0; start < columns; start += StretchColumns) {
+    const int end = std::min(columns, start + StretchColumns);
+    Stretch st{static_cast<int>(p.shuffles.size()), 0, static_cast<int>(p.singles.size()), 0};
+    for (auto& list : byLanes) list.clear();
+    int k = start;
+    for (; k + 4 <= end; k += 4) {
+      const int from = p.sourceColumn[k];
+      int lanes = 0;
+      bool fits = from + 3 < sourceWidth;
+      for (int c = 1; c < 4 && fits; ++c) {
+        const int offset = p.sourceColumn[k + c] - from;
+        fits = offset >= 0 && offset <= 3;
+        lanes |= offset << (2 * (c - 1));
+      }
+      if (fits) {
+        byLanes[lanes].push_back({from, k - start});
+      } else {
+        for (int c = 0; c < 4; ++c) p.singles.push_back(k + c);
+      }
+    }
+    for (; k < end; ++k) p.singles.push_back(k);
+    for (int lanes = 0; lanes < ShuffleCount; ++lanes) {
+      if (byLanes[lanes].empty()) continue;
+      p.shuffles.push_back({lanes, static_cast<int>(p.groups.size()), static_cast<int>(byLanes[lanes].size())});
+      p.groups.insert(p.groups.end(), byLanes[lanes].begin(), byLanes[lanes].end());
+    }
+    st.endShuffle = static_cast<int>(p.shuffles.size());
+    st.endSingle = static_cast<int>(p.singles.size());
+    p.stretches.push_back(st);
+  }
+  p.buffer.assign(static_cast<size_t>(RowsAtOnce) * StretchColumns, 0);
+  p.blackRow.assign(static_cast<size_t>(sourceWidth) + 4, 0);
+}
+
+// Copies a stretch of the buffer's row into a working row. Large working
+// images are written past the caches: they are read again only by the render,
+// and then only a third of their rows.
+inline void Emit(uint32_t* to, const uint32_t* from, int count, bool past) {
+#if defined(__SSE2__)
+  if (past) {
+    // Up to the first 16-byte boundary as usual, from there past the caches.
+    int k = std::min(count, static_cast<int>((16 - (reinterpret_cast<uintptr_t>(to) & 15)) & 15) / 4);
+    std::memcpy(to, from, static_cast<size_t>(k) * sizeof *to);
+    for (; k + 4 <= count; k += 4)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(to + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+    std::memcpy(to + k, from + k, static_cast<size_t>(count - k) * sizeof *to);
+    return;
+  }
+#endif
+  std::memcpy(to, from, static_cast<size_t>(count) * sizeof *to);
+}
+
+template <int Rows>
+void CopyRows(RowPlan& p, const uint32_t* const* source, uint32_t* const* work, bool past) {
+  uint32_t* buffer = p.buffer.data();
+  for (size_t n = 0; n < p.stretches.size(); ++n) {
+    const Stretch& st = p.stretches[n];
+    const int start = static_cast<int>(n) * StretchColumns;
+    // The shuffles visit a stretch's source pixels out of order: fetch the
+    // next stretch's ahead, a cache line at a time.
+    if (n + 1 < p.stretches.size()) {
+      const int from = p.sourceColumn[start + StretchColumns];
+      const int to = std::min(p.sourceColumn[std::min(p.columns, start + 2 * StretchColumns) - 1], p.sourceWidth - 1);
+      for (int r = 0; r < Rows; ++r)
+        for (int c = from; c <= to; c += 16) __builtin_prefetch(source[r] + c);
+    }
+    for (int i = st.firstShuffle; i < st.endShuffle; ++i) {
+      const Shuffle& sh = p.shuffles[i];
+      GroupCopiesFor<Rows>[sh.lanes](source, buffer, p.groups.data() + sh.first, sh.count);
+    }
+    for (int i = st.firstSingle; i < st.endSingle; ++i) {
+      const int k = p.singles[i], from = p.sourceColumn[k];
+      for (int r = 0; r < Rows; ++r) buffer[r * StretchColumns + k - start] = from < p.sourceWidth ? source[r][from] : 0;
+    }
+    const int count = std::min(StretchColumns, p.columns - start);
+    for (int r = 0; r < Rows; ++r) Emit(work[r] + start, buffer + r * StretchColumns, count, past);
+  }
+}
+
+// Working images from this size on are written past the caches.
+constexpr size_t LargeWorkingImage = size_t{32} << 20;
+
+void ResampleAlongRows(int columns, int rows, double sx, double sy) {
+  RowPlan& p = Plan;
+  const QOR_Row32 first = QOR_GetImageRow32(SourceSlot, 0);
+  MakePlan(p, columns, sx, first.width);
+  const int sourceHeight = QOR_GetImageHeight(SourceSlot);
+  const bool past = static_cast<size_t>(QOR_GetImageWidth(WorkSlot)) * QOR_GetImageHeight(WorkSlot) * 4 >= LargeWorkingImage;
+  const uint32_t* source[RowsAtOnce];
+  uint32_t* work[RowsAtOnce];
+  int j = 0;
+  auto take = [&](int r) {
+    const int row = TruncToInt((j + r) * sy);
+    source[r] = row < sourceHeight ? QOR_GetImageRow32(SourceSlot, row).pixels : nullptr;
+    if (!source[r]) source[r] = p.blackRow.data();  // a row outside the source reads black
+    work[r] = QOR_GetImageRow32(WorkSlot, j + r).pixels;
+  };
+  for (; j + RowsAtOnce <= rows; j += RowsAtOnce) {
+    for (int r = 0; r < RowsAtOnce; ++r) take(r);
+    CopyRows<RowsAtOnce>(p, source, work, past);
+  }
+  for (; j < rows; ++j) {
+    take(0);
+    CopyRows<1>(p, source, work, past);
+  }
+#if defined(__SSE2__)
+  if (past) _mm_sfence();
+#endif
+  // What the per-pixel steps leave: each pixel read from the source and
+  // written into the working image, the last at (columns - 1, rows - 1).
+  ReplaySelectionPairs(SourceSlot, WorkSlot, static_cast<long long>(rows) * columns);
+  LeavePenAt(columns - 1, rows - 1);
+}
+
+}  // namespace
 
 void ResampleViews(const ComposerState& s) {
   // Without a working image every write would land in the source itself.
@@ -17,26 +224,22 @@ void ResampleViews(const ComposerState& s) {
   const long long wanted = 3LL * std::max(0, s.pic_num) * s.width;
   const int columns = static_cast<int>(std::min<long long>(wanted, QOR_GetImageWidth(WorkSlot)));
   const int rows = std::min(s.height, QOR_GetImageHeight(WorkSlot));
-  // Every row reads the same source columns.
-  std::vector<int> sourceColumn(static_cast<size_t>(std::max(0, columns)));
+  if (columns < 1 || rows < 1) return;
+  if (IsImage32(SourceSlot) && IsImage32(WorkSlot)) {
+    ResampleAlongRows(columns, rows, sx, sy);
+    return;
+  }
+  // An 8-bit source or working image, or no source (the reads then go to the
+  // working image, which the last selection left current): pixel by pixel.
+  std::vector<int> sourceColumn(static_cast<size_t>(columns));
   for (int k = 0; k < columns; ++k) sourceColumn[k] = TruncToInt(k * sx);
-  auto copyRows = [&](auto both32) {
-    for (int j = 0; j < rows; ++j) {
-      const int row = TruncToInt(j * sy);
-      for (int k = 0; k < columns; ++k) {
-        if constexpr (both32) {
-          AssumeImage32(SourceSlot);
-          AssumeImage32(WorkSlot);
-        }
-        QOR_SelectImage(SourceSlot);
-        const int value = QOR_GetPixel(sourceColumn[k], row);
-        QOR_SelectImage(WorkSlot);
-        QOR_SetPixel(k, j, value);
-      }
+  for (int j = 0; j < rows; ++j) {
+    const int row = TruncToInt(j * sy);
+    for (int k = 0; k < columns; ++k) {
+      QOR_SelectImage(SourceSlot);
+      const int value = QOR_GetPixel(sourceColumn[k], row);
+      QOR_SelectImage(WorkSlot);
+      QOR_SetPixel(k, j, value);
     }
-  };
-  // Without a source the reads go to the working image, which the last
-  // selection left current.
-  if (IsImage32(SourceSlot) && IsImage32(WorkSlot)) copyRows(std::true_type{});
-  else copyRows(std::false_type{});
+  }
 }

@@ -103,6 +103,18 @@ inline int QOR_SelectImage(int slot);
 inline void QOR_SetPixel(int x, int y, int colour);  // moves the pen to (x, y)
 inline int QOR_GetPixel(int x, int y);               // 0 outside the image
 
+// ---------------------------------------------------------------- rows
+// A whole row of a 32-bit image, for loops that work along rows: its pixels
+// with the bounds tested once for the row rather than once per pixel. A free
+// slot, an 8-bit image or a row outside the image gives an empty row (no
+// pixels, width 0). Rows leave the selection and the pen alone; repaint with
+// QOR_UpdateImage after writing, as after QOR_SetPixel.
+struct QOR_Row32 {
+  uint32_t* pixels;  // pixels[0 .. width - 1], 0x00RRGGBB
+  int width;
+};
+inline QOR_Row32 QOR_GetImageRow32(int slot, int y);
+
 // ---------------------------------------------------------------- figures
 // In the current image, clipped pixel by pixel. The pen is left at the line's
 // end point as passed, or at the end of the box's last line.
@@ -166,6 +178,13 @@ inline void QOR_SetPixel(int x, int y, int colour) {
   PenX = x;
   if (PenY != y) PenY = y;  // a row of pixels then stores it once
   qor_detail::StorePixel(x, y, colour);
+}
+
+inline QOR_Row32 QOR_GetImageRow32(int slot, int y) {
+  if (!QOR_ImageInUse(slot)) return {nullptr, 0};
+  const QOR_PixelView& v = QOR_SlotViews[slot].pixels;
+  if (!v.bits32 || static_cast<uint32_t>(y) >= v.height) return {nullptr, 0};
+  return {v.bits32 + static_cast<uint32_t>(y) * v.width, static_cast<int>(v.width)};
 }
 
 inline int QOR_GetPixel(int x, int y) {
