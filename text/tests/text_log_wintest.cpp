@@ -97,6 +97,24 @@ TEST_F(TextLog, ClosingAWindowClosesItsLogAndTheReopenedSlotStartsClean) {
   EXPECT_EQ(Log(1), "new\r\n");
 }
 
+// The log's name is made from the wide form of the start folder, so a folder
+// named outside the ANSI code page (Hangul is in neither 1252 nor 932) works.
+TEST_F(TextLog, AStartFolderNamedOutsideTheAnsiCodePageTakesTheLog) {
+  setup = [] { QOR_OpenTextWindow(0, 0, 0, 400, 300); };
+  StartWithLogs();
+  const std::wstring wide = folder.path() + L"\uD55C\\";
+  ASSERT_TRUE(CreateDirectoryW(wide.c_str(), nullptr));
+  OnWorker([&] {
+    UseLogFolder(wide);
+    EXPECT_EQ(StartLog(0), 0);
+    QOR_Printf("wide folder\n");
+    CloseLog(0);
+  });
+  EXPECT_EQ(FileBytes(LogPath(wide, 0)), "wide folder\r\n");
+  DeleteFileW(LogPath(wide, 0).c_str());
+  RemoveDirectoryW(wide.c_str());
+}
+
 // Output from another thread (the main thread's dialogues) while logs are
 // opened and closed (Exit closes them all from the main thread).
 TEST_F(TextLog, LoggingFromOneThreadWhileAnotherClosesAndReopensTheLogIsSafe) {
