@@ -40,8 +40,14 @@ def main():
             image = app.window(r"^000 pic\.png\(100%\)$")
             ox, oy = client_origin(image, 300, 200)
             samples = [(5, 5), (150, 100), (290, 190)]
-            before = app.screenshot(os.path.join(work, "before.png"))
-            colours = [e2e.pixel(before, ox + px, oy + py) for px, py in samples]
+
+            def shown(path):
+                app.screenshot(path)
+                return [e2e.pixel(path, ox + px, oy + py) for px, py in samples]
+            # The window shows before the picture is loaded into it: wait for the picture.
+            before = os.path.join(work, "before.png")
+            colours = e2e.wait_until(lambda: (c := shown(before)) != [(0, 0, 0)] * len(samples) and c,
+                                     timeout=10, interval=0.2, what="the picture in its window")
 
             # The window menu has no submenu: Down then Right opens nothing more.
             # The tools menu's first item is "Process...": Right opens it.
@@ -64,15 +70,12 @@ def main():
                 checks += 1
             # The window repaints where the menus were once the worker takes its messages.
             after = os.path.join(work, "after.png")
-
-            def shown():
-                app.screenshot(after)
-                return [e2e.pixel(after, ox + px, oy + py) for px, py in samples]
             try:
-                e2e.wait_until(lambda: shown() == colours, timeout=5, interval=0.3, what="the picture as it was")
+                e2e.wait_until(lambda: shown(after) == colours, timeout=5, interval=0.3,
+                               what="the picture as it was")
             except TimeoutError:
                 raise AssertionError(f"the picture changed although no menu item was chosen: "
-                                     f"{shown()} instead of {colours}")
+                                     f"{shown(after)} instead of {colours}")
             checks += 1
 
             # Ctrl+wheel towards the user zooms in, Ctrl+keypad + once more.
