@@ -1,5 +1,8 @@
 // The two interlace renderers: they write the output image (slot 2) from the
-// working image (slot 1) through the framework's selection and pixel calls.
+// working image (slot 1), along the images' rows when both are 32-bit and
+// the output has the size rendered, else through the framework's selection
+// and pixel calls. Either way the pixels, the selection and the pen come out
+// as the per-pixel steps leave them.
 #pragma once
 
 #include <array>
