@@ -127,6 +127,35 @@ def pixel(png, x, y):
     return tuple(int(v) for v in out.split(","))
 
 
+def visible_windows():
+    """Every visible X window (a popup menu is one, without a name)."""
+    return set(int(w) for w in xdo("search", "--onlyvisible", "--name", "", check=False).split())
+
+
+def client_origin(window, client_width, client_height):
+    """Screen position of the window's client area (unmanaged windows: the X
+    geometry is the Win32 window rectangle, frame and caption included)."""
+    x, y, w, h = geometry(window)
+    frame = (w - client_width) // 2
+    return x + frame, y + h - client_height - frame
+
+
+def open_popup(window, x, y, ctrl=False):
+    """Right-clicks the window at screen position (x, y), with Ctrl held when
+    asked, and waits for one popup menu to show. Returns the windows that
+    were visible before, to tell when the menus have closed."""
+    activate(window)
+    base = visible_windows()
+    move_pointer(x, y)
+    if ctrl:
+        xdo("keydown", "ctrl")
+    xdo("click", 3)
+    if ctrl:
+        xdo("keyup", "ctrl")
+    wait_until(lambda: len(visible_windows() - base) == 1, what="a popup menu")
+    return base
+
+
 def report(total, failures):
     """Prints each failure and the "N passed, N failed" line; returns the
     script's exit code."""

@@ -13,19 +13,6 @@ import time
 import qor_e2e as e2e
 
 
-def visible_windows():
-    """Every visible X window (a popup menu is one, without a name)."""
-    return set(int(w) for w in e2e.xdo("search", "--onlyvisible", "--name", "", check=False).split())
-
-
-def client_origin(window, client_width, client_height):
-    """Screen position of the window's client area (unmanaged windows: the X
-    geometry is the Win32 window rectangle, frame and caption included)."""
-    x, y, w, h = e2e.geometry(window)
-    frame = (w - client_width) // 2
-    return x + frame, y + h - client_height - frame
-
-
 def main():
     work = tempfile.mkdtemp(prefix="qor-e2e-imagewin-")
     convert = shutil.which("convert-im6.q16") or "convert"
@@ -38,44 +25,36 @@ def main():
         with e2e.Program(e2e.to_windows_path(picture)) as app:
             app.main_window()
             image = app.window(r"^000 pic\.png\(100%\)$")
-            ox, oy = client_origin(image, 300, 200)
+            ox, oy = e2e.client_origin(image, 300, 200)
             samples = [(5, 5), (150, 100), (290, 190)]
-
-            def shown(path):
-                app.screenshot(path)
-                return [e2e.pixel(path, ox + px, oy + py) for px, py in samples]
-            # The window shows before the picture is loaded into it: wait for the picture.
+            # The window shows before its picture is loaded into it.
             before = os.path.join(work, "before.png")
-            colours = e2e.wait_until(lambda: (c := shown(before)) != [(0, 0, 0)] * len(samples) and c,
-                                     timeout=10, interval=0.2, what="the picture in its window")
+            e2e.wait_until(lambda: e2e.pixel(app.screenshot(before), ox + 5, oy + 5) != (0, 0, 0),
+                           timeout=5, what="the picture in its window")
+            colours = [e2e.pixel(before, ox + px, oy + py) for px, py in samples]
 
             # The window menu has no submenu: Down then Right opens nothing more.
             # The tools menu's first item is "Process...": Right opens it.
             for ctrl, opened in ((False, 1), (True, 2)):
-                app.activate(image)
-                base = visible_windows()
-                e2e.move_pointer(ox + 150, oy + 100)
-                if ctrl:
-                    e2e.xdo("keydown", "ctrl")
-                e2e.xdo("click", 3)
-                if ctrl:
-                    e2e.xdo("keyup", "ctrl")
-                e2e.wait_until(lambda: len(visible_windows() - base) == 1, what="a popup menu")
+                base = e2e.open_popup(image, ox + 150, oy + 100, ctrl)
                 e2e.xdo("key", "--delay", 60, "Down", "Right")
                 time.sleep(0.5)
-                assert len(visible_windows() - base) == opened, \
-                    f"{'tools' if ctrl else 'window'} menu: {len(visible_windows() - base)} popups after Right"
+                assert len(e2e.visible_windows() - base) == opened, \
+                    f"{'tools' if ctrl else 'window'} menu: {len(e2e.visible_windows() - base)} popups after Right"
                 e2e.xdo("key", "--delay", 60, *(["Escape"] * opened))
-                e2e.wait_until(lambda: not (visible_windows() - base), what="the menus to close")
+                e2e.wait_until(lambda: not (e2e.visible_windows() - base), what="the menus to close")
                 checks += 1
             # The window repaints where the menus were once the worker takes its messages.
             after = os.path.join(work, "after.png")
+
+            def shown():
+                app.screenshot(after)
+                return [e2e.pixel(after, ox + px, oy + py) for px, py in samples]
             try:
-                e2e.wait_until(lambda: shown(after) == colours, timeout=5, interval=0.3,
-                               what="the picture as it was")
+                e2e.wait_until(lambda: shown() == colours, timeout=5, interval=0.3, what="the picture as it was")
             except TimeoutError:
                 raise AssertionError(f"the picture changed although no menu item was chosen: "
-                                     f"{shown(after)} instead of {colours}")
+                                     f"{shown()} instead of {colours}")
             checks += 1
 
             # Ctrl+wheel towards the user zooms in, Ctrl+keypad + once more.
@@ -92,7 +71,7 @@ def main():
             checks += 1
 
             # A dropped picture replaces the pixels it covers, from (0, 0).
-            ox, oy = client_origin(image, 369, 246)
+            ox, oy = e2e.client_origin(image, 369, 246)
             before = app.screenshot(os.path.join(work, "zoomed.png"))
             untouched = e2e.pixel(before, ox + 300, oy + 200)
             e2e.drop_files(image, [green], ox + 150, oy + 100)
