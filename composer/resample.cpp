@@ -92,7 +92,10 @@ void MakePlan(RowPlan& p, int columns, double sx, int sourceWidth) {
   p.sx = sx;
   p.sourceWidth = sourceWidth;
   p.sourceColumn.resize(static_cast<size_t>(columns));
-  for (int k = 0; k < columns; ++k) p.sourceColumn[k] = std::min(TruncToInt(k * sx), sourceWidth);
+  for (int k = 0; k < columns; ++k) {
+    const int c = TruncToInt(k * sx);
+    p.sourceColumn[k] = c < 0 || c > sourceWidth ? sourceWidth : c;
+  }
   p.stretches.clear();
   p.shuffles.clear();
   p.groups.clear();
