@@ -32,6 +32,24 @@ TEST_F(ProcessingTools, DoubleSizeUnderColorOnColorRepeatsEachSourcePixel) {
   EXPECT_EQ(CurrentSlot(), 1) << "the rescaled slot is current";
 }
 
+TEST_F(ProcessingTools, DoubleSizeOfAnEightBitImageKeepsItsIndicesAndTable) {
+  const std::vector<uint32_t> table = Tinted();
+  const HWND window = MakePicture(1, 8, 0, 0, 120, 90, [](int x, int y) { return static_cast<uint32_t>((x + y) & 0xFF); },
+                                  false, table);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(CarryOut(window, CommandSize200));
+  const Shape s = ShapeOf(1);
+  ASSERT_EQ(s.width, 240);
+  ASSERT_EQ(s.height, 180);
+  EXPECT_EQ(s.bits, 8);
+  EXPECT_EQ(PaletteOf(1), table);
+  const std::vector<uint32_t> p = SlotPixels(1);
+  int wrong = 0;
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 240; ++x) wrong += p[y * 240 + x] != static_cast<uint32_t>((x / 2 + y / 2) & 0xFF);
+  EXPECT_EQ(wrong, 0);
+}
+
 uint32_t Diagonals(int x, int y) { return static_cast<uint32_t>((x + 3 * y) & 0xFF); }
 
 TEST_F(ProcessingTools, TurningAnEightBitImageKeepsItsTableAndShowsTheTurnInTheNewWindow) {
