@@ -14,7 +14,6 @@ LRESULT CALLBACK TextWindowProc(HWND, UINT, WPARAM, LPARAM);
 void CloseAllLogs();
 
 // Image windows
-void ResetImageSlots();
 HWND UsedImageWindow(int slot);  // null for a free slot
 LRESULT CALLBACK ImageWindowProc(HWND, UINT, WPARAM, LPARAM);
 int CreateImageSlot(int slot, const char* title, int x, int y, int width, int height, int bits,

@@ -3,7 +3,6 @@ samples, the user guide and a short README; the .exe unpacked from it opens
 the sample pair in its window and renders it without windows."""
 
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -20,7 +19,7 @@ def main():
                           text=True, timeout=600, stdin=subprocess.DEVNULL)
     assert done.returncode == 0, done.stderr[-2000:]
     path = done.stdout.strip().splitlines()[-1]
-    version = re.search(r"VERSION (\d+\.\d+\.\d+)", open(os.path.join(e2e.SOURCE, "CMakeLists.txt")).read()).group(1)
+    version = open(os.path.join(e2e.SOURCE, "VERSION")).read().strip()
     assert os.path.basename(path) == f"lenticular-{version}-win32.zip", path
     top = f"lenticular-{version}-win32/"
     names = set(zipfile.ZipFile(path).namelist())

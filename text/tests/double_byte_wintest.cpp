@@ -85,7 +85,13 @@ TEST_F(DoubleBytePrintf, TextCutAt4095BytesDropsAHalfCharacterButKeepsWholeOnes)
   EXPECT_EQ(s.cursorY, 0);
 }
 
-class DoubleByteInputSerial : public DoubleByteText {};
+class DoubleByteInputIsolated : public DoubleByteText {
+ protected:
+  void SetUp() override {
+    if (!RunsIsolated()) GTEST_SKIP() << NotIsolated;
+    DoubleByteText::SetUp();
+  }
+};
 
 // Puts one line of Unicode text on the real clipboard.
 void ClipboardText(const std::wstring& text) {
@@ -99,7 +105,7 @@ void ClipboardText(const std::wstring& text) {
   CloseClipboard();
 }
 
-TEST_F(DoubleByteInputSerial, PastedDoubleByteLinesAreCutToWholeCharactersIn256Bytes) {
+TEST_F(DoubleByteInputIsolated, PastedDoubleByteLinesAreCutToWholeCharactersIn256Bytes) {
   const std::wstring wide(200, L'\u3042');  // 400 bytes in Shift-JIS
   struct Case {
     std::wstring line;
