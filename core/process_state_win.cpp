@@ -10,6 +10,7 @@ void ResetProcessState() {
   ResetImageSlotTable();    // every slot free, CurrentImage 0, an empty history
   ResetTextSlots();         // every slot free, text window 0 current, the line input's ring
   ResetDrawingState();      // the pen and the drawing colours
+  ResetCustomColours();     // the colour dialogue's custom colours
   ResetTextDrawingState();  // where text goes into images, the font's size
   InputBox = InputBoxRecord{};
   ButtonBox = ButtonBoxRecord{};

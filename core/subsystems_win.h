@@ -20,6 +20,9 @@ int CreateImageSlot(int slot, const char* title, int x, int y, int width, int he
                     int screenFit, int zoom);
 int LoadImageIntoCurrent(const char* path, const wchar_t* widePath, int x, int y);
 
+// Image tools: the colour dialogue's sixteen custom colours back to 0
+void ResetCustomColours();
+
 // Dropped files and the command line
 void HandleDroppedFiles(HDROP drop);
 void OpenStartupFiles(int count, wchar_t** files);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/framework_win.h"
+#include "core/subsystems_win.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
@@ -117,6 +118,10 @@ void DrawPattern(HWND window, TestPattern pattern) {
 }
 
 }  // namespace
+
+void ResetCustomColours() {
+  for (COLORREF& c : CustomColours) c = 0;
+}
 
 bool RunDrawingTool(HWND window, int, int id) {
   switch (id) {
