@@ -37,6 +37,27 @@ def shoot(app, out, windows, pad=0):
     print("wrote", out)
 
 
+def shoot_windows(app, out, windows):
+    """Like shoot, but only the windows themselves on a white ground, in the
+    order given (later ones over earlier ones): no desktop or other window
+    shows in the gaps between them."""
+    shot = out + ".full.png"
+    app.screenshot(shot)
+    x0, y0, w, h = union(windows)
+    args = [CONVERT, "-size", f"{w}x{h}", "xc:white"]
+    for window in windows:
+        x, y, ww, wh = e2e.geometry(window)
+        args += ["(", shot, "-crop", f"{ww}x{wh}+{x}+{y}", "+repage", ")", "-geometry", f"+{x - x0}+{y - y0}",
+                 "-composite"]
+    e2e.run(*args, out)
+    os.remove(shot)
+    print("wrote", out)
+
+
+def new_windows(before):
+    return [v for v in e2e.windows_named(".*") if v not in before]
+
+
 def button(app, box, index):
     app.activate(box)
     x, y, w, h = e2e.geometry(box)
@@ -63,10 +84,26 @@ def popup(app, window, ctrl=False):
     return new
 
 
-def main(folder):
-    os.makedirs(folder, exist_ok=True)
+def console(app, text, command):
+    """Space in a text window opens the command console ("Cmd>"); one
+    command typed and Enter."""
+    app.key(text, "space")
+    time.sleep(0.5)
+    e2e.xdo("type", "--delay", 40, command)
+    e2e.xdo("key", "Return")
+    time.sleep(0.5)
+
+
+def answer(app, text, *values):
+    """Types the answers to the questions a dialogue asks in a text window."""
+    for value in values:
+        app.type(text, value)
+        e2e.xdo("key", "Return")
+        time.sleep(0.3)
+
+
+def composer_shots(folder):
     sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
-    calibration = os.path.join(e2e.SOURCE, "samples", "pitch_calibration.png")
     with e2e.Program(e2e.to_windows_path(sample)) as app:
         main_window = app.main_window()
         app.window(r"^000 stereo_pair\.png")
@@ -76,6 +113,11 @@ def main(folder):
         time.sleep(1)
         shoot(app, os.path.join(folder, "main-window.png"), [main_window])
 
+        menu = popup(app, main_window)
+        shoot_windows(app, os.path.join(folder, "main-popup.png"), [main_window] + menu)
+        e2e.xdo("key", "Escape")
+        time.sleep(0.5)
+
         app.key(main_window, "alt+s")
         output = app.window(r"^Hello,there!\(100%\)$", timeout=30)
         work = app.window(r"^work\(10%\)$")
@@ -83,20 +125,62 @@ def main(folder):
         app.activate(buttons)
         time.sleep(0.5)
         shoot(app, os.path.join(folder, "run.png"), [text, buttons, inputs, output, work])
-        shoot(app, os.path.join(folder, "controls.png"), [text, buttons, inputs])
+        shoot_windows(app, os.path.join(folder, "controls.png"), [text, buttons, inputs])
 
         menu = popup(app, output)
         shoot(app, os.path.join(folder, "image-menu.png"), menu)
-        e2e.xdo("key", "Escape")
-        time.sleep(0.5)
-        menu = popup(app, output, ctrl=True)
-        shoot(app, os.path.join(folder, "tools-menu.png"), menu)
         e2e.xdo("key", "Escape")
         time.sleep(0.5)
         button(app, buttons, 6)  # "break"
         e2e.wait_until(lambda: not e2e.windows_named(r"^Hello,there!", app.process.pid), timeout=10,
                        what="the run to end")
 
+
+def framework_shots(folder):
+    """Without a picture the text window lies free: the command console, then
+    a small image from the main window's popup, a test pattern on it, the
+    tools menu and a line profile of one of its rows."""
+    with e2e.Program() as app:
+        main_window = app.main_window()
+        text = app.window(r"^TextWindow 0")
+        time.sleep(1)
+        console(app, text, "help")
+        console(app, text, "color")
+        shoot(app, os.path.join(folder, "console.png"), [text])
+
+        popup(app, main_window)
+        e2e.xdo("key", "--delay", 80, "Down", "Down", "Down", "Down", "Down", "Return")  # "Image Window"
+        time.sleep(1)
+        answer(app, text, "256", "96", "32")  # Width, Height, Bit
+        image = app.window(r"^000\(100%\)$")
+        time.sleep(1)
+        # Graphs open at the screen's corner: the image goes below where it will be.
+        app.drag_caption(image, 0, 170)
+        time.sleep(0.5)
+
+        popup(app, image, ctrl=True)
+        e2e.xdo("key", "--delay", 80, "Down", "Down", "Down", "Right", "Down", "Return")  # Test Pattern... > HSV
+        time.sleep(1)
+
+        before = set(e2e.windows_named(".*"))
+        menu = popup(app, image, ctrl=True)
+        e2e.xdo("key", "--delay", 80, "Down", "Down", "Right")  # Information... opened
+        submenu = e2e.wait_until(lambda: [v for v in new_windows(before) if v not in menu], timeout=5,
+                                 what="the Information submenu")
+        time.sleep(0.5)
+        shoot_windows(app, os.path.join(folder, "tools-menu.png"), menu + submenu)
+
+        e2e.xdo("key", "--delay", 80, "Down", "Return")  # Line(RGB)
+        time.sleep(0.5)
+        x, y, _, _ = e2e.geometry(image)
+        e2e.click(x + 100, y + FRAME + CAPTION + 48)  # row 48
+        graph = app.window(r"^RGB\(Y=48\)\(100%\)$")
+        time.sleep(1)
+        shoot_windows(app, os.path.join(folder, "line-rgb.png"), [graph, image])
+
+
+def calibration_shot(folder):
+    calibration = os.path.join(e2e.SOURCE, "samples", "pitch_calibration.png")
     with e2e.Program(e2e.to_windows_path(calibration), "--no-aa") as app:
         main_window = app.main_window()
         app.window(r"^000 pitch_calibration\.png")
@@ -111,6 +195,13 @@ def main(folder):
                 "-filter", "point", "-resize", "400%", os.path.join(folder, "calibration.png"))
         os.remove(shot)
         print("wrote", os.path.join(folder, "calibration.png"))
+
+
+def main(folder):
+    os.makedirs(folder, exist_ok=True)
+    composer_shots(folder)
+    framework_shots(folder)
+    calibration_shot(folder)
 
 
 if __name__ == "__main__":
