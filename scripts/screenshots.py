@@ -68,7 +68,8 @@ def button(app, box, index):
 
 
 def popup(app, window, ctrl=False):
-    """Opens an image window's popup menu in its middle and returns the menu's X window."""
+    """Right-clicks a window (Ctrl held when asked) and returns the popup
+    menu's X windows."""
     before = set(e2e.windows_named(".*"))
     app.activate(window)
     x, y, w, h = e2e.geometry(window)
@@ -78,8 +79,7 @@ def popup(app, window, ctrl=False):
     e2e.xdo("click", 3)
     if ctrl:
         e2e.xdo("keyup", "ctrl")
-    new = e2e.wait_until(lambda: [v for v in e2e.windows_named(".*") if v not in before], timeout=5,
-                         what="the popup menu")
+    new = e2e.wait_until(lambda: new_windows(before), timeout=5, what="the popup menu")
     time.sleep(0.5)
     return new
 
