@@ -13,10 +13,12 @@ import qor_e2e as e2e  # noqa: E402
 
 CONVERT = shutil.which("convert-im6.q16") or "convert"
 FRAME, CAPTION = 4, 19  # Wine's sizing frame and caption heights
+# No time stamps in the pictures: made again, an unchanged picture stays the same file.
+STAMPLESS = ["-strip", "-define", "png:exclude-chunks=date,time"]
 
 
 def crop(shot, out, x, y, w, h):
-    e2e.run(CONVERT, shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", out)
+    e2e.run(CONVERT, shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", *STAMPLESS, out)
 
 
 def union(windows):
@@ -49,7 +51,7 @@ def shoot_windows(app, out, windows):
         x, y, ww, wh = e2e.geometry(window)
         args += ["(", shot, "-crop", f"{ww}x{wh}+{x}+{y}", "+repage", ")", "-geometry", f"+{x - x0}+{y - y0}",
                  "-composite"]
-    e2e.run(*args, out)
+    e2e.run(*args, *STAMPLESS, out)
     os.remove(shot)
     print("wrote", out)
 
@@ -192,7 +194,7 @@ def calibration_shot(folder):
         app.screenshot(shot, output)
         # A corner at four times the size, so that the slanted stripes show.
         e2e.run(CONVERT, shot, "-crop", "120x60+" + str(FRAME + 300) + "+" + str(CAPTION + FRAME + 200), "+repage",
-                "-filter", "point", "-resize", "400%", os.path.join(folder, "calibration.png"))
+                "-filter", "point", "-resize", "400%", *STAMPLESS, os.path.join(folder, "calibration.png"))
         os.remove(shot)
         print("wrote", os.path.join(folder, "calibration.png"))
 
