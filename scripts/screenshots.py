@@ -3,15 +3,13 @@ lenticular.exe under Wine on an X display and using it as a person would.
 Run it through scripts/screenshots.sh, which builds and provides the display."""
 
 import os
-import shutil
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import qor_e2e as e2e  # noqa: E402
 
-CONVERT = shutil.which("convert-im6.q16") or "convert"
+CONVERT = e2e.CONVERT
 FRAME, CAPTION = 4, 19  # Wine's sizing frame and caption heights
 # No time stamps in the pictures: made again, an unchanged picture stays the same file.
 STAMPLESS = ["-strip", "-define", "png:exclude-chunks=date,time"]
