@@ -26,7 +26,7 @@ constexpr int Greyed = MFS_GRAYED | MFS_DISABLED;
 
 int LowestFreeImageSlot() {
   for (int slot = 0; slot < ImageSlotCount; ++slot)
-    if (!IsImage(slot)) return slot;
+    if (SharedWindows.imageInUse[slot].load() == 0) return slot;
   return -1;
 }
 
