@@ -17,7 +17,7 @@
 // 8 bits or fewer also gives its colour table (at most 256 0x00RRGGBB
 // entries) and their count.
 HBITMAP GetClipboardBitmap(uint32_t* colours, int* count);
-// Request 9004 on the worker: copies the bitmap (which it then deletes) to
+// RequestCodePasteBitmap on the worker: copies the bitmap (which it then deletes) to
 // (0, 0) of the slot if it is still an image, and gives back the selection
 // that the slot's creation took.
 void CopyBitmapToImage(int slot, HBITMAP bitmap);

@@ -121,8 +121,7 @@ def activate(window):
 
 def pixel(png, x, y):
     """(r, g, b) of one pixel of a PNG, through ImageMagick."""
-    convert = shutil.which("convert-im6.q16") or "convert"
-    out = run(convert, png, "-format", f"%[fx:int(255*p{{{x},{y}}}.r+0.5)],%[fx:int(255*p{{{x},{y}}}.g+0.5)],"
+    out = run(CONVERT, png, "-format", f"%[fx:int(255*p{{{x},{y}}}.r+0.5)],%[fx:int(255*p{{{x},{y}}}.g+0.5)],"
               f"%[fx:int(255*p{{{x},{y}}}.b+0.5)]", "info:")
     return tuple(int(v) for v in out.split(","))
 

@@ -14,8 +14,7 @@ import qor_e2e as e2e
 
 def main():
     sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
-    work = tempfile.mkdtemp(prefix="qor-e2e-cmdline-")
-    try:
+    with tempfile.TemporaryDirectory(prefix="qor-e2e-cmdline-", ignore_cleanup_errors=True) as work:
         notes = os.path.join(work, "notes.png")
         with open(notes, "w") as f:
             f.write("not a picture\n")
@@ -43,11 +42,8 @@ def main():
             main = app.main_window()
             app.key(main, "x")
             assert app.wait_exit(10) == 0
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
     print("1 passed, 0 failed")
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, os.path.dirname(__file__))
     sys.exit(main())

@@ -8,7 +8,6 @@ capture as defined; "break" closes the three image windows, and the next
 Start asks for a new stereo pair in a "Pause" box."""
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -16,7 +15,6 @@ import time
 
 import qor_e2e as e2e
 
-CONVERT = shutil.which("convert-im6.q16") or "convert"
 TOOL = os.path.join(os.path.dirname(os.path.abspath(e2e.BUILD)), "native", "lenticular-render")
 FRAME, CAPTION = 4, 19  # Wine's sizing frame and caption heights
 PASS = 2.2  # seconds for the control loop to take a change in and render it
@@ -28,8 +26,8 @@ def window(app, pattern, timeout=20):
 
 def raw_rgb(png):
     """(width, height, bytes) of a picture as 8-bit RGB triples."""
-    size = e2e.run(CONVERT, png, "-format", "%w %h", "info:").split()
-    data = subprocess.run([CONVERT, png, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    size = e2e.run(e2e.CONVERT, png, "-format", "%w %h", "info:").split()
+    data = subprocess.run([e2e.CONVERT, png, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
     return int(size[0]), int(size[1]), data
 
 
@@ -178,5 +176,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, os.path.dirname(__file__))
     sys.exit(main())

@@ -5,7 +5,6 @@ the picture back to X. A right click on the main window opens its popup, and
 its "Text Window" opens a text window with a 400 x 300 client area."""
 
 import os
-import shutil
 import struct
 import subprocess
 import sys
@@ -137,9 +136,8 @@ def xdo_key(key):
 
 
 def main():
-    work = tempfile.mkdtemp(prefix="qor-e2e-clipboard-")
-    passed = failed = 0
-    try:
+    with tempfile.TemporaryDirectory(prefix="qor-e2e-clipboard-", ignore_cleanup_errors=True) as work:
+        passed = failed = 0
         for test in (paste_and_copy_back, popup_opens_a_text_window):
             with e2e.Program() as app:
                 try:
@@ -148,12 +146,9 @@ def main():
                 except (AssertionError, TimeoutError) as e:
                     print(f"{test.__name__}: {e}")
                     failed += 1
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, os.path.dirname(__file__))
     sys.exit(main())

@@ -254,7 +254,7 @@ TEST_F(TextWindows, AboutPrintsItsBannerAndLeavesTheColoursAsTheyWere) {
   };
   StartFramework();
   HWND w = UsedTextWindow(1);
-  PostMessageW(w, WM_COMMAND, 1020, 0);
+  PostMessageW(w, WM_COMMAND, CommandAbout, 0);
   // Printed (the cursor moved on) and the colours popped again.
   ASSERT_TRUE(WaitFor([] { return TextSlots[1].cursorY > 0 && TextSlots[1].textColour == 0x112233; }, 3000))
       << "no banner, or its colours were kept";
