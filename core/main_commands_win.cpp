@@ -28,14 +28,11 @@ constexpr int Greyed = MFS_GRAYED | MFS_DISABLED;
 // serves the request: the slots are the worker's, and a run may take one
 // while the request waits for it to end. The slot, or -1.
 int CreateInLowestFreeSlot(int width, int height, int depth) {
-  for (int slot = 0; slot < ImageSlotCount; ++slot) {
+  return CreateInLowestSlot([&](int slot) {
     char title[8];
     std::snprintf(title, sizeof title, "%03d", slot);
-    const int created = RequestCreateImage(slot, title, width, height, depth);
-    if (created == 1) continue;       // in use: the next slot
-    return created == 0 ? slot : -1;   // too large, no memory, or no worker any more
-  }
-  return -1;
+    return RequestCreateImage(slot, title, width, height, depth);
+  });
 }
 
 // One answer typed into the current text window, as a number. False when
