@@ -32,6 +32,12 @@ static_assert(AppMessageBase == WM_APP, "private messages are offsets from WM_AP
 // the command line (UTF-16), opened as if dropped on the main window.
 int RunFramework(HINSTANCE instance, int fileCount, wchar_t** files);
 
+// Puts every process-wide record that start-up clears back to its start
+// value (the README's table of process-wide records says which), so that a
+// framework started again in the same process starts as a fresh one would.
+// RunFramework calls it first, before any thread of the framework runs.
+void ResetProcessState();
+
 // The pictures named on the command line, kept for the main window.
 extern int StartupFileCount;
 extern wchar_t** StartupFiles;
@@ -58,7 +64,9 @@ inline bool WorkerGone() { return RunState.quitState.load() != 0; }
 int RequestCreateImage(int index, const char* title, int width, int height, int depth);
 void RequestUpdateImage(int index);
 int RequestLoadImage(int index, const char* path, const wchar_t* widePath = nullptr);
-void RequestPasteBitmap(HBITMAP bitmap);
+// Copies the bitmap (ownership passes) into the new image `index` and gives
+// back the selection its creation took.
+void RequestPasteBitmap(int index, HBITMAP bitmap);
 void RequestOpenTextWindow(int index);
 void RequestOpenInputBox(int items);
 void RequestOpenButtonBox(int columns, int rows);

@@ -4,12 +4,13 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
-#include "core/gdiplus_win.h"
+#include "core/main_commands_win.h"
+#include "core/scoped_win.h"
 #include "core/status_text.h"
 #include "core/subsystems_win.h"
-#include "tools/text_cursor.h"
 #include "qorlib.h"
 
 HINSTANCE AppInstance;
@@ -83,6 +84,7 @@ void OnMainKey(WPARAM key) {
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: OnMainWindowCreate(window); return 0;
+    case WM_CLOSE: ExitProgram(); return 0;  // the close box and Alt+F4 are Exit too
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_MOVE: RebuildEdgeList(); return 0;
     case WM_SIZING: KeepWindowSize(reinterpret_cast<RECT*>(lParam), window); return TRUE;
@@ -93,9 +95,15 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case CommandStart: RequestStart(); return 0;
         case CommandExit: ExitProgram(); return 0;
         case CommandStop: RequestStop(); return 0;
-        default: break;
+        default:
+          if (RunMainCommand(LOWORD(wParam))) return 0;
+          break;
       }
       break;
+    // Client area, caption, frame and menu bar alike; the system menu never follows.
+    case WM_RBUTTONDOWN:
+    case WM_NCRBUTTONDOWN: ShowMainPopup(window); return 0;
+    case WM_CONTEXTMENU: return 0;
     case WM_DROPFILES: HandleDroppedFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     case MessageOpenStartupFiles: OpenStartupFiles(StartupFileCount, StartupFiles); return 0;
     default: break;
@@ -162,6 +170,19 @@ void UnregisterClasses() {
     UnregisterClassW(name, AppInstance);
 }
 
+// The five classes from registration to the end of RunFramework.
+class RegisteredClasses {
+ public:
+  RegisteredClasses() : ok_(RegisterClasses()) {}
+  ~RegisteredClasses() { UnregisterClasses(); }
+  RegisteredClasses(const RegisteredClasses&) = delete;
+  RegisteredClasses& operator=(const RegisteredClasses&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_;
+};
+
 HMENU CreateMenuBar() {
   HMENU menu = CreateMenu();
   AddMenuItem(menu, 0, 0, CommandStart, "Start(&S)");
@@ -181,12 +202,57 @@ HWND CreateMainWindow(int screenWidth, int screenHeight) {
                          MenuBar, AppInstance, nullptr);
 }
 
-// Ends the process at once with exit code 0, running nothing that could take
-// a lock: used only after the worker had to be killed, since the killed
-// thread may hold the heap's lock or the loader's.
-[[noreturn]] void EndProcessNow() {
-  TerminateProcess(GetCurrentProcess(), 0);
+// Ends the process at once, running nothing that could take a lock: used
+// only after the worker had to be killed, since the killed thread may hold
+// the heap's lock or the loader's.
+[[noreturn]] void EndProcessNow(UINT code) {
+  TerminateProcess(GetCurrentProcess(), code);
   for (;;) Sleep(INFINITE);
+}
+
+// Tells the worker to leave and waits up to 2000 ms for it; a worker still
+// running then is killed and the process ends with `killedCode`. `whileWaiting`
+// runs between the looks.
+template <typename Wait>
+void EndWorker(UINT killedCode, Wait whileWaiting) {
+  RunState.stopRequested = 1;
+  RunState.quitState = 1;
+  CloseAllLogs();
+  const uint32_t t0 = MillisecondClock();
+  while (WaitForSingleObject(WorkerThread, 0) == WAIT_TIMEOUT) {
+    if (MillisecondClock() - t0 > 2000) break;
+    whileWaiting();
+  }
+  if (WaitForSingleObject(WorkerThread, 0) == WAIT_TIMEOUT) {
+    TerminateThread(WorkerThread, 1);
+    EndProcessNow(killedCode);
+  }
+  int expected = 1;
+  RunState.quitState.compare_exchange_strong(expected, 2);
+  CloseHandle(WorkerThread);
+  WorkerThread = nullptr;
+}
+
+// Standard error, where the process has one (a GUI program started from a
+// console or a script with its output redirected).
+void ReportToStandardError(const char* text) {
+  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (!err || err == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(err, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+}
+
+// Start-up could not make the main window (under Wine, for one, when there
+// is no X display): undoes what it made so far and ends with exit code 1.
+// The window classes and GDI+ are given back by their owners in RunFramework.
+int AbandonStartUp() {
+  if (WorkerThread) EndWorker(1, [] { SwitchToThread(); });  // the creation handler ran
+  MainWindow = nullptr;
+  StatusLabel = nullptr;
+  if (MenuBar && IsMenu(MenuBar)) DestroyMenu(MenuBar);
+  MenuBar = nullptr;
+  ReportToStandardError("QORLIB: the main window could not be created (is there a display?)\n");
+  return 1;
 }
 
 }  // namespace
@@ -195,7 +261,7 @@ int RunFramework(HINSTANCE instance, int fileCount, wchar_t** files) {
   AppInstance = instance;
   StartupFileCount = fileCount;
   StartupFiles = files;
-  ResetRuntimeState();
+  ResetProcessState();
 
   InstanceNumber = TakeInstanceNumber();
   if (InstanceNumber < 0) {
@@ -203,28 +269,18 @@ int RunFramework(HINSTANCE instance, int fileCount, wchar_t** files) {
     return 1;
   }
 
-  ULONG_PTR gdiplusToken = 0;
-  Gdiplus::GdiplusStartupInput gdiplusInput;
-  Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, nullptr);
-
+  const ScopedGdiplus gdiplus;  // a failure shows later, in the picture files
   StartMillisecondClock();
-
-  ResetImageSlots();
-  ResetTextSlots();
-  ResetTextDrawingState();  // before the worker starts, which may draw text at once
   ReadStartDirectory(OpenDirectory, false);
   ReadStartDirectory(SaveDirectory, false);
   ReadStartDirectory(LogDirectory, true);
 
-  if (!RegisterClasses()) {
-    UnregisterClasses();
-    Gdiplus::GdiplusShutdown(gdiplusToken);
-    return 1;
-  }
+  const RegisteredClasses classes;
+  if (!classes.ok()) return 1;
   const int screenWidth = GetSystemMetrics(SM_CXFULLSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYFULLSCREEN);
   MenuBar = CreateMenuBar();
-  CreateMainWindow(screenWidth, screenHeight);  // starts the worker
+  if (!CreateMainWindow(screenWidth, screenHeight)) return AbandonStartUp();  // else the worker runs
 
   RestoreStatusText();
   DragAcceptFiles(MainWindow, TRUE);
@@ -247,9 +303,7 @@ int RunFramework(HINSTANCE instance, int fileCount, wchar_t** files) {
   if (MenuBar && IsMenu(MenuBar)) DestroyMenu(MenuBar);
   MenuBar = nullptr;
   MainWindow = nullptr;
-  UnregisterClasses();
-  Gdiplus::GdiplusShutdown(gdiplusToken);
-  return 0;
+  return 0;  // the classes, then GDI+, are given back on the way out
 }
 
 // ---------------------------------------------------------------- commands
@@ -263,26 +317,13 @@ void RequestStop() { RunState.stopRequested = 1; }
 void ExitProgram() {
   if (!MainWindow || !WorkerThread) return;  // already leaving
   LineInputOwner = 0;  // a waiting line input returns an empty line
-  RunState.stopRequested = 1;
-  RunState.quitState = 1;
-  CloseAllLogs();
-  const uint32_t t0 = MillisecondClock();
-  while (WaitForSingleObject(WorkerThread, 0) == WAIT_TIMEOUT) {
-    if (MillisecondClock() - t0 > 2000) break;
+  EndWorker(0, [] {
     // Only messages sent by the worker (it may be setting the status label,
     // which belongs to this thread); posted ones wait for the main loop.
     MSG sent;
     PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     SwitchToThread();
-  }
-  if (WaitForSingleObject(WorkerThread, 0) == WAIT_TIMEOUT) {
-    TerminateThread(WorkerThread, 1);
-    EndProcessNow();
-  }
-  int expected = 1;
-  RunState.quitState.compare_exchange_strong(expected, 2);
-  CloseHandle(WorkerThread);
-  WorkerThread = nullptr;
+  });
   HWND window = MainWindow;
   DestroyWindow(window);
 }

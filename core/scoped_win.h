@@ -13,13 +13,17 @@
 class ScopedGdiObject {
  public:
   explicit ScopedGdiObject(HGDIOBJ object = nullptr) : object_(object) {}
-  ~ScopedGdiObject() { if (object_) DeleteObject(object_); }
+  ~ScopedGdiObject() { reset(); }
   ScopedGdiObject(const ScopedGdiObject&) = delete;
   ScopedGdiObject& operator=(const ScopedGdiObject&) = delete;
   HGDIOBJ get() const { return object_; }
   explicit operator bool() const { return object_ != nullptr; }
   // Hands the object on; the caller now deletes it.
   HGDIOBJ release() { return std::exchange(object_, nullptr); }
+  void reset(HGDIOBJ object = nullptr) {
+    if (object_) DeleteObject(object_);
+    object_ = object;
+  }
 
  private:
   HGDIOBJ object_;

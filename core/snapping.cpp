@@ -5,7 +5,7 @@
 EdgeListTable EdgeList;
 
 void ResetEdgeList(int w, int h) {
-  EdgeList.count = 0;
+  EdgeList.count.store(0, std::memory_order_relaxed);
   AppendEdge({-1000, 0, 0, h});
   AppendEdge({0, -1000, w, 0});
   AppendEdge({w, 0, w + 1000, h});
@@ -13,13 +13,14 @@ void ResetEdgeList(int w, int h) {
 }
 
 bool AppendEdge(const SnapRect& r) {
-  const int n = EdgeList.count;
-  if (n >= EdgeListTable::Capacity) return false;
-  EdgeList.left[n] = r.left;
-  EdgeList.top[n] = r.top;
-  EdgeList.right[n] = r.right;
-  EdgeList.bottom[n] = r.bottom;
-  EdgeList.count = n + 1;
+  constexpr auto relaxed = std::memory_order_relaxed;
+  const int n = EdgeList.count.load(relaxed);
+  if (n < 0 || n >= EdgeListTable::Capacity) return false;
+  EdgeList.left[n].store(r.left, relaxed);
+  EdgeList.top[n].store(r.top, relaxed);
+  EdgeList.right[n].store(r.right, relaxed);
+  EdgeList.bottom[n].store(r.bottom, relaxed);
+  EdgeList.count.store(n + 1, relaxed);
   return true;
 }
 
@@ -37,11 +38,13 @@ void SnapToEdges(const EdgeListTable& list, SnapRect& r, const SnapRect& q, bool
   const SnapRect p = r;  // every distance is measured from the proposal
   bool snappedX = false, snappedY = false;
   // The list may be refilled by the other thread meanwhile: clamp the count.
-  int count = list.count;
+  constexpr auto relaxed = std::memory_order_relaxed;
+  int count = list.count.load(relaxed);
   if (count < 0) count = 0;
   if (count > EdgeListTable::Capacity) count = EdgeListTable::Capacity;
   for (int i = 0; i < count; ++i) {
-    const SnapRect e{list.left[i], list.top[i], list.right[i], list.bottom[i]};
+    const SnapRect e{list.left[i].load(relaxed), list.top[i].load(relaxed), list.right[i].load(relaxed),
+                     list.bottom[i].load(relaxed)};
     if (e == q) continue;
     const bool overlapX = e.left <= p.right && e.right >= p.left;
     const bool overlapY = e.top <= p.bottom && e.bottom >= p.top;

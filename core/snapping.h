@@ -2,19 +2,24 @@
 // the screen's edges and to other framework windows within 7 pixels.
 #pragma once
 
+#include <atomic>
+
 struct SnapRect {
   int left, top, right, bottom;
   bool operator==(const SnapRect&) const = default;
 };
 
-// Four bands around the screen, then up to 256 windows.
+// Four bands around the screen, then up to 256 windows. Both threads rebuild
+// it (each when one of its windows moves) and read it while a window of
+// theirs is dragged: a reader may see a list half refilled, which only
+// snaps one movement a little off, so relaxed atomics are enough.
 struct EdgeListTable {
   static constexpr int Capacity = 260;
-  int left[Capacity];
-  int top[Capacity];
-  int right[Capacity];
-  int bottom[Capacity];
-  int count;
+  std::atomic<int> left[Capacity];
+  std::atomic<int> top[Capacity];
+  std::atomic<int> right[Capacity];
+  std::atomic<int> bottom[Capacity];
+  std::atomic<int> count;
 };
 extern EdgeListTable EdgeList;
 

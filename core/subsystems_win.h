@@ -14,13 +14,14 @@ LRESULT CALLBACK TextWindowProc(HWND, UINT, WPARAM, LPARAM);
 void CloseAllLogs();
 
 // Image windows
-void ResetImageSlots();
 HWND UsedImageWindow(int slot);  // null for a free slot
 LRESULT CALLBACK ImageWindowProc(HWND, UINT, WPARAM, LPARAM);
 int CreateImageSlot(int slot, const char* title, int x, int y, int width, int height, int bits,
                     int screenFit, int zoom);
 int LoadImageIntoCurrent(const char* path, const wchar_t* widePath, int x, int y);
-void CopyBitmapToCurrentImage(HBITMAP bitmap);
+
+// Image tools: the colour dialogue's sixteen custom colours back to 0
+void ResetCustomColours();
 
 // Dropped files and the command line
 void HandleDroppedFiles(HDROP drop);

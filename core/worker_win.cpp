@@ -3,6 +3,7 @@
 
 #include <shellapi.h>
 #include "core/subsystems_win.h"
+#include "image/image_clipboard_win.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
 
@@ -81,7 +82,7 @@ void ServeRequest() {
       RestoreImageSelection();
       break;
     case RequestCodePasteBitmap:
-      CopyBitmapToCurrentImage(static_cast<HBITMAP>(m.bitmap));
+      CopyBitmapToImage(m.index, static_cast<HBITMAP>(m.bitmap));
       break;
     case RequestCodeOpenTextWindow:
       if (m.index >= 0 && m.index < 256) QOR_OpenTextWindow(m.index, -1, -1, -1, -1);
@@ -151,11 +152,12 @@ int RequestLoadImage(int index, const char* path, const wchar_t* widePath) {
   return Post(RequestCodeLoadImage);
 }
 
-void RequestPasteBitmap(HBITMAP bitmap) {
+void RequestPasteBitmap(int index, HBITMAP bitmap) {
   if (!WaitForEmptyMailbox()) {
     DeleteObject(bitmap);
     return;
   }
+  Mailbox.index = index;
   Mailbox.bitmap = bitmap;
   Post(RequestCodePasteBitmap);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/scoped_win.h"
 #include "core/subsystems_win.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
@@ -51,12 +52,30 @@ void ReleaseParts(ImageSlot& s) {
   s = ImageSlot{};
 }
 
+// A record that BuildSlot is filling: released, in reverse order, unless the
+// build completes.
+class PartsUnderConstruction {
+ public:
+  explicit PartsUnderConstruction(ImageSlot& s) : s_(s) {}
+  ~PartsUnderConstruction() {
+    if (!complete_) ReleaseParts(s_);
+  }
+  PartsUnderConstruction(const PartsUnderConstruction&) = delete;
+  PartsUnderConstruction& operator=(const PartsUnderConstruction&) = delete;
+  void Complete() { complete_ = true; }
+
+ private:
+  ImageSlot& s_;
+  bool complete_ = false;
+};
+
 // Makes a complete image (window, device contexts and zeroed DIB section)
 // into `s` without touching the slot table, so that a failure, or a resize,
 // leaves the table as it was. 0; 2 no zoom fits; 3 nothing could be made.
 int BuildSlot(ImageSlot& s, void*& pixels, const char* title, int x, int y, int width, int height, int bits,
               int screenFit, int zoom) {
   s = ImageSlot{};
+  PartsUnderConstruction building(s);
   FitResult fit;
   if (FitZoom(width, height, zoom, GetFitLimits(screenFit), &fit) != 0) return 2;
   if (!ImageBufferFits(bits, width, height)) return 3;
@@ -84,10 +103,7 @@ int BuildSlot(ImageSlot& s, void*& pixels, const char* title, int x, int y, int 
   HWND window = CreateWindowExW(0, L"qor_iw", wideCaption, ImageStyle, defaultPlace ? CW_USEDEFAULT : x,
                                 defaultPlace ? CW_USEDEFAULT : y, outer.right - outer.left,
                                 outer.bottom - outer.top, MainWindow, nullptr, AppInstance, nullptr);
-  if (!window) {
-    ReleaseParts(s);
-    return 3;
-  }
+  if (!window) return 3;
   s.window = window;
   if (defaultPlace && (x != -1 || y != -1)) {  // one coordinate given: keep the system's other one
     RECT placed;
@@ -104,13 +120,10 @@ int BuildSlot(ImageSlot& s, void*& pixels, const char* title, int x, int y, int 
   if (windowDC) SetDrawingDefaults(windowDC, COLORONCOLOR);
   HDC memoryDC = windowDC ? CreateCompatibleDC(windowDC) : nullptr;
   s.memoryDC = memoryDC;
-  if (!memoryDC) {
-    ReleaseParts(s);
-    return 3;
-  }
+  if (!memoryDC) return 3;
   SetDrawingDefaults(memoryDC, COLORONCOLOR);
 
-  HBITMAP dib = nullptr;
+  ScopedGdiObject dib;
   {
     auto info = std::make_unique<BitmapInfo256>();
     *info = BitmapInfo256{};
@@ -124,16 +137,14 @@ int BuildSlot(ImageSlot& s, void*& pixels, const char* title, int x, int y, int 
       const BYTE v = static_cast<BYTE>(i);
       info->colours[i] = RGBQUAD{v, v, v, 0};
     }
-    dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.get()), DIB_RGB_COLORS, &pixels, nullptr, 0);
+    dib.reset(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.get()), DIB_RGB_COLORS, &pixels,
+                               nullptr, 0));
   }
-  if (!dib || !pixels) {
-    if (dib) DeleteObject(dib);
-    ReleaseParts(s);
-    return 3;
-  }
-  s.dib = dib;
-  s.previousBitmap = SelectObject(memoryDC, dib);
+  if (!dib || !pixels) return 3;
+  s.dib = dib.release();  // the record owns it from here
+  s.previousBitmap = SelectObject(memoryDC, s.dib);
   std::memset(pixels, 0, static_cast<size_t>(ImageBufferBytes(bits, width, height)));
+  building.Complete();
   return 0;
 }
 
@@ -152,11 +163,6 @@ HWND Window(int slot) { return static_cast<HWND>(ImageSlots[slot].window); }
 }  // namespace
 
 // ---------------------------------------------------------------- hooks of the core
-
-void ResetImageSlots() {
-  ResetImageSlotTable();
-  qor_tttc = 0x00FFFFFF;
-}
 
 HWND UsedImageWindow(int slot) { return IsImage(slot) ? Window(slot) : nullptr; }
 

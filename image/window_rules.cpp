@@ -18,17 +18,7 @@ bool IsImageToolCommand(int id) {
     case CommandInfoLineCrCb:
     case CommandInfoAreaCrCb:
     case CommandColourChange:
-    case CommandLineNormal:
-    case CommandLineHorizontal:
-    case CommandLineVertical:
-    case CommandBoxNormal:
-    case CommandBoxFill:
-    case CommandBoxFillXor:
-    case CommandCircleNormal:
-    case CommandCircleFill:
-    case CommandCircleFillXor:
     case CommandDrawText:
-    case CommandPaint:
     case CommandTrueTypeDraw:
     case CommandFontChange:
     case CommandColourPick:
@@ -48,6 +38,22 @@ bool IsImageToolCommand(int id) {
     case CommandPatternYiq:
     case CommandInfoLineLumi:
     case CommandPatternGrey: return true;
+    default: return IsPickedFigureCommand(id);
+  }
+}
+
+bool IsPickedFigureCommand(int id) {
+  switch (id) {
+    case CommandLineNormal:
+    case CommandLineHorizontal:
+    case CommandLineVertical:
+    case CommandBoxNormal:
+    case CommandBoxFill:
+    case CommandBoxFillXor:
+    case CommandCircleNormal:
+    case CommandCircleFill:
+    case CommandCircleFillXor:
+    case CommandPaint: return true;
     default: return false;
   }
 }

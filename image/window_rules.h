@@ -23,3 +23,6 @@ PopupChoice ChoosePopup(bool picking, bool onTarget, bool lineInput, bool contro
 // True for the commands of the tools menu (and Ctrl+R's Clipping), which go
 // to the image tools.
 bool IsImageToolCommand(int id);
+// True for the tools that draw a figure at a pick: the lines, boxes and
+// circles, and Paint.
+bool IsPickedFigureCommand(int id);

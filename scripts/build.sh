@@ -5,9 +5,18 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 what="${1:-all}"
 
+# Configures a build dir when it has none, or afresh when its options are not
+# the ones it was configured with (a cached value would outlive a removed one).
 configure() {  # dir, extra args...
   local dir="$1"; shift
-  [ -f "$dir/CMakeCache.txt" ] || cmake -S "$QOR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  local options=(-DCMAKE_BUILD_TYPE=Release "$@")
+  local stamp="$dir/qor-cmake-options"
+  if [ -f "$dir/CMakeCache.txt" ] && [ "$(cat "$stamp" 2>/dev/null)" = "${options[*]}" ]; then
+    return 0
+  fi
+  rm -f "$dir/CMakeCache.txt"
+  cmake -S "$QOR_ROOT" -B "$dir" "${options[@]}" >/dev/null
+  printf '%s' "${options[*]}" >"$stamp"
 }
 if [ "$what" = all ] || [ "$what" = win ]; then
   configure "$QOR_BUILD/win" -DCMAKE_TOOLCHAIN_FILE="$QOR_ROOT/cmake/mingw-i686.cmake"

@@ -11,8 +11,10 @@ args=()
 if [ -z "${DISPLAY:-}" ]; then
   start_xvfb
   trap stop_xvfb EXIT
-  echo "No display: running on Xvfb $DISPLAY. To look at it: xwd -root -display $DISPLAY | convert xwd:- shot.png"
-  echo "(or: x11vnc -display $DISPLAY, then a VNC viewer). Ctrl+C ends it."
+  # ImageMagick's import (set-up installs it; Debian may name it import-im6.q16).
+  importer="$(command -v import-im6.q16 || command -v import || echo import)"
+  echo "No display: running on Xvfb $DISPLAY. To look at it: $importer -display $DISPLAY -window root shot.png"
+  echo "Ctrl+C ends it."
 fi
 cd "$QOR_BUILD"
 wine "$QOR_BUILD/win/lenticular.exe" "${args[@]}"

@@ -1,9 +1,10 @@
 #include "text/layout_source.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <new>
 #include <stdexcept>
+
+#include "core/bounded_format.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ __attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...
   char text[192];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  FormatBounded(text, sizeof text, format, args);
   va_end(args);
   return text;
 }

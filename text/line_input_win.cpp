@@ -16,8 +16,8 @@ wchar_t LastLine[256];
 namespace {
 
 // The window a line input draws in: the one it reads from, fixed when the
-// input starts.
-int EchoWindow = 0;
+// input starts. Line input runs on the main thread too (its dialogues).
+std::atomic<int> EchoWindow{0};
 
 bool OwnsWindow(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
 
@@ -59,16 +59,18 @@ void RestoreStatus() {
 }  // namespace
 
 void DrawCell(wchar_t c, int x, int y, int cells) {
-  if (!IsTextWindow(EchoWindow)) return;
-  TextSlot& s = TextSlots[EchoWindow];
+  const int index = EchoWindow;
+  if (!IsTextWindow(index)) return;
+  TextSlot& s = TextSlots[index];
   TextOutW(s.bufferDC, x, y, &c, 1);
   const RECT r{x, y, x + cells * s.charWidth, y + s.lineHeight};
   InvalidateRect(s.window, &r, FALSE);
 }
 
 void DrawCursorMark(int phase) {
-  if (!IsTextWindow(EchoWindow)) return;
-  const TextSlot& s = TextSlots[EchoWindow];
+  const int index = EchoWindow;
+  if (!IsTextWindow(index)) return;
+  const TextSlot& s = TextSlots[index];
   DrawCell(phase ? L'_' : L' ', s.cursorX, s.cursorY, 1);
 }
 

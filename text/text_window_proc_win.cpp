@@ -110,7 +110,9 @@ HMENU BuildTextWindowMenu(int index) {
 }
 
 // The banner goes into the window whose About was chosen; the current text
-// window and that window's colours stay as they were.
+// window and that window's colours stay as they were. The output pumps
+// messages, so the window that was current may have been closed meanwhile:
+// then the current window stays where the closing put it.
 void ShowAbout(int index) {
   if (!IsTextWindow(index)) return;
   const int current = CurrentTextWindow;
@@ -118,7 +120,7 @@ void ShowAbout(int index) {
   QOR_PushColor(0x80FF80, 0x404040);
   QOR_Printf("QORLIB %s - imaging framework, built %s\n", QOR_VERSION, __DATE__);
   QOR_PopColor();
-  CurrentTextWindow = current;
+  if (IsTextWindow(current)) CurrentTextWindow = current;
 }
 
 LRESULT CALLBACK TextWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/bounded_format.h"
 #include "core/subsystems_win.h"
 #include "qorlib.h"
 #include "text/text_layout.h"
@@ -210,11 +211,9 @@ void QOR_Printf(const char* format, ...) {
   char text[4096];
   va_list args;
   va_start(args, format);
-  const int n = std::vsnprintf(text, sizeof text, format, args);
+  const bool cut = FormatBounded(text, sizeof text, format, args);
   va_end(args);
-  text[sizeof text - 1] = '\0';
-  if (n < 0) text[0] = '\0';
-  if (n >= static_cast<int>(sizeof text)) {
+  if (cut) {
     const int length = lstrlenA(text);
     const char* last = CharPrevA(text, text + length);
     if (last == text + length - 1 && IsDBCSLeadByte(static_cast<BYTE>(*last))) text[length - 1] = '\0';

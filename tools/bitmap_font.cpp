@@ -2,8 +2,8 @@
 
 #include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 
+#include "core/bounded_format.h"
 #include "qorlib.h"
 #include "tools/font_table.h"
 #include "tools/pixels.h"
@@ -48,9 +48,7 @@ void FontPrintf(const char* format, ...) {
   char text[FontPrintfCapacity];
   va_list args;
   va_start(args, format);
-  const int n = std::vsnprintf(text, sizeof text, format, args);
+  FormatBounded(text, sizeof text, format, args);
   va_end(args);
-  text[sizeof text - 1] = '\0';
-  if (n < 0) text[0] = '\0';
   FontPutString(text);
 }

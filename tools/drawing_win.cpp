@@ -7,8 +7,10 @@
 #include <cstdint>
 
 #include "core/framework_win.h"
+#include "core/subsystems_win.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
+#include "image/window_rules.h"
 #include "qorlib.h"
 #include "tools/colour_models.h"
 #include "tools/flood_fill.h"
@@ -118,20 +120,18 @@ void DrawPattern(HWND window, TestPattern pattern) {
 
 }  // namespace
 
+void ResetCustomColours() {
+  for (COLORREF& c : CustomColours) c = 0;
+}
+
 bool RunDrawingTool(HWND window, int, int id) {
+  if (IsPickedFigureCommand(id)) {
+    DrawPicked(window, id);
+    return true;
+  }
   switch (id) {
     case CommandColourChange: ChangeColour(window); return true;
     case CommandColourPick: PickColour(window); return true;
-    case CommandLineNormal:
-    case CommandLineHorizontal:
-    case CommandLineVertical:
-    case CommandBoxNormal:
-    case CommandBoxFill:
-    case CommandBoxFillXor:
-    case CommandCircleNormal:
-    case CommandCircleFill:
-    case CommandCircleFillXor:
-    case CommandPaint: DrawPicked(window, id); return true;
     case CommandPatternRgb: DrawPattern(window, TestPattern::Rgb); return true;
     case CommandPatternHsv: DrawPattern(window, TestPattern::Hsv); return true;
     case CommandPatternYCrCb: DrawPattern(window, TestPattern::YCrCb); return true;

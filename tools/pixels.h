@@ -12,6 +12,8 @@
 extern int DrawColour;
 extern int qor_tc;
 extern int qor_tttc;
+// The pen and the colours above back to their start values.
+void ResetDrawingState();
 
 namespace pixel_detail {
 inline bool Inside(const QOR_PixelView& v, int x, int y) {

@@ -37,7 +37,7 @@ inline RECT ClientRect(HWND window) {
 
 // ---------------------------------------------------------------- real input
 // Input goes to whatever window is active on the shared display: suites that
-// type or click are named *Serial, so that they run alone.
+// type or click are Isolated (framework_fixture.h), so that they run alone.
 
 inline bool OwnWindow(HWND window) {
   DWORD process = 0;
@@ -46,9 +46,10 @@ inline bool OwnWindow(HWND window) {
 }
 
 // Input that would reach another program's window (another test's, when
-// tests run side by side) is withheld, and the test fails instead.
+// tests run side by side) is withheld, and the test fails instead. The
+// desktop is nobody's: a drag that ends beside a window releases there.
 inline bool MayReach(HWND target, const char* what) {
-  if (OwnWindow(target)) return true;
+  if (OwnWindow(target) || target == GetDesktopWindow()) return true;
   ADD_FAILURE() << what << " withheld: the display belongs to another program now";
   return false;
 }

@@ -130,9 +130,15 @@ TEST_F(ButtonBoxTest, MainWindowRequestReplacesTheBoxAtTheCorner) {
 
 // ---------------------------------------------------------------- by hand
 
-class ButtonBoxSerial : public ButtonBoxTest {};
+class ButtonBoxIsolated : public ButtonBoxTest {
+ protected:
+  void SetUp() override {
+    if (!RunsIsolated()) GTEST_SKIP() << NotIsolated;
+    ButtonBoxTest::SetUp();
+  }
+};
 
-TEST_F(ButtonBoxSerial, ClicksAndDigitKeysCountPressesUntilPolled) {
+TEST_F(ButtonBoxIsolated, ClicksAndDigitKeysCountPressesUntilPolled) {
   Open(200, 100, 2, 8);
   HWND box = ButtonBox.window;
   ASSERT_TRUE(Activate(box));
@@ -152,7 +158,7 @@ TEST_F(ButtonBoxSerial, ClicksAndDigitKeysCountPressesUntilPolled) {
   EXPECT_EQ(Get(5), 0);
 }
 
-TEST_F(ButtonBoxSerial, StartKeyIsForwardedAndCtrlQCloses) {
+TEST_F(ButtonBoxIsolated, StartKeyIsForwardedAndCtrlQCloses) {
   Open(200, 100, 2, 2);
   HWND box = ButtonBox.window;
   ASSERT_TRUE(Activate(box));
@@ -163,7 +169,7 @@ TEST_F(ButtonBoxSerial, StartKeyIsForwardedAndCtrlQCloses) {
   EXPECT_EQ(ButtonBox.window, nullptr);
 }
 
-TEST_F(ButtonBoxSerial, EscapeInTheBoxEndsTheProgram) {
+TEST_F(ButtonBoxIsolated, EscapeInTheBoxEndsTheProgram) {
   Open(200, 100, 2, 2);
   ASSERT_TRUE(Activate(ButtonBox.window));
   Press(VK_ESCAPE);
@@ -171,7 +177,7 @@ TEST_F(ButtonBoxSerial, EscapeInTheBoxEndsTheProgram) {
 }
 
 // The popup menu of the caption, chosen with the keyboard as a person would.
-TEST_F(ButtonBoxSerial, CaptionMenuDestroysTheBox) {
+TEST_F(ButtonBoxIsolated, CaptionMenuDestroysTheBox) {
   Open(200, 100, 2, 2);
   HWND box = ButtonBox.window;
   ASSERT_TRUE(Activate(box));
@@ -191,7 +197,7 @@ TEST_F(ButtonBoxSerial, CaptionMenuDestroysTheBox) {
   EXPECT_EQ(ButtonBox.window, nullptr);
 }
 
-TEST_F(ButtonBoxSerial, RightClickInTheRightMarginPicksTheLastColumn) {
+TEST_F(ButtonBoxIsolated, RightClickInTheRightMarginPicksTheLastColumn) {
   Open(200, 100, 2, 8);
   HWND box = ButtonBox.window;
   ASSERT_TRUE(Activate(box));
@@ -214,7 +220,7 @@ TEST_F(ButtonBoxSerial, RightClickInTheRightMarginPicksTheLastColumn) {
 namespace {
 
 // Renaming: the prompt in the current text window, then the typed line.
-TEST_F(ButtonBoxSerial, DoubleClickRenamesAButtonAndAnEmptyLineKeepsIt) {
+TEST_F(ButtonBoxIsolated, DoubleClickRenamesAButtonAndAnEmptyLineKeepsIt) {
   Open(200, 100, 2, 8);
   HWND box = ButtonBox.window;
   OnWorker([] { QOR_SetButtonBoxTitle(3, "pitch+0.01"); });
@@ -235,7 +241,7 @@ TEST_F(ButtonBoxSerial, DoubleClickRenamesAButtonAndAnEmptyLineKeepsIt) {
   EXPECT_EQ(Text(GetDlgItem(box, 3003)), L"go") << "an empty line keeps the label";
 }
 
-TEST_F(ButtonBoxSerial, ClosingTheBoxDuringTheRenamePromptChangesNothing) {
+TEST_F(ButtonBoxIsolated, ClosingTheBoxDuringTheRenamePromptChangesNothing) {
   Open(200, 100, 2, 2);
   HWND box = ButtonBox.window;
   ASSERT_TRUE(Activate(box));

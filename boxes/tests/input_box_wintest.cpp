@@ -138,9 +138,15 @@ TEST_F(InputBoxTest, MainWindowRequestReplacesTheBoxAtTheCorner) {
 
 // ---------------------------------------------------------------- by hand
 
-class InputBoxSerial : public InputBoxTest {};
+class InputBoxIsolated : public InputBoxTest {
+ protected:
+  void SetUp() override {
+    if (!RunsIsolated()) GTEST_SKIP() << NotIsolated;
+    InputBoxTest::SetUp();
+  }
+};
 
-TEST_F(InputBoxSerial, TypedTextReachesTheProgramOnlyOnTabEnterOrLeaving) {
+TEST_F(InputBoxIsolated, TypedTextReachesTheProgramOnlyOnTabEnterOrLeaving) {
   Open(300, 200, 3);
   HWND box = InputBox.window;
   ASSERT_TRUE(Activate(box));
@@ -183,7 +189,7 @@ TEST_F(InputBoxSerial, TypedTextReachesTheProgramOnlyOnTabEnterOrLeaving) {
   EXPECT_EQ(GetInt(2), 67);
 }
 
-TEST_F(InputBoxSerial, BorderDragsChangeOneWidthAndNeverTheHeight) {
+TEST_F(InputBoxIsolated, BorderDragsChangeOneWidthAndNeverTheHeight) {
   Open(300, 200, 3);
   HWND box = InputBox.window;
   ASSERT_TRUE(Activate(box));
@@ -224,7 +230,7 @@ TEST_F(InputBoxSerial, BorderDragsChangeOneWidthAndNeverTheHeight) {
 
 namespace {
 
-TEST_F(InputBoxSerial, LabelsAreRenamedByDoubleClickOrMenuButNotBelowTheLastRow) {
+TEST_F(InputBoxIsolated, LabelsAreRenamedByDoubleClickOrMenuButNotBelowTheLastRow) {
   Open(300, 200, 3);
   HWND box = InputBox.window;
   ASSERT_TRUE(Activate(box));

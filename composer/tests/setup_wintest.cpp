@@ -7,6 +7,7 @@
 #include "composer/options.h"
 #include "composer/render.h"
 #include "composer/tests/composer_process_fixture.h"
+#include "core/commands.h"
 #include "framework_fixture.h"
 #include "qorlib.h"
 #include "text/tests/text_fixture.h"
@@ -60,16 +61,17 @@ TEST_F(ComposerSerial, StartsWithItsTextWindowButtonsAndFieldsInPlace) {
                                L"AA", L"reverse", L"stable", L"Beta"};
   ASSERT_EQ(ChildrenOfClass(f.buttons, L"Button").size(), 16u);
   for (int i = 0; i < 16; ++i) {
-    HWND b = GetDlgItem(f.buttons, 3000 + i);
+    HWND b = GetDlgItem(f.buttons, ControlFirstButton + i);
     ASSERT_TRUE(b);
     EXPECT_EQ(WindowTextOf(b), labels[i]) << "button " << i;
     // Two columns: even indices on the left, odd ones on the right.
-    const RECT br = Outer(b), first = Outer(GetDlgItem(f.buttons, 3000 + i % 2));
+    const RECT br = Outer(b), first = Outer(GetDlgItem(f.buttons, ControlFirstButton + i % 2));
     EXPECT_EQ(br.left, first.left);
-    EXPECT_EQ(br.top, Outer(GetDlgItem(f.buttons, 3000 + i - i % 2)).top);
+    EXPECT_EQ(br.top, Outer(GetDlgItem(f.buttons, ControlFirstButton + i - i % 2)).top);
   }
-  EXPECT_LT(Outer(GetDlgItem(f.buttons, 3000)).left, Outer(GetDlgItem(f.buttons, 3001)).left);
-  EXPECT_GT(Outer(GetDlgItem(f.buttons, 3014)).top, Outer(GetDlgItem(f.buttons, 3012)).top);
+  auto button = [&](int i) { return Outer(GetDlgItem(f.buttons, ControlFirstButton + i)); };
+  EXPECT_LT(button(0).left, button(1).left);
+  EXPECT_GT(button(14).top, button(12).top);
 
   r = Outer(f.inputs);
   EXPECT_EQ(r.left, 422);

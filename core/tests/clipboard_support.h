@@ -18,19 +18,24 @@ inline bool OpenClipboardForTest() {
   return false;
 }
 
-inline bool SetClipboardTextForTest(const std::string& text) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+// Replaces the clipboard's content with one block of `format`.
+inline bool SetClipboardBlockForTest(UINT format, const void* bytes, size_t size) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!block) return false;
-  std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+  std::memcpy(GlobalLock(block), bytes, size);
   GlobalUnlock(block);
   if (!OpenClipboardForTest()) {
     GlobalFree(block);
     return false;
   }
-  const bool set = EmptyClipboard() && SetClipboardData(CF_TEXT, block);
+  const bool set = EmptyClipboard() && SetClipboardData(format, block);
   CloseClipboard();
   if (!set) GlobalFree(block);
   return set;
+}
+
+inline bool SetClipboardTextForTest(const std::string& text) {
+  return SetClipboardBlockForTest(CF_TEXT, text.c_str(), text.size() + 1);
 }
 
 // The clipboard's CF_TEXT up to its terminator (or the block's end), or

@@ -1,5 +1,5 @@
 // The clipboard helper against Wine's real clipboard. The clipboard is one
-// for the whole display, so these suites run alone (Serial).
+// for the whole display, so these suites are Isolated.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,15 +10,19 @@
 
 #include "clipboard_support.h"
 #include "core/clipboard_win.h"
+#include "framework_fixture.h"
 
 namespace {
 
-class ClipboardHelperSerial : public ::testing::Test {
+class ClipboardHelperIsolated : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(SetClipboardTextForTest("what the user had")); }
+  void SetUp() override {
+    if (!RunsIsolated()) GTEST_SKIP() << NotIsolated;
+    ASSERT_TRUE(SetClipboardTextForTest("what the user had"));
+  }
 };
 
-TEST_F(ClipboardHelperSerial, TextAndPictureBlocksArriveAsGiven) {
+TEST_F(ClipboardHelperIsolated, TextAndPictureBlocksArriveAsGiven) {
   EXPECT_EQ(PutClipboardText("line 1\nline 2", 13), ClipboardOk);
   EXPECT_EQ(ClipboardTextForTest(), "line 1\nline 2");
   // Only the given length counts: the rest of the source is not copied.
@@ -51,7 +55,7 @@ TEST_F(ClipboardHelperSerial, TextAndPictureBlocksArriveAsGiven) {
   CloseClipboard();
 }
 
-TEST_F(ClipboardHelperSerial, EachFailureIsReportedApartAndLeavesTheClipboardAsItWas) {
+TEST_F(ClipboardHelperIsolated, EachFailureIsReportedApartAndLeavesTheClipboardAsItWas) {
   {
     ClipboardHolder holder(400);  // longer than the helper retries
     ASSERT_TRUE(holder.opened());
@@ -79,7 +83,7 @@ TEST_F(ClipboardHelperSerial, EachFailureIsReportedApartAndLeavesTheClipboardAsI
   EXPECT_EQ(PutClipboardBlock(0, 8, [](void*) { return true; }), ClipboardSetFailed);
 }
 
-TEST_F(ClipboardHelperSerial, ABriefHoldByAnotherThreadIsWaitedOut) {
+TEST_F(ClipboardHelperIsolated, ABriefHoldByAnotherThreadIsWaitedOut) {
   {
     ClipboardHolder holder(30);
     ASSERT_TRUE(holder.opened());

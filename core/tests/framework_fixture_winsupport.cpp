@@ -1,5 +1,6 @@
 #include "framework_fixture.h"
 
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <map>
@@ -309,6 +310,16 @@ int RunChildScenario(const char* name, int timeoutMs, DWORD* elapsedMs) {
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return result;
+}
+
+bool RunsIsolated() {
+  char value[8] = {};
+  return GetEnvironmentVariableA("QOR_ISOLATED", value, sizeof value) > 0 && value[0] == '1';
+}
+
+void AskTheRunner(const char* request) {
+  std::printf("e2e: %s\n", request);
+  std::fflush(stdout);
 }
 
 std::string AnsiBytes(const std::wstring& text) {

@@ -110,6 +110,25 @@ TEST_F(Runtime, ExitDuringAPromptlyReturningRunLeavesRunningSet) {
   EXPECT_EQ(RunState.quitState.load(), 2);
 }
 
+// The close box and Alt+F4 reach the window as SC_CLOSE, then WM_CLOSE.
+TEST_F(Runtime, TheCloseBoxDuringARunIsExit) {
+  std::atomic<int> sawStop{0};
+  Program.main = [&] {
+    while (!QOR_StopRequested()) Sleep(1);
+    sawStop = 1;
+  };
+  StartFramework();
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  const DWORD t0 = GetTickCount();
+  PostMessageW(MainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ASSERT_TRUE(WaitForFrameworkEnd(5000));
+  EXPECT_LT(GetTickCount() - t0, 2500u) << "within the Exit bound";
+  EXPECT_EQ(exitCode.load(), 0);
+  EXPECT_EQ(sawStop.load(), 1) << "the program was told to stop";
+  EXPECT_EQ(RunState.quitState.load(), 2) << "the worker had left when the window went";
+}
+
 TEST_F(Runtime, MailboxHandsARequestOverAndBack) {
   StartFramework();
   int result = -7;

@@ -7,7 +7,7 @@ namespace {
 constexpr int W = 1920, H = 1110;
 
 // The screen bands, then the given windows.
-EdgeListTable ListWith(std::initializer_list<SnapRect> windows) {
+const EdgeListTable& ListWith(std::initializer_list<SnapRect> windows) {
   ResetEdgeList(W, H);
   for (const SnapRect& r : windows) AppendEdge(r);
   return EdgeList;
@@ -38,7 +38,7 @@ const SnapCase Cases[] = {
 
 TEST(Snapping, RuleTable) {
   for (const SnapCase& c : Cases) {
-    const EdgeListTable list = ListWith(c.windows);
+    const EdgeListTable& list = ListWith(c.windows);
     SnapRect r = c.proposed;
     SnapToEdges(list, r, c.current, c.ctrl);
     EXPECT_EQ(r, c.expected) << c.name;
@@ -52,7 +52,7 @@ TEST(Snapping, ListStopsAtCapacity) {
   int added = 0;
   for (int i = 0; i < 300; ++i) added += AppendEdge({i, i, i + 10, i + 10}) ? 1 : 0;
   EXPECT_EQ(added, EdgeListTable::Capacity - 4);
-  EXPECT_EQ(EdgeList.count, EdgeListTable::Capacity);
+  EXPECT_EQ(EdgeList.count.load(), EdgeListTable::Capacity);
 }
 
 }  // namespace

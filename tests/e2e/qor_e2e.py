@@ -12,10 +12,13 @@ and WINEPREFIX.
 """
 
 import os
+import queue
 import re
+import shlex
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 
 EXE = os.environ.get("QOR_EXE", "")
@@ -118,9 +121,8 @@ def activate(window):
 
 def pixel(png, x, y):
     """(r, g, b) of one pixel of a PNG, through ImageMagick."""
-    convert = shutil.which("convert-im6.q16") or "convert"
-    out = run(convert, png, "-format", f"%[fx:int(255*p{{{x},{y}}}.r)],%[fx:int(255*p{{{x},{y}}}.g)],"
-              f"%[fx:int(255*p{{{x},{y}}}.b)]", "info:")
+    out = run(CONVERT, png, "-format", f"%[fx:int(255*p{{{x},{y}}}.r+0.5)],%[fx:int(255*p{{{x},{y}}}.g+0.5)],"
+              f"%[fx:int(255*p{{{x},{y}}}.b+0.5)]", "info:")
     return tuple(int(v) for v in out.split(","))
 
 
@@ -151,6 +153,82 @@ def open_popup(window, x, y, ctrl=False):
         xdo("keyup", "ctrl")
     wait_until(lambda: len(visible_windows() - base) == 1, what="a popup menu")
     return base
+
+
+def report(total, failures):
+    """Prints each failure and the "N passed, N failed" line; returns the
+    script's exit code."""
+    for f in failures:
+        print(f)
+    print(f"{total - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+# ---------------------------------------------------------------- in-process Win32 tests
+def win_test_names(pattern, env=None):
+    """The tests of win_tests.exe that --gtest_filter=pattern selects, as
+    Suite.Name, as the executable itself lists them."""
+    out = subprocess.run(["wine", os.path.join(BUILD, "win_tests.exe"), f"--gtest_filter={pattern}",
+                          "--gtest_list_tests"], cwd=BUILD, env=env, capture_output=True, text=True,
+                         timeout=90, stdin=subprocess.DEVNULL).stdout
+    names, suite = [], None
+    for line in out.splitlines():
+        if not line.strip() or line.startswith(("Note:", "Running")):
+            continue
+        if not line.startswith(" "):
+            suite = line.strip()
+        else:
+            names.append(suite + line.split("#")[0].strip())
+    return names
+
+
+def _act_for_test(request, pid):
+    """Does what a test asked of its runner ("e2e: ..." on its output)."""
+    verb, _, rest = request.partition(" ")
+    if verb == "activate":
+        activate(wait_until(lambda: windows_named(rest, pid), timeout=10, what=f"window {rest!r}")[0])
+    elif verb == "xdotool":
+        xdo(*shlex.split(rest))
+    else:
+        raise ValueError(f"unknown request {request!r}")
+
+
+def _forward_lines(stream, lines):
+    for line in stream:
+        lines.put(line)
+    lines.put(None)
+
+
+def run_win_test(name, env=None, timeout=90):
+    """Runs one test of win_tests.exe in a process of its own, doing what it
+    asks of the runner as it asks. Returns (passed, output); a skipped test
+    has not passed."""
+    proc = subprocess.Popen(["wine", os.path.join(BUILD, "win_tests.exe"), f"--gtest_filter={name}"],
+                            cwd=BUILD, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True)
+    lines = queue.Queue()
+    threading.Thread(target=_forward_lines, args=(proc.stdout, lines), daemon=True).start()
+    output, deadline = "", time.monotonic() + timeout
+    try:
+        while True:
+            try:
+                line = lines.get(timeout=max(0.1, deadline - time.monotonic()))
+            except queue.Empty:
+                return False, output + "\n(timed out)"
+            if line is None:
+                break
+            output += line
+            if line.startswith("e2e: "):
+                _act_for_test(line[5:].strip(), proc.pid)
+        proc.wait(timeout=max(1, deadline - time.monotonic()))
+    except Exception as error:  # noqa: BLE001 - reported as the test's failure
+        return False, f"{output}\n({error})"
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    passed = proc.returncode == 0 and "[  PASSED  ] 1 test" in output and "SKIPPED" not in output
+    return passed, output
 
 
 def to_windows_path(path):
@@ -198,6 +276,11 @@ class Program:
         found = wait_until(lambda: windows_named(pattern, self.process.pid), timeout,
                            what=f"window {pattern!r}")
         return found[0]
+
+    def titled(self, pattern):
+        """The program's windows whose title matches pattern (xdotool's search
+        matches any of its criteria, so the title is checked here)."""
+        return [w for w in windows_named(pattern, self.process.pid) if re.search(pattern, window_name(w))]
 
     def main_window(self, timeout=20):
         """The main window once its drop-in animation has settled."""

@@ -4,7 +4,6 @@ image window, titled with its slot number and file name; a file that is not
 a picture is skipped. The window shows the picture itself."""
 
 import os
-import re
 import shutil
 import sys
 import time
@@ -13,17 +12,9 @@ import tempfile
 import qor_e2e as e2e
 
 
-def titled(app, pattern):
-    """The process's windows whose title matches pattern (xdotool's search
-    matches any of its criteria, so the title is checked here)."""
-    return [w for w in e2e.windows_named(pattern, app.process.pid)
-            if re.search(pattern, e2e.window_name(w))]
-
-
 def main():
     sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
-    work = tempfile.mkdtemp(prefix="qor-e2e-cmdline-")
-    try:
+    with tempfile.TemporaryDirectory(prefix="qor-e2e-cmdline-", ignore_cleanup_errors=True) as work:
         notes = os.path.join(work, "notes.png")
         with open(notes, "w") as f:
             f.write("not a picture\n")
@@ -32,12 +23,12 @@ def main():
         args = [e2e.to_windows_path(p) for p in (sample, notes, other)]
         with e2e.Program(*args) as app:
             app.main_window()
-            first = e2e.wait_until(lambda: titled(app, r"^000 stereo_pair\.png\(100%\)$"),
+            first = e2e.wait_until(lambda: app.titled(r"^000 stereo_pair\.png\(100%\)$"),
                                    what="the first picture's window")[0]
-            second = e2e.wait_until(lambda: titled(app, "^001 caf\u00e9\\.png\\(100%\\)$"),
+            second = e2e.wait_until(lambda: app.titled("^001 caf\u00e9\\.png\\(100%\\)$"),
                                     what="the second picture's window")
             time.sleep(0.5)
-            assert not titled(app, r"^002 "), "the text file opened a window"
+            assert not app.titled(r"^002 "), "the text file opened a window"
             # The last window opened is on top: the screen shows its picture.
             shot = app.screenshot(os.path.join(work, "screen.png"))
             x, y, w, h = e2e.geometry(second[0])
@@ -51,11 +42,8 @@ def main():
             main = app.main_window()
             app.key(main, "x")
             assert app.wait_exit(10) == 0
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
     print("1 passed, 0 failed")
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, os.path.dirname(__file__))
     sys.exit(main())

@@ -8,8 +8,6 @@ capture as defined; "break" closes the three image windows, and the next
 Start asks for a new stereo pair in a "Pause" box."""
 
 import os
-import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -17,24 +15,19 @@ import time
 
 import qor_e2e as e2e
 
-CONVERT = shutil.which("convert-im6.q16") or "convert"
 TOOL = os.path.join(os.path.dirname(os.path.abspath(e2e.BUILD)), "native", "lenticular-render")
 FRAME, CAPTION = 4, 19  # Wine's sizing frame and caption heights
 PASS = 2.2  # seconds for the control loop to take a change in and render it
 
 
-def titled(app, pattern):
-    return [w for w in e2e.windows_named(pattern, app.process.pid) if re.search(pattern, e2e.window_name(w))]
-
-
 def window(app, pattern, timeout=20):
-    return e2e.wait_until(lambda: titled(app, pattern), timeout, what=f"window {pattern!r}")[0]
+    return e2e.wait_until(lambda: app.titled(pattern), timeout, what=f"window {pattern!r}")[0]
 
 
 def raw_rgb(png):
     """(width, height, bytes) of a picture as 8-bit RGB triples."""
-    size = e2e.run(CONVERT, png, "-format", "%w %h", "info:").split()
-    data = subprocess.run([CONVERT, png, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    size = e2e.run(e2e.CONVERT, png, "-format", "%w %h", "info:").split()
+    data = subprocess.run([e2e.CONVERT, png, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
     return int(size[0]), int(size[1]), data
 
 
@@ -155,8 +148,8 @@ def main():
         assert c.capture()[:2] == (1920, 480)
 
         c.button(6)  # "break"
-        e2e.wait_until(lambda: not (titled(app, r"^Hello,there!") or titled(app, r"^work\(")
-                                    or titled(app, r"^000 ")), timeout=10, what="the image windows to close")
+        e2e.wait_until(lambda: not (app.titled(r"^Hello,there!") or app.titled(r"^work\(")
+                                    or app.titled(r"^000 ")), timeout=10, what="the image windows to close")
 
         # The second Start by the main window's S key (the first used the
         # menu bar); Start is ignored until the last run has wound up.
@@ -169,19 +162,18 @@ def main():
                 pass
         else:
             raise AssertionError("the second Start showed no Pause box")
-        assert not titled(app, r"^Hello,there!"), "a run without a source opened the output window"
+        assert not app.titled(r"^Hello,there!"), "a run without a source opened the output window"
         # The box takes the keyboard as it opens; clicking its caption first
         # is the fallback.
         time.sleep(0.5)
         e2e.xdo("key", "Return")
         try:
-            e2e.wait_until(lambda: not titled(app, "^Pause$"), timeout=3, what="the Pause box to close")
+            e2e.wait_until(lambda: not app.titled("^Pause$"), timeout=3, what="the Pause box to close")
         except TimeoutError:
             app.key(pause, "Return")
-            e2e.wait_until(lambda: not titled(app, "^Pause$"), timeout=10, what="the Pause box to close")
+            e2e.wait_until(lambda: not app.titled("^Pause$"), timeout=10, what="the Pause box to close")
     print("1 passed, 0 failed")
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, os.path.dirname(__file__))
     sys.exit(main())

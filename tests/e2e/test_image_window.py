@@ -5,7 +5,6 @@ and Ctrl with keypad + zoom, as the caption shows; a picture dropped onto the
 window replaces its pixels from the top-left corner."""
 
 import os
-import shutil
 import sys
 import tempfile
 import time
@@ -14,15 +13,13 @@ import qor_e2e as e2e
 
 
 def main():
-    work = tempfile.mkdtemp(prefix="qor-e2e-imagewin-")
-    convert = shutil.which("convert-im6.q16") or "convert"
-    picture = os.path.join(work, "pic.png")
-    green = os.path.join(work, "green.png")
-    # 8 bits a channel, as the window shows them.
-    e2e.run(convert, "-size", "300x200", "gradient:red-blue", "-depth", "8", picture)
-    e2e.run(convert, "-size", "40x30", "xc:lime", green)
-    checks = 0
-    try:
+    with tempfile.TemporaryDirectory(prefix="qor-e2e-imagewin-", ignore_cleanup_errors=True) as work:
+        picture = os.path.join(work, "pic.png")
+        green = os.path.join(work, "green.png")
+        # 8 bits a channel, as the window shows them.
+        e2e.run(e2e.CONVERT, "-size", "300x200", "gradient:red-blue", "-depth", "8", picture)
+        e2e.run(e2e.CONVERT, "-size", "40x30", "xc:lime", green)
+        checks = 0
         with e2e.Program(e2e.to_windows_path(picture)) as app:
             app.main_window()
             image = app.window(r"^000 pic\.png\(100%\)$")
@@ -99,12 +96,9 @@ def main():
                            timeout=5, what="the dropped picture on the screen")
             assert e2e.pixel(shot, ox + 300, oy + 200) == untouched, "only the dropped picture's area changed"
             checks += 1
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
     print(f"{checks} passed, 0 failed")
     return 0
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, os.path.dirname(__file__))
     sys.exit(main())

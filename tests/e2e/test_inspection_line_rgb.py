@@ -4,7 +4,6 @@ window "RGB(Y=row)" of (width + 12) x 128 at the screen's corner, whose
 pixels show the three curves and their labels."""
 
 import os
-import shutil
 import struct
 import sys
 import tempfile
@@ -52,8 +51,7 @@ def client_origin(window, client_w, client_h):
 
 
 def main():
-    work = tempfile.mkdtemp(prefix="qor-e2e-profile-")
-    try:
+    with tempfile.TemporaryDirectory(prefix="qor-e2e-profile-", ignore_cleanup_errors=True) as work:
         picture = os.path.join(work, "ramp.png")
         write_ramp(picture)
         with e2e.Program(e2e.to_windows_path(picture)) as app:
@@ -95,12 +93,9 @@ def main():
             assert all(labels.values()), f"labels R, G, B drawn: {labels}"
             assert all(g[yy][xx] == (0, 0, 0) for yy in range(50, 60) for xx in range(0, 12)), \
                 "the margin left of the curves is black between the labels"
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
     print("1 passed, 0 failed")
     return 0
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, os.path.dirname(__file__))
     sys.exit(main())

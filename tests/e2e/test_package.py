@@ -3,8 +3,6 @@ samples, the user guide and a short README; the .exe unpacked from it opens
 the sample pair in its window and renders it without windows."""
 
 import os
-import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -20,7 +18,7 @@ def main():
                           text=True, timeout=600, stdin=subprocess.DEVNULL)
     assert done.returncode == 0, done.stderr[-2000:]
     path = done.stdout.strip().splitlines()[-1]
-    version = re.search(r"VERSION (\d+\.\d+\.\d+)", open(os.path.join(e2e.SOURCE, "CMakeLists.txt")).read()).group(1)
+    version = open(os.path.join(e2e.SOURCE, "VERSION")).read().strip()
     assert os.path.basename(path) == f"lenticular-{version}-win32.zip", path
     top = f"lenticular-{version}-win32/"
     names = set(zipfile.ZipFile(path).namelist())
@@ -28,8 +26,7 @@ def main():
                    "samples/pitch_calibration.png"):
         assert top + wanted in names, f"{wanted} is not in the zip: {sorted(names)}"
 
-    tmp = tempfile.mkdtemp(prefix="qor-e2e-package-")
-    try:
+    with tempfile.TemporaryDirectory(prefix="qor-e2e-package-", ignore_cleanup_errors=True) as tmp:
         zipfile.ZipFile(path).extractall(tmp)
         folder = os.path.join(tmp, top)
         exe = os.path.join(folder, "lenticular.exe")
@@ -41,11 +38,8 @@ def main():
         with e2e.Program(e2e.to_windows_path(sample), exe=exe) as app:
             app.main_window()
             app.window(r"^000 stereo_pair\.png")
-    finally:
-        shutil.rmtree(tmp, ignore_errors=True)
     print("1 passed, 0 failed")
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, os.path.dirname(__file__))
     sys.exit(main())

@@ -5,7 +5,6 @@ window titled by the corners with those pixels; Test Pattern > RGB shows
 the pattern; Process > R. Rotate turns the window and its picture."""
 
 import os
-import shutil
 import sys
 import tempfile
 import time
@@ -16,13 +15,11 @@ NAVY, WHITE, BAND = (0, 0, 128), (255, 255, 255), (255, 255, 127)  # BAND: navy 
 
 
 def main():
-    work = tempfile.mkdtemp(prefix="qor-e2e-painting-")
-    convert = shutil.which("convert-im6.q16") or "convert"
-    picture = os.path.join(work, "navy.png")
-    e2e.run(convert, "-size", "300x200", "xc:navy", picture)
-    shot = os.path.join(work, "shot.png")
-    checks = 0
-    try:
+    with tempfile.TemporaryDirectory(prefix="qor-e2e-painting-", ignore_cleanup_errors=True) as work:
+        picture = os.path.join(work, "navy.png")
+        e2e.run(e2e.CONVERT, "-size", "300x200", "xc:navy", picture)
+        shot = os.path.join(work, "shot.png")
+        checks = 0
         with e2e.Program(e2e.to_windows_path(picture)) as app:
             app.main_window()
             image = app.window(r"^000 navy\.png\(100%\)$")
@@ -112,12 +109,9 @@ def main():
             for (x, y), colour in {(0, 0): (0, 253, 154), (0, 299): (254, 253, 2)}.items():
                 assert e2e.pixel(screen, ox + x, oy + y) == colour, f"turned picture at ({x}, {y})"
             checks += 1
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
     print(f"{checks} passed, 0 failed")
     return 0
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, os.path.dirname(__file__))
     sys.exit(main())

@@ -2,7 +2,6 @@
 gives the committed stereo pair and pitch calibration pair, pixel for pixel."""
 
 import os
-import shutil
 import sys
 import tempfile
 
@@ -14,18 +13,14 @@ GENERATOR = os.path.join(e2e.BUILD, "make_stereo_pair_win.exe")
 
 
 def main():
-    tmp = tempfile.mkdtemp(prefix="qor-e2e-samples-")
-    try:
+    with tempfile.TemporaryDirectory(prefix="qor-e2e-samples-", ignore_cleanup_errors=True) as tmp:
         for name, args in (("stereo_pair.png", []), ("pitch_calibration.png", ["--calibration"])):
             made = os.path.join(tmp, name)
             e2e.run("wine", GENERATOR, *args, e2e.to_windows_path(made), timeout=60)
             committed = os.path.join(e2e.SOURCE, "samples", name)
             assert pixels(made) == pixels(committed), f"samples/{name} is not what the generator draws"
-    finally:
-        shutil.rmtree(tmp, ignore_errors=True)
     print("1 passed, 0 failed")
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, os.path.dirname(__file__))
     sys.exit(main())

@@ -121,16 +121,12 @@ def check_unwritable(tmp):
 
 def main():
     assert os.path.exists(NATIVE), f"build the native command first: {NATIVE}"
-    tmp = tempfile.mkdtemp(prefix="qor-e2e-render-")
-    try:
+    with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:
         check_refusals()
         check_folder_of_sources(tmp)
         check_unwritable(tmp)
-    finally:
-        shutil.rmtree(tmp, ignore_errors=True)
     print("3 passed, 0 failed")
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, os.path.dirname(__file__))
     sys.exit(main())

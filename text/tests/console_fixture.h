@@ -4,6 +4,7 @@
 // answered.
 #pragma once
 
+#include "log_files.h"
 #include "text_fixture.h"
 
 #include <atomic>
@@ -23,18 +24,6 @@ inline void UseLogFolder(const std::wstring& folder) {
 
 inline std::wstring LogPath(const std::wstring& folder, int index) {
   return folder + L"QORLIB" + std::to_wstring(InstanceNumber) + std::to_wstring(index) + L".LOG";
-}
-
-// The bytes of a file, or "<missing>".
-inline std::string FileBytes(const std::wstring& path) {
-  FILE* f = _wfopen(path.c_str(), L"rb");
-  if (!f) return "<missing>";
-  std::string bytes;
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-  std::fclose(f);
-  return bytes;
 }
 
 // A fresh folder under the temporary folder, removed with its files.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "log_files.h"
 #include "text_fixture.h"
 
 namespace {
@@ -27,28 +28,7 @@ using DoubleBytePrintf = DoubleByteText;
 
 // What QOR_Printf hands to the window's log, which gets the ANSI text as cut.
 std::string PrintedBytes(const std::string& text) {
-  char path[MAX_PATH + 32] = {};
-  GetTempPathA(MAX_PATH, path);
-  std::strncat(path, "qor_cp932_printf.txt", sizeof path - std::strlen(path) - 1);
-  std::string logged;
-  OnWorker([&] {
-    TextSlot& s = TextSlots[0];
-    s.logFile = std::fopen(path, "wb");
-    if (!s.logFile) return;
-    s.logState = 1;
-    QOR_Printf("%s", text.c_str());
-    s.logState = 0;
-    std::fclose(s.logFile);
-    s.logFile = nullptr;
-  });
-  if (FILE* f = std::fopen(path, "rb")) {
-    char chunk[1024];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) logged.append(chunk, n);
-    std::fclose(f);
-  }
-  DeleteFileA(path);
-  return logged;
+  return LoggedByTextWindow0([&] { OnWorker([&] { QOR_Printf("%s", text.c_str()); }); });
 }
 
 TEST_F(DoubleBytePrintf, TextCutAt4095BytesDropsAHalfCharacterButKeepsWholeOnes) {
@@ -85,7 +65,13 @@ TEST_F(DoubleBytePrintf, TextCutAt4095BytesDropsAHalfCharacterButKeepsWholeOnes)
   EXPECT_EQ(s.cursorY, 0);
 }
 
-class DoubleByteInputSerial : public DoubleByteText {};
+class DoubleByteInputIsolated : public DoubleByteText {
+ protected:
+  void SetUp() override {
+    if (!RunsIsolated()) GTEST_SKIP() << NotIsolated;
+    DoubleByteText::SetUp();
+  }
+};
 
 // Puts one line of Unicode text on the real clipboard.
 void ClipboardText(const std::wstring& text) {
@@ -99,7 +85,7 @@ void ClipboardText(const std::wstring& text) {
   CloseClipboard();
 }
 
-TEST_F(DoubleByteInputSerial, PastedDoubleByteLinesAreCutToWholeCharactersIn256Bytes) {
+TEST_F(DoubleByteInputIsolated, PastedDoubleByteLinesAreCutToWholeCharactersIn256Bytes) {
   const std::wstring wide(200, L'\u3042');  // 400 bytes in Shift-JIS
   struct Case {
     std::wstring line;

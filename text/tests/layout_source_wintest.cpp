@@ -1,4 +1,4 @@
-// Window Info with real windows and the real clipboard (Serial: the
+// Window Info with real windows and the real clipboard (Isolated: the
 // clipboard is one for the display).
 #include <algorithm>
 #include <functional>
@@ -86,9 +86,10 @@ bool ShowsNavy(int index) {
   return std::find(pixels.begin(), pixels.end(), 0x000080u) != pixels.end();
 }
 
-class WindowInfoSerial : public ConsoleTest {
+class WindowInfoIsolated : public ConsoleTest {
  protected:
   void SetUp() override {
+    if (!RunsIsolated()) GTEST_SKIP() << NotIsolated;
     ConsoleTest::SetUp();
     ASSERT_TRUE(SetClipboardTextForTest("what the user had"));
   }
@@ -103,7 +104,7 @@ class WindowInfoSerial : public ConsoleTest {
   }
 };
 
-TEST_F(WindowInfoSerial, TheSourceRecreatesTheLayoutThatGaveIt) {
+TEST_F(WindowInfoIsolated, TheSourceRecreatesTheLayoutThatGaveIt) {
   setup = [] {
     PastedLayout();
     QOR_SelectTextWindow(0);
@@ -125,7 +126,7 @@ TEST_F(WindowInfoSerial, TheSourceRecreatesTheLayoutThatGaveIt) {
   EXPECT_EQ(TextSlots[0].backColour, 0x0000FF);
 }
 
-TEST_F(WindowInfoSerial, ABusyClipboardKeepsItsContentAndNothingIsConfirmed) {
+TEST_F(WindowInfoIsolated, ABusyClipboardKeepsItsContentAndNothingIsConfirmed) {
   setup = [] { QOR_OpenTextWindow(0, 0, 0, 198, 198); };
   StartWithLogs();
   OnWorker([] { StartLog(0); });
@@ -151,7 +152,7 @@ TEST_F(WindowInfoSerial, ABusyClipboardKeepsItsContentAndNothingIsConfirmed) {
 // Windows closed and the current text window changed while the listing
 // prints: the listing and the source are those of the moment Window Info
 // was chosen, and all of the listing goes into the window that asked.
-TEST_F(WindowInfoSerial, WindowsClosedWhileTheListingPrintsLeaveItWhole) {
+TEST_F(WindowInfoIsolated, WindowsClosedWhileTheListingPrintsLeaveItWhole) {
   setup = [] {
     QOR_OpenTextWindow(0, 0, 0, 198, 198);
     QOR_OpenTextWindow(1, 600, 0, 198, 198);

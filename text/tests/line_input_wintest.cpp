@@ -1,9 +1,7 @@
 // Line input driven by real keyboard input: keys pressed with SendInput go
-// through the platform's input queue to the focused text window.
-//
-// Keys go to whichever window has the focus on the display, so these tests
-// must not share it with other tests: they run only when QOR_KEYBOARD is
-// set, one at a time, from tests/e2e/test_text_keyboard.py.
+// through the platform's input queue to the focused text window. Keys go to
+// whichever window has the focus on the display, so these suites are
+// Isolated.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -13,20 +11,12 @@
 
 namespace {
 
-// "sendinput" for the tests below, "xdotool" for the one typed on X.
-std::string KeyboardMode() {
-  char value[32] = {};
-  GetEnvironmentVariableA("QOR_KEYBOARD", value, sizeof value);
-  return value;
-}
-
-class LineInput : public TextTest {
+class LineInputIsolated : public TextTest {
  protected:
   void SetUp() override {
+    if (!RunsIsolated()) GTEST_SKIP() << NotIsolated;
     TextTest::SetUp();
-    if (KeyboardMode() != mode) GTEST_SKIP() << "keyboard test: run by tests/e2e/test_text_keyboard.py";
   }
-  const char* mode = "sendinput";
 
   // Waits until the text window has the keyboard focus, so that keys reach it.
   void FocusOn(HWND window) {
@@ -57,7 +47,7 @@ class LineInput : public TextTest {
   }
 };
 
-TEST_F(LineInput, ATypedLineIsReturnedAndUpRetypesItInTheNextInput) {
+TEST_F(LineInputIsolated, ATypedLineIsReturnedAndUpRetypesItInTheNextInput) {
   std::string first, second;
   std::atomic<int> inputs{0};
   setup = [] { QOR_OpenTextWindow(0, 0, 0, 400, 300); };
@@ -97,7 +87,7 @@ TEST_F(LineInput, ATypedLineIsReturnedAndUpRetypesItInTheNextInput) {
   ASSERT_TRUE(WaitFor([&] { return StatusLabelText() == RestLabel(); }, 2000));
 }
 
-TEST_F(LineInput, BackspaceAtTheStartOfAWrappedRowReturnsToTheEndOfThePreviousOne) {
+TEST_F(LineInputIsolated, BackspaceAtTheStartOfAWrappedRowReturnsToTheEndOfThePreviousOne) {
   setup = [] { QOR_OpenTextWindow(0, 0, 0, 200, 120); };
   ReadOneLine();
   StartFramework();
@@ -118,7 +108,7 @@ TEST_F(LineInput, BackspaceAtTheStartOfAWrappedRowReturnsToTheEndOfThePreviousOn
   EXPECT_EQ(line, " " + std::string(perRow - 2, 'a') + "z");
 }
 
-TEST_F(LineInput, CtrlQClosesTheWindowAndTheWaitingInputReturnsAnEmptyLine) {
+TEST_F(LineInputIsolated, CtrlQClosesTheWindowAndTheWaitingInputReturnsAnEmptyLine) {
   setup = [] {
     QOR_OpenTextWindow(0, 0, 0, 300, 200);
     QOR_OpenTextWindow(1, 400, 0, 300, 200);
@@ -142,7 +132,7 @@ TEST_F(LineInput, CtrlQClosesTheWindowAndTheWaitingInputReturnsAnEmptyLine) {
   ASSERT_TRUE(WaitFor([&] { return StatusLabelText() == RestLabel(); }, 2000));
 }
 
-TEST_F(LineInput, ExitDuringALineInputEndsItAndTheProcessPromptly) {
+TEST_F(LineInputIsolated, ExitDuringALineInputEndsItAndTheProcessPromptly) {
   setup = [] { QOR_OpenTextWindow(0, 0, 0, 300, 200); };
   ReadOneLine();
   StartFramework();
@@ -159,7 +149,7 @@ TEST_F(LineInput, ExitDuringALineInputEndsItAndTheProcessPromptly) {
   EXPECT_EQ(line, "");
 }
 
-TEST_F(LineInput, OnTheMainThreadPasteAndRecallGoThroughTheTextWindow) {
+TEST_F(LineInputIsolated, OnTheMainThreadPasteAndRecallGoThroughTheTextWindow) {
   std::atomic<int> inputs{0};
   std::string lines[3];
   setup = [] { QOR_OpenTextWindow(0, 0, 0, 400, 300); };
@@ -209,7 +199,7 @@ TEST_F(LineInput, OnTheMainThreadPasteAndRecallGoThroughTheTextWindow) {
   EXPECT_EQ(exitCode.load(), 0);
 }
 
-TEST_F(LineInput, SAndCStartAndStopTheProgramUnlessALineInputTakesThem) {
+TEST_F(LineInputIsolated, SAndCStartAndStopTheProgramUnlessALineInputTakesThem) {
   std::atomic<int> runs{0};
   std::atomic<int> stopSeen{-1};
   setup = [] { QOR_OpenTextWindow(0, 0, 0, 300, 200); };
@@ -245,14 +235,8 @@ TEST_F(LineInput, SAndCStartAndStopTheProgramUnlessALineInputTakesThem) {
   EXPECT_EQ(Program.runsStarted.load(), 2);
 }
 
-// Keys typed on the X display by xdotool, driven by the e2e script: it waits
-// for "ready" on our output and then types xdo, Return, Up, Return.
-class LineInputFromX : public LineInput {
- protected:
-  LineInputFromX() { mode = "xdotool"; }
-};
-
-TEST_F(LineInputFromX, KeysTypedOnTheDisplayReachTheLineAndUpRecallsIt) {
+// Keys typed on the X display by xdotool, as a person types them.
+TEST_F(LineInputIsolated, KeysTypedOnTheDisplayReachTheLineAndUpRecallsIt) {
   std::atomic<int> inputs{0};
   std::string lines[2];
   setup = [] { QOR_OpenTextWindow(0, 100, 100, 400, 300); };
@@ -267,9 +251,14 @@ TEST_F(LineInputFromX, KeysTypedOnTheDisplayReachTheLineAndUpRecallsIt) {
   StartFramework();
   Command(CommandStart);
   WaitForInput(0);
-  std::printf("ready\n");
-  std::fflush(stdout);
-  ASSERT_TRUE(WaitFor([&] { return inputs.load() == 2; }, 30000)) << "typed: " << lines[0];
+  // The text window took the focus when the line input began; as a person
+  // would, click its caption first, so that the display's focus is surely on it.
+  AskTheRunner("activate ^TextWindow 0$");
+  AskTheRunner("xdotool type --delay 60 xdo");
+  AskTheRunner("xdotool key --delay 60 Return");
+  ASSERT_TRUE(WaitFor([&] { return inputs.load() == 1; }, 15000)) << "typed: " << lines[0];
+  AskTheRunner("xdotool key --delay 60 Up Return");
+  ASSERT_TRUE(WaitFor([&] { return inputs.load() == 2; }, 15000)) << "recalled: " << lines[1];
   EXPECT_EQ(lines[0], "xdo");
   EXPECT_EQ(lines[1], "xdo");
 }

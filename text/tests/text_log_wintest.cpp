@@ -1,5 +1,5 @@
 // Text logs with real files, the real clipboard and the framework's threads.
-// Suites that use the clipboard run alone (Serial): it is one for the display.
+// Suites that use the clipboard are Isolated: it is one for the display.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -145,16 +145,17 @@ TEST_F(TextLog, LoggingFromOneThreadWhileAnotherClosesAndReopensTheLogIsSafe) {
 }
 
 // ---------------------------------------------------------------- copying
-class TextLogCopySerial : public ConsoleTest {
+class TextLogCopyIsolated : public ConsoleTest {
  protected:
   void SetUp() override {
+    if (!RunsIsolated()) GTEST_SKIP() << NotIsolated;
     ConsoleTest::SetUp();
     setup = [] { QOR_OpenTextWindow(0, 0, 0, 400, 300); };
     ASSERT_TRUE(SetClipboardTextForTest("what the user had"));
   }
 };
 
-TEST_F(TextLogCopySerial, CopyWhileLoggingPutsTheFileOnTheClipboardAndLoggingGoesOn) {
+TEST_F(TextLogCopyIsolated, CopyWhileLoggingPutsTheFileOnTheClipboardAndLoggingGoesOn) {
   StartWithLogs();
   OnWorker([] {
     StartLog(0);
@@ -189,7 +190,7 @@ std::wstring DeepFolder(const std::wstring& base, size_t length, std::vector<std
   return path;
 }
 
-TEST_F(TextLogCopySerial, EachFailureGivesItsResultAndMessageAndLeavesTheClipboardAsItWas) {
+TEST_F(TextLogCopyIsolated, EachFailureGivesItsResultAndMessageAndLeavesTheClipboardAsItWas) {
   StartWithLogs();
   MessageBoxCatcher catcher;
   using Box = MessageBoxCatcher::Box;

@@ -254,7 +254,7 @@ TEST_F(TextWindows, AboutPrintsItsBannerAndLeavesTheColoursAsTheyWere) {
   };
   StartFramework();
   HWND w = UsedTextWindow(1);
-  PostMessageW(w, WM_COMMAND, 1020, 0);
+  PostMessageW(w, WM_COMMAND, CommandAbout, 0);
   // Printed (the cursor moved on) and the colours popped again.
   ASSERT_TRUE(WaitFor([] { return TextSlots[1].cursorY > 0 && TextSlots[1].textColour == 0x112233; }, 3000))
       << "no banner, or its colours were kept";
@@ -275,6 +275,26 @@ TEST_F(TextWindows, AboutPrintsItsBannerAndLeavesTheColoursAsTheyWere) {
   EXPECT_GT(grey, 0);
   EXPECT_GT(green, 0);
   EXPECT_EQ(TextSlots[0].cursorY, 0) << "printed into the window it was chosen in";
+}
+
+// The banner's output pumps messages: a close of the window that was current
+// is handled meanwhile, and the current window must not return to it.
+TEST_F(TextWindows, AboutLeavesTheCurrentWindowOnAnOpenOneWhenTheOldOneClosesMeanwhile) {
+  setup = [] {
+    QOR_OpenTextWindow(0, 0, 0, 400, 300);
+    QOR_OpenTextWindow(1, 450, 0, 400, 300);
+    QOR_OpenTextWindow(2, 900, 0, 400, 300);
+    QOR_SelectTextWindow(0);
+  };
+  StartFramework();
+  int current = -1;
+  OnWorker([&] {
+    PostMessageW(UsedTextWindow(0), WM_CLOSE, 0, 0);  // handled inside the banner's output
+    ShowAbout(2);
+    current = CurrentTextWindow;
+  });
+  EXPECT_FALSE(IsTextWindow(0));
+  EXPECT_EQ(current, 2) << "stays on the window the banner went into";
 }
 
 }  // namespace

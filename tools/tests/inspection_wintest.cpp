@@ -1,10 +1,10 @@
 // The inspection commands on real windows: the readout printed into the
 // text window, and each graph's window, title, size and slot.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "image_tool_fixture.h"
+#include "text/tests/log_files.h"
 #include "tools/pixels.h"
 
 namespace {
@@ -57,30 +57,13 @@ TEST_F(Inspection, GraphsOpenInTheLowestFreeSlotWithTheirTitlesAndSizes) {
 
 // What QOR_Printf printed into text window 0 while `work` ran, through its log.
 std::string Printed(const std::function<void()>& work) {
-  char path[MAX_PATH + 32] = {};
-  GetTempPathA(MAX_PATH, path);
-  std::strncat(path, "qor_pixel_readout.txt", sizeof path - std::strlen(path) - 1);
-  OnWorker([&] {
-    TextSlots[0].logFile = std::fopen(path, "wb");
-    TextSlots[0].logState = 1;
+  return LoggedByTextWindow0([&] {
+    work();
+    // The readout is one write: once the log holds anything, it holds it all.
+    WaitFor([] {
+      return FromWorker<long>([] { return TextSlots[0].logFile ? std::ftell(TextSlots[0].logFile) : 0L; }) > 0;
+    });
   });
-  work();
-  // The readout is one write: once the log holds anything, it holds it all.
-  WaitFor([] { return FromWorker<long>([] { return TextSlots[0].logFile ? std::ftell(TextSlots[0].logFile) : 0L; }) > 0; });
-  std::string text;
-  OnWorker([&] {
-    TextSlots[0].logState = 0;
-    if (TextSlots[0].logFile) std::fclose(TextSlots[0].logFile);
-    TextSlots[0].logFile = nullptr;
-  });
-  if (FILE* f = std::fopen(path, "rb")) {
-    char chunk[512];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
-    std::fclose(f);
-  }
-  DeleteFileA(path);
-  return text;
 }
 
 TEST_F(Inspection, PixelPrintsTheReadoutOfThePickedPixel) {

@@ -1,0 +1,182 @@
+// The main window's popup menu, Paste into a new image, the three dialogues
+// typed into a text window, Text Window and Window Info. They run on the
+// main thread and reach the worker through the request posters, which keep
+// serving this thread's messages while they wait.
+#include "core/main_commands_win.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "boxes/box_geometry.h"
+#include "boxes/field_text.h"
+#include "core/framework_win.h"
+#include "core/subsystems_win.h"
+#include "image/image_clipboard_win.h"
+#include "image/slot_table.h"
+#include "qorlib.h"
+#include "text/text_win.h"
+#include "tools/picking_win.h"
+
+namespace {
+
+// Set while a command waits: a second Ctrl+V, or a command from a popup
+// opened meanwhile, would otherwise run inside the first one's wait and
+// take over the mailbox before its result was read. Written by the main
+// thread only.
+std::atomic<bool> CommandBusy{false};
+
+class BusyGuard {
+ public:
+  BusyGuard() : taken_(!CommandBusy.exchange(true)) {}
+  ~BusyGuard() {
+    if (taken_) CommandBusy = false;
+  }
+  BusyGuard(const BusyGuard&) = delete;
+  BusyGuard& operator=(const BusyGuard&) = delete;
+  bool taken() const { return taken_; }
+
+ private:
+  bool taken_;
+};
+
+constexpr int Greyed = MFS_GRAYED | MFS_DISABLED;
+
+int LowestFreeImageSlot() {
+  for (int slot = 0; slot < ImageSlotCount; ++slot)
+    if (!IsImage(slot)) return slot;
+  return -1;
+}
+
+// One answer typed into the current text window, as a number. False when
+// the dialogue must stop: Exit was chosen, or the window it read from closed
+// (or never opened).
+bool ReadNumber(const char* prompt, int* value) {
+  QOR_Printf("%s", prompt);
+  const int reading = CurrentTextWindow.load();
+  HWND window = UsedTextWindow(reading);
+  char line[256] = {};
+  QOR_Input(line);
+  if (WorkerGone() || !window || UsedTextWindow(reading) != window) return false;
+  *value = ParseFieldInt(line);
+  return true;
+}
+
+void PasteAsNewImage() {
+  uint32_t colours[256];
+  int count = 0;
+  HBITMAP bitmap = GetClipboardBitmap(colours, &count);
+  BITMAP size{};
+  if (!bitmap) return;
+  if (!GetObjectW(bitmap, sizeof size, &size)) {
+    DeleteObject(bitmap);
+    return;
+  }
+  for (int slot = 0; slot < ImageSlotCount; ++slot) {
+    char title[8];
+    std::snprintf(title, sizeof title, "%03d", slot);
+    const int created = RequestCreateImage(slot, title, size.bmWidth, size.bmHeight, 32);
+    if (created == 1) continue;  // in use: the next slot
+    if (created != 0) break;     // too large, no memory, or no worker any more
+    RequestPasteBitmap(slot, bitmap);  // the worker deletes it
+    RequestUpdateImage(slot);
+    return;
+  }
+  DeleteObject(bitmap);
+}
+
+void ImageWindowDialogue() {
+  RequestOpenTextWindow(0);
+  QOR_Printf("Creating ImageWindow...\n");
+  int width = 0, height = 0, depth = 0;
+  if (!ReadNumber(" Width=", &width) || !ReadNumber("Height=", &height) || !ReadNumber("Bit[32 or 8]=", &depth))
+    return;
+  if (depth != 32 && depth != 8) return;
+  const int slot = LowestFreeImageSlot();
+  if (slot < 0) return;
+  char title[8];
+  std::snprintf(title, sizeof title, "%03d", slot);
+  RequestCreateImage(slot, title, width, height, depth);
+}
+
+void InputBoxDialogue() {
+  RequestOpenTextWindow(0);
+  QOR_Printf("Creating InpuxBox...\n");
+  int items = 0;
+  if (!ReadNumber("How many items? >", &items)) return;
+  RequestOpenInputBox(items);
+}
+
+void ButtonBoxDialogue() {
+  RequestOpenTextWindow(0);
+  QOR_Printf("Creating ButtonBox...\n");
+  int columns = 0, rows = 0;
+  if (!ReadNumber("Number[X]=>", &columns) || !ReadNumber("Number[Y]=>", &rows)) return;
+  // Reopening closes the open box first: a grid that cannot open keeps it.
+  if (!IsValidButtonGrid(columns, rows)) return;
+  RequestOpenButtonBox(columns, rows);
+}
+
+void NewTextWindow() {
+  for (int index = 0; index < TextSlotCount; ++index)
+    if (!UsedTextWindow(index)) {
+      RequestOpenTextWindow(index);
+      return;
+    }
+}
+
+void WindowInfo() {
+  if (!UsedTextWindow(CurrentTextWindow.load())) RequestOpenTextWindow(0);
+  if (HWND window = UsedTextWindow(CurrentTextWindow.load()))
+    PostMessageW(window, WM_COMMAND, CommandWindowInfo, 0);
+}
+
+}  // namespace
+
+bool MainCommandRunning() { return CommandBusy.load(); }
+
+bool MainCommandsGreyed() { return RunState.running.load() == 1 || LineInputOwner.load() != 0; }
+
+void ShowMainPopup(HWND window) {
+  if (PickMode.load() != 0) return;
+  const int state = MainCommandsGreyed() ? Greyed : 0;
+  HMENU menu = CreatePopupMenu();
+  AddMenuItem(menu, 0, state, CommandMainPaste, "Paste\tCtrl+V");
+  AddMenuSeparator(menu, 1);
+  AddMenuItem(menu, 2, state, CommandStart, "Start");
+  AddMenuItem(menu, 3, 0, CommandStop, "Stop");
+  AddMenuItem(menu, 4, 0, CommandExit, "E&xit");
+  AddMenuSeparator(menu, 5);
+  AddMenuItem(menu, 6, state, CommandNewImageWindow, "Image Window");
+  AddMenuItem(menu, 7, state, CommandNewTextWindow, "Text Window");
+  AddMenuItem(menu, 8, state, CommandNewInputBox, "Input Box");
+  AddMenuItem(menu, 9, state, CommandNewButtonBox, "Button Box");
+  AddMenuSeparator(menu, 10);
+  AddMenuItem(menu, 11, state, CommandWindowInfo, "&Window Info.\tCtrl+W");
+  POINT at{};
+  GetCursorPos(&at);
+  const int chosen = static_cast<int>(
+      TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, 0, window, nullptr));
+  DestroyMenu(menu);
+  // The menu stayed open while a run or a line input may have begun.
+  if (chosen == CommandStart && MainCommandsGreyed()) return;
+  if (chosen != 0) SendMessageW(window, WM_COMMAND, static_cast<WPARAM>(chosen), 0);
+}
+
+bool RunMainCommand(int id) {
+  void (*command)() = nullptr;
+  switch (id) {
+    case CommandMainPaste: command = PasteAsNewImage; break;
+    case CommandNewImageWindow: command = ImageWindowDialogue; break;
+    case CommandNewTextWindow: command = NewTextWindow; break;
+    case CommandNewInputBox: command = InputBoxDialogue; break;
+    case CommandNewButtonBox: command = ButtonBoxDialogue; break;
+    case CommandWindowInfo: command = WindowInfo; break;
+    default: return false;
+  }
+  // Checked again here: Ctrl+V and Ctrl+W post their commands, and a popup's
+  // choice may be older than the state it was greyed by.
+  if (MainCommandsGreyed()) return true;
+  BusyGuard guard;
+  if (guard.taken()) command();
+  return true;
+}

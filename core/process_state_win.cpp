@@ -1,0 +1,17 @@
+#include "boxes/boxes_win.h"
+#include "core/framework_win.h"
+#include "core/subsystems_win.h"
+#include "image/slot_table.h"
+#include "tools/pixels.h"
+#include "tools/text_cursor.h"
+
+void ResetProcessState() {
+  ResetRuntimeState();      // run control, the mailbox, LineInputOwner
+  ResetImageSlotTable();    // every slot free, CurrentImage 0, an empty history
+  ResetTextSlots();         // every slot free, text window 0 current, the line input's ring
+  ResetDrawingState();      // the pen and the drawing colours
+  ResetCustomColours();     // the colour dialogue's custom colours
+  ResetTextDrawingState();  // where text goes into images, the font's size
+  InputBox = InputBoxRecord{};
+  ButtonBox = ButtonBoxRecord{};
+}

@@ -1,0 +1,352 @@
+// The main window's popup and its own commands, with the real framework:
+// Paste through the mailbox, the dialogues typed into a text window. They use
+// the display's one clipboard or show popups on it: Serial.
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "boxes/boxes_win.h"
+#include "core/main_commands_win.h"
+#include "core/subsystems_win.h"
+#include "image/tests/dib_fixture.h"
+#include "framework_fixture.h"
+#include "image/slot_table.h"
+#include "qorlib.h"
+#include "text/text_win.h"
+#include "tools/picking_win.h"
+
+namespace {
+
+using dib_fixture::Block;
+using dib_fixture::PutBlock;
+
+// A w x h picture at 24 bits, bottom-up, of the colour `colour(x, y)`.
+std::vector<uint8_t> Picture(int w, int h, uint32_t (*colour)(int, int)) {
+  const int stride = (3 * w + 3) & ~3;
+  std::vector<uint8_t> rows(static_cast<size_t>(stride) * h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &rows[(h - 1 - y) * stride + 3 * x];
+      const uint32_t c = colour(x, y);
+      p[0] = c & 0xFF;
+      p[1] = c >> 8 & 0xFF;
+      p[2] = c >> 16 & 0xFF;
+    }
+  return Block(w, h, 24, BI_RGB, {}, rows);
+}
+
+uint32_t Gradient(int x, int y) { return static_cast<uint32_t>((x * 40) << 16 | (y * 60) << 8 | 0x33); }
+
+std::string Title(int slot) {
+  return IsImage(slot) && ImageSlots[slot].title ? ImageSlots[slot].title : "<none>";
+}
+
+class MainCommandsSerial : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    StartFramework();
+  }
+
+  // Types a line into the text window that the waiting line input reads,
+  // and returns once the main thread has gone on past it.
+  void Answer(const char* line) {
+    ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() != 0; }, 5000)) << "no prompt waits";
+    HWND window = UsedTextWindow(static_cast<int>(LineInputOwner.load() - 1));
+    ASSERT_TRUE(window);
+    for (const char* p = line; *p; ++p) PostMessageW(window, WM_CHAR, static_cast<unsigned char>(*p), 0);
+    PostMessageW(window, WM_CHAR, '\r', 0);
+    ASSERT_TRUE(SyncWorker());  // every character is in the ring
+    ASSERT_TRUE(WaitFor([] { return KeyRing.ReadIndex() < 0; }, 5000)) << "the line was not taken";
+    SyncMainThread();  // handled in the next prompt's wait, or after the dialogue
+  }
+  // Returns once the main window's commands chosen so far have ended.
+  void WaitForCommands() {
+    SyncMainThread();  // each has begun: this is handled inside its wait or after it
+    ASSERT_TRUE(WaitFor([] { return !MainCommandRunning(); })) << "a command still runs";
+  }
+  // Runs a command of the main window and waits until it has ended.
+  void RunCommand(int id) {
+    Command(id);
+    WaitForCommands();
+  }
+  // Runs a dialogue command with its answers and waits until it has ended.
+  void Dialogue(int id, const std::vector<const char*>& answers) {
+    Command(id);
+    for (const char* a : answers) Answer(a);
+    WaitForCommands();
+  }
+};
+
+TEST_F(MainCommandsSerial, CtrlVOpensThePictureInTheLowestFreeSlotAndKeepsTheSelection) {
+  OnWorker([] {
+    ASSERT_EQ(QOR_CreateImage(0, "taken", 0, 0, 50, 50, 100), 0);
+    ASSERT_EQ(QOR_CreateImage(2, "taken too", 0, 0, 50, 50, 100), 0);
+    QOR_SelectImage(0);
+  });
+  const uint64_t history = FromWorker<uint64_t>([] { return QOR_SelectionHistory; });
+  ASSERT_TRUE(PutBlock(CF_DIB, Picture(6, 4, Gradient)));
+  RunCommand(CommandMainPaste);
+  OnWorker([&] {
+    EXPECT_EQ(Title(1), "001");
+    EXPECT_EQ(ImageSlots[1].width, 6);
+    EXPECT_EQ(ImageSlots[1].height, 4);
+    EXPECT_EQ(ImageSlots[1].bits, 32);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 6; ++x) EXPECT_EQ(ImageBits[1][y * 6 + x], Gradient(x, y)) << x << "," << y;
+    EXPECT_EQ(CurrentImage, 0) << "the selection before the paste is back";
+    EXPECT_EQ(QOR_SelectionHistory, history);
+  });
+}
+
+// The second Ctrl+V is handled inside the first one's wait for the worker.
+TEST_F(MainCommandsSerial, ASecondPasteWhileTheFirstWaitsDoesNothing) {
+  OnWorker([] {
+    ASSERT_EQ(QOR_CreateImage(0, "taken", 0, 0, 50, 50, 100), 0);
+    for (int i = 0; i < 50 * 50; ++i) ImageBits[0][i] = 0x00ABCDEFu;
+  });
+  ASSERT_TRUE(PutBlock(CF_DIB, Picture(6, 4, Gradient)));
+  Command(CommandMainPaste);
+  Command(CommandMainPaste);
+  WaitForCommands();
+  OnWorker([] {
+    for (int i = 0; i < 50 * 50; ++i) ASSERT_EQ(ImageBits[0][i], 0x00ABCDEFu) << "the image in use kept its pixels";
+    EXPECT_EQ(ImageBits[1][0], Gradient(0, 0));
+    EXPECT_FALSE(IsImage(2));
+  });
+}
+
+size_t PrivateBytes() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PagefileUsage;
+}
+
+TEST_F(MainCommandsSerial, PasteWithEverySlotInUseOpensNothingAndDeletesTheBitmap) {
+  static std::vector<uint32_t> pixels(256);
+  OnWorker([] {
+    for (int slot = 0; slot < ImageSlotCount; ++slot) ASSERT_EQ(AttachSlotBuffer(slot, 32, 1, 1, &pixels[slot]), 0);
+  });
+  // 16 MB as a bitmap: a leak shows in the process's memory.
+  ASSERT_TRUE(PutBlock(CF_DIB, Block(2048, 2048, 24, BI_RGB, {}, std::vector<uint8_t>(2048 * 2048 * 3, 0x40))));
+  auto paste = [&] { RunCommand(CommandMainPaste); };
+  paste();  // the first read may keep what the system caches
+  const size_t before = PrivateBytes();
+  paste();
+  paste();
+  EXPECT_LT(PrivateBytes(), before + 8 * 1024 * 1024) << "a pasted bitmap was not deleted";
+  OnWorker([] {
+    for (int slot = 0; slot < ImageSlotCount; ++slot) {
+      EXPECT_EQ(ImageSlots[slot].window, nullptr) << slot;
+      DetachSlotBuffer(slot);
+    }
+  });
+}
+
+TEST_F(MainCommandsSerial, APasteRequestGoesToItsSlotOnly) {
+  auto red = [] {
+    HDC screen = GetDC(nullptr);
+    HBITMAP b = CreateCompatibleBitmap(screen, 2, 2);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, b);
+    RECT all{0, 0, 2, 2};
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return b;
+  };
+  OnWorker([] {
+    ASSERT_EQ(QOR_CreateImage(3, "before", 0, 0, 50, 50, 100), 0);
+    ASSERT_EQ(QOR_CreateImage(4, "made for the paste", 0, 0, 50, 50, 100), 0);
+    QOR_SelectImage(3);  // as a run between the creation and the paste might
+  });
+  HBITMAP first = red();
+  OnMainThread([&] { RequestPasteBitmap(4, first); });
+  OnWorker([] {
+    EXPECT_EQ(ImageBits[4][0], 0xFF0000u);
+    EXPECT_EQ(ImageBits[3][0], 0u) << "the current image was left alone";
+    EXPECT_EQ(CurrentImage, 3);
+  });
+  EXPECT_EQ(GetObjectType(first), 0u) << "the worker deleted the bitmap";
+
+  HBITMAP second = red();
+  OnMainThread([&] { RequestPasteBitmap(7, second); });  // a free slot
+  EXPECT_EQ(GetObjectType(second), 0u);
+  OnWorker([] {
+    EXPECT_FALSE(IsImage(7));
+    EXPECT_EQ(CurrentImage, 3);
+  });
+}
+
+struct PopupItem {
+  std::wstring text;
+  UINT id;
+  bool greyed;
+};
+
+// Opens the main window's popup with a right press, reads it and closes it.
+// Empty when no popup showed.
+std::vector<PopupItem> PopupAfterRightPress(UINT message = WM_RBUTTONDOWN, WPARAM hit = 0) {
+  std::vector<PopupItem> items;
+  PostMessageW(MainWindow, message, hit, MAKELPARAM(10, 10));
+  HWND popup = WaitForPopupMenu(1500);
+  if (!popup) return items;
+  HMENU menu = MenuOfPopup(popup);
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[64] = {};
+    GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+    items.push_back({text, GetMenuItemID(menu, i), (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0});
+  }
+  PostMessageW(MainWindow, WM_CANCELMODE, 0, 0);
+  SendMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+  WaitForPopupMenuGone(2000);
+  return items;
+}
+
+std::vector<bool> Greyed(const std::vector<PopupItem>& items) {
+  std::vector<bool> g;
+  for (const PopupItem& i : items) g.push_back(i.greyed);
+  return g;
+}
+
+TEST_F(MainCommandsSerial, PopupGreysWhileARunOrALineInputIsInProgressAndStaysShutWhilePicking) {
+  const std::vector<PopupItem> idle = PopupAfterRightPress();
+  const std::vector<std::wstring> texts = {L"Paste\tCtrl+V", L"", L"Start", L"Stop", L"E&xit", L"",
+                                           L"Image Window", L"Text Window", L"Input Box", L"Button Box", L"",
+                                           L"&Window Info.\tCtrl+W"};
+  const std::vector<UINT> ids = {1026, 0, 1001, 1003, 1002, 0, 1027, 1028, 1044, 1051, 0, 1045};
+  ASSERT_EQ(idle.size(), 12u);
+  for (size_t i = 0; i < 12; ++i) {
+    EXPECT_EQ(idle[i].text, texts[i]) << i;
+    if (ids[i]) {
+      EXPECT_EQ(idle[i].id, ids[i]) << i;
+    }
+  }
+  EXPECT_EQ(Greyed(idle), std::vector<bool>(12, false));
+  // The caption and the menu bar open it too.
+  EXPECT_EQ(PopupAfterRightPress(WM_NCRBUTTONDOWN, HTCAPTION).size(), 12u);
+  EXPECT_EQ(PopupAfterRightPress(WM_NCRBUTTONDOWN, HTMENU).size(), 12u);
+
+  const std::vector<bool> busy = {true, false, true, false, false, false, true, true, true, true, false, true};
+  std::atomic<int> release{0};
+  StartRun([&] {
+    while (!release.load()) Sleep(5);
+  });
+  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  EXPECT_EQ(Greyed(PopupAfterRightPress()), busy) << "during a run";
+  // Ctrl+V during the run: the command checks again, whatever posted it.
+  ASSERT_TRUE(PutBlock(CF_DIB, Picture(2, 2, Gradient)));
+  RunCommand(CommandMainPaste);
+  release = 1;
+  ASSERT_TRUE(WaitForRunEnd());
+  SyncMainThread();
+  EXPECT_FALSE(IsImage(0)) << "no paste during the run";
+
+  Command(CommandNewImageWindow);  // waits for a typed width on this thread
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() != 0; }, 5000));
+  EXPECT_EQ(Greyed(PopupAfterRightPress()), busy) << "during a line input";
+  Answer("");
+  Answer("");
+  Answer("16");
+  WaitForCommands();
+
+  release = 0;
+  int x = 0, y = 0;
+  StartRun([&] {
+    ASSERT_EQ(QOR_CreateImage(0, "target", 0, 0, 200, 150, 100), 0);
+    PickPoint(0, x, y);
+    while (!release.load()) Sleep(5);
+  });
+  ASSERT_TRUE(WaitFor([] { return PickMode.load() == 1; }));
+  EXPECT_TRUE(PopupAfterRightPress().empty()) << "no popup while a picker waits";
+  PostMessageW(static_cast<HWND>(ImageSlots[0].window), WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));  // cancels
+  release = 1;
+  ASSERT_TRUE(WaitForRunEnd());
+}
+
+TEST_F(MainCommandsSerial, ImageWindowDialogueCreatesOnlyThirtyTwoOrEightBits) {
+  Dialogue(CommandNewImageWindow, {"10", "10", "16"});
+  EXPECT_FALSE(IsImage(0));
+  Dialogue(CommandNewImageWindow, {"  10", "+10x", "32"});
+  OnWorker([] {
+    EXPECT_EQ(Title(0), "000");
+    EXPECT_EQ(ImageSlots[0].width, 10);
+    EXPECT_EQ(ImageSlots[0].height, 10);
+    EXPECT_EQ(ImageSlots[0].bits, 32);
+  });
+  Dialogue(CommandNewImageWindow, {"7", "5", "8"});
+  OnWorker([] {
+    EXPECT_EQ(Title(1), "001");
+    EXPECT_EQ(ImageSlots[1].bits, 8);
+  });
+}
+
+TEST_F(MainCommandsSerial, ExitWhileAPromptWaitsEndsTheDialogueAndTheProgram) {
+  Command(CommandNewImageWindow);
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() != 0; }, 5000));
+  Command(CommandExit);
+  ASSERT_TRUE(WaitForFrameworkEnd(10000));
+  EXPECT_EQ(exitCode.load(), 0);
+  for (int slot = 0; slot < ImageSlotCount; ++slot) EXPECT_EQ(ImageSlots[slot].inUse, 0) << slot;
+}
+
+TEST_F(MainCommandsSerial, ButtonBoxDialogueKeepsTheOpenBoxWhenTheGridIsRefused) {
+  OnWorker([] { QOR_OpenButtonBox(0, 0, 2, 2); });
+  const HWND box = ButtonBox.window;
+  ASSERT_TRUE(box);
+  const std::vector<std::vector<const char*>> refused = {{"0", "3"}, {"", "4"}, {"3", "-1"}, {"17", "16"}};
+  for (const auto& answers : refused) {
+    Dialogue(CommandNewButtonBox, answers);
+    OnWorker([&] {
+      EXPECT_EQ(ButtonBox.window, box) << answers[0] << " x " << answers[1];
+      EXPECT_EQ(ButtonBox.count, 4);
+    });
+  }
+  Dialogue(CommandNewButtonBox, {"16", "16"});
+  OnWorker([] {
+    EXPECT_NE(ButtonBox.window, nullptr);
+    EXPECT_EQ(ButtonBox.count, 256);
+  });
+}
+
+TEST_F(MainCommandsSerial, InputBoxDialogueOpensTheTypedRowsAndNothingWhenItsTextWindowCloses) {
+  Dialogue(CommandNewInputBox, {"3"});
+  HWND box = nullptr;
+  OnWorker([&] {
+    box = InputBox.window;
+    EXPECT_NE(box, nullptr);
+    EXPECT_EQ(InputBox.items, 3);
+  });
+  // Closing the text window ends the prompt with an empty line: no answer.
+  Command(CommandNewInputBox);
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() != 0; }, 5000));
+  PostMessageW(UsedTextWindow(0), WM_CLOSE, 0, 0);
+  WaitForCommands();
+  OnWorker([&] {
+    EXPECT_EQ(InputBox.window, box) << "the open box was kept";
+    EXPECT_EQ(InputBox.items, 3);
+  });
+}
+
+TEST_F(MainCommandsSerial, TextWindowAndWindowInfoOpenTextWindows) {
+  RunCommand(CommandWindowInfo);  // no text window yet: text window 0 opens for it
+  ASSERT_NE(UsedTextWindow(0), nullptr);
+  RunCommand(CommandNewTextWindow);
+  ASSERT_NE(UsedTextWindow(1), nullptr);
+  RECT client{};
+  GetClientRect(UsedTextWindow(1), &client);
+  EXPECT_EQ(client.right, 400);
+  EXPECT_EQ(client.bottom, 300);
+  EXPECT_EQ(CurrentTextWindow.load(), 1);
+}
+
+}  // namespace

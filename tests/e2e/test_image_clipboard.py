@@ -1,0 +1,154 @@
+"""Pictures through the clipboard as a person moves them between programs:
+a picture copied on the X side is pasted with Ctrl+V in the main window and
+opens as image window "000" with its colours; Ctrl+C in that window gives
+the picture back to X. A right click on the main window opens its popup, and
+its "Text Window" opens a text window with a 400 x 300 client area."""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+import qor_e2e as e2e
+
+W, H = 160, 120  # large enough to open at 100%
+QUADRANTS = ((255, 0, 0), (0, 200, 0), (0, 0, 255), (250, 250, 250))  # TL, TR, BL, BR
+
+
+def colour(x, y):
+    return QUADRANTS[(x >= W // 2) + 2 * (y >= H // 2)]
+
+
+def write_bmp(path):
+    stride = (3 * W + 3) & ~3
+    rows = bytearray()
+    for y in range(H - 1, -1, -1):  # bottom row first
+        row = bytearray()
+        for x in range(W):
+            r, g, b = colour(x, y)
+            row += bytes((b, g, r))
+        rows += row + bytes(stride - len(row))
+    header = struct.pack("<IiiHHIIiiII", 40, W, H, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", 14 + len(header) + len(rows), 0, 0, 14 + len(header)))
+        f.write(header + rows)
+
+
+def read_bmp(data):
+    """(width, height, pixel(x, y)) of an uncompressed 24- or 32-bit BMP."""
+    assert data[:2] == b"BM", f"not a BMP: {data[:16]!r}"
+    offset = struct.unpack_from("<I", data, 10)[0]
+    _, w, h, _, bits, compression = struct.unpack_from("<IiiHHI", data, 14)
+    assert bits in (24, 32) and compression in (0, 3), f"{bits} bits, compression {compression}"
+    step = bits // 8
+    stride = (step * w + 3) & ~3
+    rows = abs(h)
+
+    def pixel(x, y):
+        row = y if h < 0 else rows - 1 - y
+        i = offset + row * stride + step * x
+        return data[i + 2], data[i + 1], data[i]
+    return w, rows, pixel
+
+
+def popups(app):
+    """Wine's popup menus of the program: visible windows without a title."""
+    return [w for w in e2e.windows_named("", app.process.pid) if e2e.window_name(w) == ""]
+
+
+def settled_main_window(app):
+    """The main window once the composer's set-up has opened its windows,
+    which take the activation as they open."""
+    app.window(r"^InputBox$")
+    time.sleep(0.5)
+    return app.main_window()
+
+
+def paste_and_copy_back(app, work):
+    picture = os.path.join(work, "picture.bmp")
+    write_bmp(picture)
+    # -quiet keeps xclip in the foreground, serving the selection until ended.
+    server = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-t", "image/bmp", "-i", picture],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        e2e.wait_until(lambda: "image/bmp" in e2e.run("xclip", "-o", "-selection", "clipboard", "-t", "TARGETS",
+                                                      check=False), what="the picture on the X clipboard")
+        main = settled_main_window(app)
+        app.key(main, "ctrl+v")
+        window = e2e.wait_until(lambda: app.titled(r"^000\(100%\)$"), what="image window 000")[0]
+        time.sleep(0.5)
+        shot = app.screenshot(os.path.join(work, "screen.png"))
+        x, y, w, h = e2e.geometry(window)
+        frame = (w - W) // 2
+        top = y + h - H - frame
+        for px, py in ((10, 10), (W - 10, 10), (10, H - 10), (W - 10, H - 10), (W // 2 - 1, H // 2 - 1)):
+            got, want = e2e.pixel(shot, x + frame + px, top + py), colour(px, py)
+            assert got == want, f"window pixel ({px},{py}) is {got}, the picture has {want}"
+
+        app.key(window, "ctrl+c")
+        def copied():
+            out = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "image/bmp"],
+                                 capture_output=True, timeout=10)
+            return out.stdout if out.returncode == 0 and out.stdout[:2] == b"BM" and server.poll() is not None \
+                else None
+        data = e2e.wait_until(copied, what="the copy on the X clipboard")
+        cw, ch, got = read_bmp(data)
+        assert (cw, ch) == (W, H), f"the copy is {cw} x {ch}"
+        for px in range(0, W, 13):
+            for py in range(0, H, 11):
+                assert got(px, py) == colour(px, py), f"copy pixel ({px},{py}) is {got(px, py)}"
+    finally:
+        if server.poll() is None:
+            server.kill()
+        server.wait(timeout=10)
+
+
+def popup_opens_a_text_window(app):
+    main = settled_main_window(app)
+    first = app.window(r"^TextWindow 0$")
+    x, y, w, h = e2e.geometry(main)
+    app.activate(main)
+    # On the caption: the popup, and no system menu after it.
+    e2e.click(x + w // 2, y + 8, button=3)
+    e2e.wait_until(lambda: popups(app), what="the popup menu")
+    xdo_key("Escape")
+    e2e.wait_until(lambda: not popups(app), what="the popup to close")
+    time.sleep(0.5)
+    assert not popups(app), "a second menu followed the popup"
+
+    e2e.click(x + w // 2, y + h - 10, button=3)  # the client area
+    e2e.wait_until(lambda: popups(app), what="the popup menu")
+    for _ in range(6):  # Paste, Start, Stop, Exit, Image Window, Text Window
+        xdo_key("Down")
+    xdo_key("Return")
+    window = app.window(r"^TextWindow 1$")
+    # Text window 0 of the composer has a 198 x 198 client area and the same frame.
+    _, _, w0, h0 = e2e.geometry(first)
+    _, _, w1, h1 = e2e.geometry(window)
+    assert (w1 - (w0 - 198), h1 - (h0 - 198)) == (400, 300), f"text window 1 is {w1} x {h1} outside"
+
+
+def xdo_key(key):
+    e2e.xdo("key", key)
+    time.sleep(0.1)
+
+
+def main():
+    with tempfile.TemporaryDirectory(prefix="qor-e2e-clipboard-", ignore_cleanup_errors=True) as work:
+        passed = failed = 0
+        for test in (paste_and_copy_back, popup_opens_a_text_window):
+            with e2e.Program() as app:
+                try:
+                    test(app, work) if test is paste_and_copy_back else test(app)
+                    passed += 1
+                except (AssertionError, TimeoutError) as e:
+                    print(f"{test.__name__}: {e}")
+                    failed += 1
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

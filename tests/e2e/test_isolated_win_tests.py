@@ -1,0 +1,31 @@
+#!/usr/bin/env python3
+"""The Win32 tests that need the display's keyboard and mouse, or the
+clipboard, to themselves (suites named *Isolated, which skip themselves
+anywhere else): each runs here in a process of its own, one after another,
+with QOR_ISOLATED set. They are found with --gtest_list_tests, so a new one
+is never left out; finding none is a failure. The code page 932 ones are
+test_double_byte_bounds.py's."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import qor_e2e as e2e  # noqa: E402
+
+FILTER = "*Isolated.*-DoubleByte*"
+
+
+def main():
+    env = dict(os.environ, QOR_ISOLATED="1")
+    names = e2e.win_test_names(FILTER, env)
+    if not names:
+        return e2e.report(1, ["no isolated tests found"])
+    failures = []
+    for name in names:
+        passed, output = e2e.run_win_test(name, env)
+        if not passed:
+            failures.append(f"{name}:\n{output[-3000:]}")
+    return e2e.report(len(names), failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
