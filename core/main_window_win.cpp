@@ -249,6 +249,8 @@ int AbandonStartUp() {
   if (WorkerThread) EndWorker(1, [] { SwitchToThread(); });  // the creation handler ran
   MainWindow = nullptr;
   StatusLabel = nullptr;
+  if (DrawTextFont) DeleteObject(DrawTextFont);
+  DrawTextFont = nullptr;
   if (MenuBar && IsMenu(MenuBar)) DestroyMenu(MenuBar);
   MenuBar = nullptr;
   ReportToStandardError("QORLIB: the main window could not be created (is there a display?)\n");
@@ -280,6 +282,11 @@ int RunFramework(HINSTANCE instance, int fileCount, wchar_t** files) {
   const int screenWidth = GetSystemMetrics(SM_CXFULLSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYFULLSCREEN);
   MenuBar = CreateMenuBar();
+  // Made before the main window, whose creation starts the worker: the user
+  // setup may draw text at once.
+  DrawTextFont = CreateFontW(16, 8, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH, L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF");
   if (!CreateMainWindow(screenWidth, screenHeight)) return AbandonStartUp();  // else the worker runs
 
   RestoreStatusText();
@@ -287,9 +294,6 @@ int RunFramework(HINSTANCE instance, int fileCount, wchar_t** files) {
   UpdateWindow(MainWindow);
 
   MainWindowDC = GetDC(MainWindow);
-  DrawTextFont = CreateFontW(16, 8, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH, L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF");
   if (StartupFileCount > 0) PostMessageW(MainWindow, MessageOpenStartupFiles, 0, 0);
 
   MSG msg;

@@ -26,19 +26,10 @@ class ComposerProcess {
   // Starts lenticular.exe from beside the test executable, with the
   // arguments given; true once its main window is there.
   bool Start(const std::wstring& arguments = L"") {
-    wchar_t exe[MAX_PATH];
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring path = exe;
-    path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"lenticular.exe";
-    std::wstring command = L"\"" + path + L"\" " + arguments;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-      return false;
-    process_.reset(pi.hProcess);
-    ScopedHandle thread(pi.hThread);
-    id_ = pi.dwProcessId;
+    HANDLE process = StartBesideTests(L"lenticular.exe", arguments);
+    if (!process) return false;
+    process_.reset(process);
+    id_ = GetProcessId(process);
     return Poll([&] { return found.main != nullptr; });
   }
 

@@ -128,3 +128,6 @@ struct ChildScenario {
 // Starts `name` in a child process; returns its exit code, or -1 when it did
 // not end within timeoutMs (it is then killed). `elapsedMs` gets its lifetime.
 int RunChildScenario(const char* name, int timeoutMs, DWORD* elapsedMs = nullptr);
+// Starts `program` from the folder of the test executable, with `arguments`;
+// its process handle (the caller's to close), or null.
+HANDLE StartBesideTests(const wchar_t* program, const std::wstring& arguments);

@@ -312,6 +312,21 @@ int RunChildScenario(const char* name, int timeoutMs, DWORD* elapsedMs) {
   return result;
 }
 
+HANDLE StartBesideTests(const wchar_t* program, const std::wstring& arguments) {
+  wchar_t exe[MAX_PATH];
+  GetModuleFileNameW(nullptr, exe, MAX_PATH);
+  std::wstring path = exe;
+  path = path.substr(0, path.find_last_of(L"\\/") + 1) + program;
+  std::wstring commandLine = L"\"" + path + L"\" " + arguments;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return nullptr;
+  CloseHandle(pi.hThread);
+  return pi.hProcess;
+}
+
 bool RunsIsolated() {
   char value[8] = {};
   return GetEnvironmentVariableA("QOR_ISOLATED", value, sizeof value) > 0 && value[0] == '1';

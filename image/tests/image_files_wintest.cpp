@@ -337,30 +337,10 @@ TEST_F(ImageFiles, BadInputsAreRefusedAndChangeNothing) {
   });
 }
 
-}  // namespace
-
-namespace {
-
-// Starts a helper program from the folder of the test executable.
-HANDLE StartTool(const wchar_t* name, const std::wstring& arguments) {
-  wchar_t exe[MAX_PATH];
-  GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  std::wstring path = exe;
-  path = path.substr(0, path.find_last_of(L'\\') + 1) + name;
-  std::wstring commandLine = L"\"" + path + L"\" " + arguments;
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return nullptr;
-  CloseHandle(pi.hThread);
-  return pi.hProcess;
-}
-
 TEST_F(ImageFiles, FailedSavesKeepTheFileThatWasThere) {
   ASSERT_TRUE(WritePicture(Path(L"lenti_test.png"), 20, 10, [](int, int) { return 0x00FF00u; }));
   const std::vector<uint8_t> original = ReadBytes(Path(L"lenti_test.png"));
-  HANDLE holder = StartTool(L"hold_open_win.exe", L"\"" + Path(L"lenti_test.png") + L"\" 20000");
+  HANDLE holder = StartBesideTests(L"hold_open_win.exe", L"\"" + Path(L"lenti_test.png") + L"\" 20000");
   ASSERT_TRUE(holder);
   ASSERT_TRUE(WaitFor([&] { return Exists(Path(L"lenti_test.png.held")); }));
   Worker([&] {

@@ -1,6 +1,7 @@
 // Text into images on real windows: TrueType text in a picked rectangle, its
 // style codes and lead bytes, the font dialogue, "Draw Text", and windows
 // closed while a command waits for its line.
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -27,6 +28,18 @@ void ExpectInkWithin(const std::vector<std::pair<int, int>>& ink, int x0, int y0
 }
 
 using TextDrawing = ImageToolTest;
+
+class TextDrawingFont : public FrameworkTest {};
+
+// The worker runs the user setup as soon as the main window exists, so the
+// font for TrueType text must already be there then.
+TEST_F(TextDrawingFont, IsThereWhenTheUserSetupRuns) {
+  static std::atomic<int> fontAtSetup{-1};
+  fontAtSetup = -1;
+  Program.setup = [] { fontAtSetup = GetObjectType(DrawTextFont) == OBJ_FONT ? 1 : 0; };
+  StartFramework();
+  EXPECT_EQ(fontAtSetup.load(), 1);
+}
 
 TEST_F(TextDrawing, TrueTypeTextFillsThePickedSquareWithHalfWidthCharacters) {
   const HWND window = MakeImage(2, 32, 200, 100);
