@@ -99,7 +99,7 @@ LRESULT CALLBACK ButtonBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM 
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND ButtonBoxWindow() { return ButtonBox.window; }
+HWND ButtonBoxWindow() { return static_cast<HWND>(SharedWindows.buttonBox.load(std::memory_order_acquire)); }
 
 void QOR_OpenButtonBox(int x, int y, int nx, int ny) {
   if (ButtonBox.window || !IsValidButtonGrid(nx, ny)) return;
@@ -116,6 +116,7 @@ void QOR_OpenButtonBox(int x, int y, int nx, int ny) {
                                 r.bottom - r.top, MainWindow, nullptr, AppInstance, nullptr);
   if (!window) return;
   ButtonBox.window = window;
+  SharedWindows.buttonBox.store(window, std::memory_order_release);
   const ButtonSize b = CurrentButtonSize();
   for (int row = 0; row < ny; ++row) {
     for (int column = 0; column < nx; ++column) {
@@ -135,6 +136,7 @@ void QOR_OpenButtonBox(int x, int y, int nx, int ny) {
 
 void QOR_CloseButtonBox() {
   if (!ButtonBox.window) return;
+  SharedWindows.buttonBox.store(nullptr, std::memory_order_release);
   if (!DestroyWindow(ButtonBox.window))
     MessageBoxW(MainWindow, L"DestroyWindow[BB] error", L"QORLIB error!", MB_OK | MB_ICONERROR);
   ButtonBox.window = nullptr;

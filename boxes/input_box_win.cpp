@@ -117,7 +117,7 @@ LRESULT CALLBACK InputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND InputBoxWindow() { return InputBox.window; }
+HWND InputBoxWindow() { return static_cast<HWND>(SharedWindows.inputBox.load(std::memory_order_acquire)); }
 
 void QOR_OpenInputBox(int x, int y, int items) {
   if (InputBox.window) return;
@@ -130,6 +130,7 @@ void QOR_OpenInputBox(int x, int y, int items) {
                                 rect.bottom - rect.top, MainWindow, nullptr, AppInstance, nullptr);
   if (!window) return;
   InputBox.window = window;
+  SharedWindows.inputBox.store(window, std::memory_order_release);
   for (int r = 0; r < n; ++r) {
     wchar_t label[16];
     swprintf(label, 16, L"Item %d", r);
@@ -150,6 +151,7 @@ void QOR_OpenInputBox(int x, int y, int items) {
 
 void QOR_CloseInputBox() {
   if (!InputBox.window) return;
+  SharedWindows.inputBox.store(nullptr, std::memory_order_release);
   if (!DestroyWindow(InputBox.window))
     MessageBoxW(MainWindow, L"DestroyWindow[IB] Error", L"QORLIB Error!", MB_OK | MB_ICONERROR);
   for (int r = 0; r < InputBox.items; ++r) InputBox.texts[r].reset();

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "core/main_commands_win.h"
 #include "core/subsystems_win.h"
 #include "image/image_files_win.h"
 #include "image/slot_table.h"
@@ -55,7 +56,10 @@ void OpenPicture(const wchar_t* path, int& next) {
 }  // namespace
 
 void HandleDroppedFiles(HDROP drop) {
-  if (AcceptingDrops()) {
+  // A drop inside another command's or drop's wait opens nothing: it only
+  // gives its block back.
+  MainCommandGuard guard;
+  if (guard.taken() && AcceptingDrops()) {
     const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     int next = 0;
     for (UINT i = 0; i < count; ++i) {
@@ -70,7 +74,8 @@ void HandleDroppedFiles(HDROP drop) {
 }
 
 void OpenStartupFiles(int count, wchar_t** files) {
-  if (!files || !AcceptingDrops()) return;
+  MainCommandGuard guard;
+  if (!guard.taken() || !files || !AcceptingDrops()) return;
   int next = 0;
   for (int i = 0; i < count; ++i)
     if (files[i]) OpenPicture(files[i], next);

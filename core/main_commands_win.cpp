@@ -19,31 +19,14 @@
 
 namespace {
 
-// Set while a command waits: a second Ctrl+V, or a command from a popup
-// opened meanwhile, would otherwise run inside the first one's wait and
-// take over the mailbox before its result was read. Written by the main
-// thread only.
-std::atomic<bool> CommandBusy{false};
-
-class BusyGuard {
- public:
-  BusyGuard() : taken_(!CommandBusy.exchange(true)) {}
-  ~BusyGuard() {
-    if (taken_) CommandBusy = false;
-  }
-  BusyGuard(const BusyGuard&) = delete;
-  BusyGuard& operator=(const BusyGuard&) = delete;
-  bool taken() const { return taken_; }
-
- private:
-  bool taken_;
-};
+// Held by the main window's commands and by drops (one at a time).
+std::atomic<bool> MailboxInUse{false};
 
 constexpr int Greyed = MFS_GRAYED | MFS_DISABLED;
 
 int LowestFreeImageSlot() {
   for (int slot = 0; slot < ImageSlotCount; ++slot)
-    if (!IsImage(slot)) return slot;
+    if (SharedWindows.imageInUse[slot].load() == 0) return slot;
   return -1;
 }
 
@@ -132,7 +115,12 @@ void WindowInfo() {
 
 }  // namespace
 
-bool MainCommandRunning() { return CommandBusy.load(); }
+MainCommandGuard::MainCommandGuard() : taken_(!MailboxInUse.exchange(true)) {}
+MainCommandGuard::~MainCommandGuard() {
+  if (taken_) MailboxInUse = false;
+}
+
+bool MainCommandRunning() { return MailboxInUse.load(); }
 
 bool MainCommandsGreyed() { return RunState.running.load() == 1 || LineInputOwner.load() != 0; }
 
@@ -176,7 +164,7 @@ bool RunMainCommand(int id) {
   // Checked again here: Ctrl+V and Ctrl+W post their commands, and a popup's
   // choice may be older than the state it was greyed by.
   if (MainCommandsGreyed()) return true;
-  BusyGuard guard;
+  MainCommandGuard guard;
   if (guard.taken()) command();
   return true;
 }

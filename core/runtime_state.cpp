@@ -3,6 +3,7 @@
 RunControl RunState;
 RequestMailbox Mailbox;
 std::atomic<intptr_t> LineInputOwner{0};
+SharedWindowTable SharedWindows;
 
 void ResetRuntimeState() {
   RunState.startRequested = 0;
@@ -17,4 +18,11 @@ void ResetRuntimeState() {
   Mailbox.widePath = nullptr;
   Mailbox.bitmap = nullptr;
   LineInputOwner = 0;
+  for (int i = 0; i < SharedWindowTable::Slots; ++i) {
+    SharedWindows.imageInUse[i] = 0;
+    SharedWindows.image[i] = nullptr;
+    SharedWindows.text[i] = nullptr;
+  }
+  SharedWindows.inputBox = nullptr;
+  SharedWindows.buttonBox = nullptr;
 }

@@ -164,7 +164,10 @@ HWND Window(int slot) { return static_cast<HWND>(ImageSlots[slot].window); }
 
 // ---------------------------------------------------------------- hooks of the core
 
-HWND UsedImageWindow(int slot) { return IsImage(slot) ? Window(slot) : nullptr; }
+HWND UsedImageWindow(int slot) {
+  if (slot < 0 || slot >= ImageSlotCount) return nullptr;
+  return static_cast<HWND>(SharedWindows.image[slot].load(std::memory_order_acquire));
+}
 
 // ---------------------------------------------------------------- creation and destruction
 

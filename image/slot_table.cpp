@@ -1,5 +1,6 @@
 #include "image/slot_table.h"
 
+#include "core/runtime_state.h"
 #include "qorlib.h"
 
 ImageSlot ImageSlots[ImageSlotCount];
@@ -10,6 +11,7 @@ uint64_t QOR_SelectionHistory;
 QOR_SlotView QOR_SlotViews[ImageSlotCount];
 
 static_assert(ImageSlotCount == 256, "the inline selection's table and history hold slots 0..255");
+static_assert(ImageSlotCount == SharedWindowTable::Slots, "every slot's window is published");
 
 void ResetImageSlotTable() {
   for (ImageSlot& s : ImageSlots) s.inUse = 0;
@@ -32,6 +34,9 @@ void SyncSlotView(int slot) {
     if (!v.pixels.bits32 && !v.pixels.bits8) v.pixels.width = v.pixels.height = 0;  // no buffer: touch nothing
   }
   QOR_SlotViews[slot] = v;
+  // Bound after its window was made, unbound before the window goes.
+  SharedWindows.image[slot].store(v.inUse ? ImageSlots[slot].window : nullptr, std::memory_order_release);
+  SharedWindows.imageInUse[slot].store(static_cast<int>(v.inUse), std::memory_order_release);
 }
 
 int QOR_GetImageWidth(int slot) { return IsImage(slot) ? ImageSlots[slot].width : 0; }

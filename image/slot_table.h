@@ -49,8 +49,9 @@ inline bool IsImage(int slot) {
 // Marks every slot free and clears the selection and its history.
 void ResetImageSlotTable();
 // Brings the slot's view (QOR_SlotViews), which the inline selection and
-// pixel operations use, in step with its record; call after anything that
-// changes a slot's use, size or buffer.
+// pixel operations use, and its published window (SharedWindows) in step
+// with its record; call after anything that changes a slot's use, size or
+// buffer.
 void SyncSlotView(int slot);
 
 int RestoreImageSelection();

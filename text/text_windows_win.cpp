@@ -99,7 +99,10 @@ void ResetTextSlots() {
   KeyAction = KeyActionNone;
 }
 
-HWND UsedTextWindow(int index) { return IsTextWindow(index) ? TextSlots[index].window : nullptr; }
+HWND UsedTextWindow(int index) {
+  if (index < 0 || index >= TextSlotCount) return nullptr;
+  return static_cast<HWND>(SharedWindows.text[index].load(std::memory_order_acquire));
+}
 
 int FindTextSlot(HWND window) {
   if (!window) return -1;
@@ -146,6 +149,7 @@ int QOR_OpenTextWindow(int index, int x, int y, int width, int height) {
   }
   CloseLog(index);  // a stream left from an earlier window of this slot
   s.used = 1;
+  SharedWindows.text[index].store(s.window, std::memory_order_release);
   RebuildEdgeList();
   UpdateWindow(s.window);
   SetForegroundWindow(s.window);
@@ -173,6 +177,7 @@ int QOR_CloseTextWindow(int index) {
   if (!IsTextWindow(index)) return 1;
   TextSlot& s = TextSlots[index];
   s.used = 0;
+  SharedWindows.text[index].store(nullptr, std::memory_order_release);
   CloseLog(index);
   if (CurrentTextWindow == index) {
     for (int i = 0; i < TextSlotCount; ++i) {

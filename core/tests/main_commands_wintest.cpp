@@ -1,6 +1,7 @@
 // The main window's popup and its own commands, with the real framework:
-// Paste through the mailbox, the dialogues typed into a text window. They use
-// the display's one clipboard or show popups on it: Serial.
+// Paste through the mailbox, the dialogues typed into a text window, and
+// drops meeting them. They use the display's one clipboard or show popups on
+// it: Serial.
 #include <windows.h>
 
 #include <psapi.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "boxes/boxes_win.h"
@@ -16,6 +18,7 @@
 #include "image/tests/dib_fixture.h"
 #include "framework_fixture.h"
 #include "image/slot_table.h"
+#include "image/tests/picture_fixture.h"
 #include "qorlib.h"
 #include "text/text_win.h"
 #include "tools/picking_win.h"
@@ -335,6 +338,88 @@ TEST_F(MainCommandsSerial, InputBoxDialogueOpensTheTypedRowsAndNothingWhenItsTex
     EXPECT_EQ(InputBox.window, box) << "the open box was kept";
     EXPECT_EQ(InputBox.items, 3);
   });
+}
+
+// Keeps the worker inside one piece of work until released, so that what the
+// main thread posts meanwhile waits in the mailbox.
+class HeldWorker {
+ public:
+  HeldWorker() {
+    thread_ = std::thread([this] {
+      OnWorker([this] {
+        held_ = true;
+        for (int ms = 0; !release_ && ms < 20000; ++ms) Sleep(1);
+      }, 30000);
+    });
+    EXPECT_TRUE(WaitFor([this] { return held_.load(); })) << "the worker was not held";
+  }
+  ~HeldWorker() { Release(); }
+  void Release() {
+    release_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::atomic<bool> held_{false}, release_{false};
+  std::thread thread_;
+};
+
+class MainCommandsAndDropsSerial : public MainCommandsSerial {
+ protected:
+  void SetUp() override {
+    MainCommandsSerial::SetUp();
+    folder = picture_fixture::MakeTestFolder(L"busy");
+    picture = folder + L"a.png";
+    ASSERT_TRUE(picture_fixture::WritePicture(picture, 20, 10, [](int, int) { return 0x123456u; }));
+  }
+  void TearDown() override {
+    MainCommandsSerial::TearDown();
+    picture_fixture::RemoveTree(folder);
+  }
+  void Drop() {
+    PostMessageW(MainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(picture_fixture::MakeDrop({picture})), 0);
+    SyncMainThread();  // handled inside the waiting command's pump
+  }
+  std::wstring folder, picture;
+};
+
+// A drop arriving while a dialogue waits (for the worker, then for typed
+// input) would run its requests inside that wait through the one mailbox.
+TEST_F(MainCommandsAndDropsSerial, ADropWhileADialogueWaitsOpensNothing) {
+  HeldWorker held;
+  Command(CommandNewImageWindow);  // its text window request waits in the mailbox
+  ASSERT_TRUE(WaitFor([] { return Mailbox.code.load() == RequestCodeOpenTextWindow; }));
+  Drop();
+  held.Release();
+  Answer("30");
+  Drop();  // while the dialogue waits for the height
+  Answer("40");
+  Answer("32");
+  WaitForCommands();
+  OnWorker([] {
+    EXPECT_EQ(Title(0), "000") << "the dialogue's image";
+    EXPECT_EQ(ImageSlots[0].width, 30);
+    EXPECT_FALSE(IsImage(1)) << "neither drop opened a picture";
+  });
+  Drop();  // the dialogue has ended: accepted again
+  WaitForCommands();
+  EXPECT_TRUE(WaitFor([] { return IsImage(1); }));
+  OnWorker([] { EXPECT_EQ(Title(1), "001 a.png"); });
+}
+
+// And the other way round: a command chosen while a drop's requests wait.
+TEST_F(MainCommandsAndDropsSerial, ACommandWhileADropWaitsDoesNothing) {
+  HeldWorker held;
+  Drop();
+  ASSERT_TRUE(WaitFor([] { return Mailbox.code.load() == RequestCodeCreateImage; }));
+  EXPECT_TRUE(MainCommandRunning()) << "a drop holds the commands off too";
+  Command(CommandNewTextWindow);
+  SyncMainThread();
+  held.Release();
+  WaitForCommands();
+  EXPECT_TRUE(WaitFor([] { return IsImage(0); }));
+  OnWorker([] { EXPECT_EQ(Title(0), "000 a.png"); });
+  EXPECT_EQ(UsedTextWindow(0), nullptr) << "Text Window did nothing";
 }
 
 TEST_F(MainCommandsSerial, TextWindowAndWindowInfoOpenTextWindows) {
