@@ -24,10 +24,15 @@ std::atomic<bool> MailboxInUse{false};
 
 constexpr int Greyed = MFS_GRAYED | MFS_DISABLED;
 
-int LowestFreeImageSlot() {
-  for (int slot = 0; slot < ImageSlotCount; ++slot)
-    if (SharedWindows.imageInUse[slot].load() == 0) return slot;
-  return -1;
+// A new image titled by its slot, in the lowest slot free when the worker
+// serves the request: the slots are the worker's, and a run may take one
+// while the request waits for it to end. The slot, or -1.
+int CreateInLowestFreeSlot(int width, int height, int depth) {
+  return CreateInLowestSlot([&](int slot) {
+    char title[8];
+    std::snprintf(title, sizeof title, "%03d", slot);
+    return RequestCreateImage(slot, title, width, height, depth);
+  });
 }
 
 // One answer typed into the current text window, as a number. False when
@@ -54,17 +59,13 @@ void PasteAsNewImage() {
     DeleteObject(bitmap);
     return;
   }
-  for (int slot = 0; slot < ImageSlotCount; ++slot) {
-    char title[8];
-    std::snprintf(title, sizeof title, "%03d", slot);
-    const int created = RequestCreateImage(slot, title, size.bmWidth, size.bmHeight, 32);
-    if (created == 1) continue;  // in use: the next slot
-    if (created != 0) break;     // too large, no memory, or no worker any more
-    RequestPasteBitmap(slot, bitmap);  // the worker deletes it
-    RequestUpdateImage(slot);
+  const int slot = CreateInLowestFreeSlot(size.bmWidth, size.bmHeight, 32);
+  if (slot < 0) {
+    DeleteObject(bitmap);
     return;
   }
-  DeleteObject(bitmap);
+  RequestPasteBitmap(slot, bitmap);  // the worker deletes it
+  RequestUpdateImage(slot);
 }
 
 void ImageWindowDialogue() {
@@ -73,12 +74,7 @@ void ImageWindowDialogue() {
   int width = 0, height = 0, depth = 0;
   if (!ReadNumber(" Width=", &width) || !ReadNumber("Height=", &height) || !ReadNumber("Bit[32 or 8]=", &depth))
     return;
-  if (depth != 32 && depth != 8) return;
-  const int slot = LowestFreeImageSlot();
-  if (slot < 0) return;
-  char title[8];
-  std::snprintf(title, sizeof title, "%03d", slot);
-  RequestCreateImage(slot, title, width, height, depth);
+  if (depth == 32 || depth == 8) CreateInLowestFreeSlot(width, height, depth);
 }
 
 void InputBoxDialogue() {

@@ -27,7 +27,6 @@ wchar_t** StartupFiles;
 namespace {
 
 HMENU MenuBar;
-HDC MainWindowDC;
 wchar_t MainClassName[16];
 
 constexpr int MainClientWidth = 240;
@@ -293,7 +292,6 @@ int RunFramework(HINSTANCE instance, int fileCount, wchar_t** files) {
   DragAcceptFiles(MainWindow, TRUE);
   UpdateWindow(MainWindow);
 
-  MainWindowDC = GetDC(MainWindow);
   if (StartupFileCount > 0) PostMessageW(MainWindow, MessageOpenStartupFiles, 0, 0);
 
   MSG msg;

@@ -19,7 +19,6 @@ void ResetRuntimeState() {
   Mailbox.bitmap = nullptr;
   LineInputOwner = 0;
   for (int i = 0; i < SharedWindowTable::Slots; ++i) {
-    SharedWindows.imageInUse[i] = 0;
     SharedWindows.image[i] = nullptr;
     SharedWindows.text[i] = nullptr;
   }

@@ -41,14 +41,13 @@ extern std::atomic<intptr_t> LineInputOwner;
 // windows and the records that describe them (image and text slots, the two
 // boxes) and keeps those plain; it publishes a window's handle here once the
 // window exists and withdraws it before destroying the window. The main
-// thread reads only this when it rebuilds the edge list, offers messages to
-// the boxes or looks for a free slot. A handle read here may belong to a
+// thread reads only this when it rebuilds the edge list or offers messages
+// to the boxes. A handle read here may belong to a
 // window closed just after: calls made with it then fail harmlessly.
 struct SharedWindowTable {
   static constexpr int Slots = 256;
-  std::atomic<int> imageInUse[Slots];  // the image slot holds an image, with or without a window
-  std::atomic<void*> image[Slots];     // HWND of each image slot's window
-  std::atomic<void*> text[Slots];      // HWND of each text slot's window
+  std::atomic<void*> image[Slots];  // HWND of each image slot's window
+  std::atomic<void*> text[Slots];   // HWND of each text slot's window
   std::atomic<void*> inputBox;
   std::atomic<void*> buttonBox;
 };

@@ -19,19 +19,11 @@ namespace {
 
 void Redraw(HWND window) { InvalidateRect(window, nullptr, FALSE); }
 
-// After a call that served messages (a file dialog, a typed answer): the
-// window's slot, made current again, or -1 when the window lost it.
-int ReselectAfterWait(HWND window, int slot) {
-  if (FindImageByWindow(window) != slot) return -1;
-  if (CurrentImage != slot) QOR_SelectImage(slot);
-  return slot;
-}
-
 void LoadIntoWindow(HWND window) {
   const int slot = SelectImageByWindow(window);
   if (slot < 0) return;
   wchar_t path[PathCapacity];
-  if (ChooseLoadFile(nullptr, path) != 0 || ReselectAfterWait(window, slot) < 0) return;
+  if (ChooseLoadFile(nullptr, path) != 0 || !ReclaimWindowImage(slot, window)) return;
   LoadImageFile(path, 0, 0);
   Redraw(window);
 }
@@ -40,7 +32,7 @@ void SaveWindowAs(HWND window) {
   const int slot = SelectImageByWindow(window);
   if (slot < 0) return;
   wchar_t path[PathCapacity];
-  if (ChooseSaveFile(nullptr, path) != 0 || ReselectAfterWait(window, slot) < 0) return;
+  if (ChooseSaveFile(nullptr, path) != 0 || !ReclaimWindowImage(slot, window)) return;
   SaveCurrentImageToChosen(path);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "image/fit.h"
+#include "image/slot_table.h"
 #include "qorlib.h"
 
 // Client-size limits of fit mode 1 (within the screen, no smaller than the
@@ -27,6 +28,17 @@ int GetCurrentPalette(uint32_t* colours);  // 256 entries
 
 int FindImageByWindow(HWND window);    // slot or -1
 int SelectImageByWindow(HWND window);  // slot or -1
+
+// What the image window's commands and tools check after each wait that
+// serves messages (a file dialogue, a pick, a typed line): the window they
+// were chosen on may have closed. True while `slot` still holds the image
+// shown in `window`; it is then the current image again, should another have
+// become current meanwhile. False when the window lost its image.
+inline bool ReclaimWindowImage(int slot, HWND window) {
+  if (!IsImage(slot) || ImageSlots[slot].window != window) return false;
+  if (CurrentImage != slot) QOR_SelectImage(slot);
+  return true;
+}
 
 // The image clipboard, for the window menu's Cut, Copy and Paste.
 // 0 copied; non-zero nothing was put on the clipboard (Cut then keeps the pixels).

@@ -36,7 +36,6 @@ void SyncSlotView(int slot) {
   QOR_SlotViews[slot] = v;
   // Bound after its window was made, unbound before the window goes.
   SharedWindows.image[slot].store(v.inUse ? ImageSlots[slot].window : nullptr, std::memory_order_release);
-  SharedWindows.imageInUse[slot].store(static_cast<int>(v.inUse), std::memory_order_release);
 }
 
 int QOR_GetImageWidth(int slot) { return IsImage(slot) ? ImageSlots[slot].width : 0; }

@@ -75,6 +75,20 @@ inline bool ImageBufferFits(int bits, int width, int height) {
   return width >= 1 && height >= 1 && ImageBufferBytes(bits, width, height) <= MaxImageBufferBytes;
 }
 
+// Creates an image in the lowest slot where creation succeeds: tries
+// create(0), create(1), ... and returns the slot where it gave 0. Only result
+// 1 (slot in use) moves on to the next slot; any other failure would fail in
+// every slot alike, so it ends the search at once. -1 when no slot took it.
+template <typename Create>
+int CreateInLowestSlot(Create create) {
+  for (int slot = 0; slot < ImageSlotCount; ++slot) {
+    const int result = create(slot);
+    if (result == 0) return slot;
+    if (result != 1) return -1;
+  }
+  return -1;
+}
+
 // Puts a caller-owned pixel buffer into a free slot, as a windowless image at
 // 100%, and makes it the current image. `pixels` holds at least
 // ImageBufferBytes(bits, width, height) bytes (8-bit rows padded to 4) and

@@ -18,7 +18,6 @@
 #include "tools/pixels.h"
 #include "tools/primitives.h"
 #include "tools/test_patterns.h"
-#include "tools/tool_target_win.h"
 
 namespace {
 
@@ -52,7 +51,7 @@ void ChangeColour(HWND window) {
 void PickColour(HWND window) {
   const int slot = FindImageByWindow(window);
   int x, y;
-  if (slot < 0 || PickPoint(slot, x, y) != 0 || !ReclaimToolTarget(slot, window)) return;
+  if (slot < 0 || PickPoint(slot, x, y) != 0 || !ReclaimWindowImage(slot, window)) return;
   GdiFlush();
   QOR_SelectImage(slot);
   const int v = QOR_GetPixel(x, y);
@@ -84,7 +83,7 @@ void DrawPicked(HWND window, int id) {
     case CommandPaint: status = PickPoint(slot, a, b); break;
     default: status = PickRectangle(slot, a, b, c, d); break;
   }
-  if (status != 0 || !ReclaimToolTarget(slot, window)) return;
+  if (status != 0 || !ReclaimWindowImage(slot, window)) return;
   GdiFlush();
   const int width = ImageSlots[slot].width, height = ImageSlots[slot].height;
   switch (id) {

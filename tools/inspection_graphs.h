@@ -37,17 +37,3 @@ void PlotAreaCrCb(const uint32_t* block, int width, int height);
 std::unique_ptr<uint32_t[]> ZeroedPixels(int64_t count);
 std::unique_ptr<uint8_t[]> ZeroedBytes(int64_t count);
 
-// Creates the graph in the lowest slot where creation succeeds: tries
-// create(0), create(1), ... up to 255 and returns the slot where it gave 0.
-// Only result 1 (slot in use) moves on to the next slot; any other failure
-// would fail in every slot alike, so it ends the search at once. -1 when no
-// slot took it.
-template <typename Create>
-int CreateInLowestSlot(Create create) {
-  for (int slot = 0; slot < 256; ++slot) {
-    const int result = create(slot);
-    if (result == 0) return slot;
-    if (result != 1) return -1;
-  }
-  return -1;
-}

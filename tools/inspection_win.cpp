@@ -11,7 +11,6 @@
 #include "tools/inspection_graphs.h"
 #include "tools/picking_win.h"
 #include "tools/pixel_readout.h"
-#include "tools/tool_target_win.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ int CreateGraph(const char* title, GraphSize size) {
 
 void ShowPixel(HWND window, int slot) {
   int x, y;
-  if (PickPoint(slot, x, y) != 0 || !ReclaimToolTarget(slot, window)) return;
+  if (PickPoint(slot, x, y) != 0 || !ReclaimWindowImage(slot, window)) return;
   char text[PixelReadoutCapacity];
   FormatPixelReadout(text, sizeof text, x, y, ImageSlots[slot].bits, QOR_GetPixel(x, y));
   EnsureTextWindow();
@@ -37,7 +36,7 @@ void ShowLineGraph(HWND window, int slot, GraphKind kind) {
   const bool bytes = kind == GraphKind::LineLumi;
   if (bytes != (ImageSlots[slot].bits == 8)) return;
   int x, y;
-  if (PickRow(slot, x, y) != 0 || !ReclaimToolTarget(slot, window)) return;
+  if (PickRow(slot, x, y) != 0 || !ReclaimWindowImage(slot, window)) return;
   const int width = ImageSlots[slot].width;
   std::unique_ptr<uint8_t[]> byteRow;
   std::unique_ptr<uint32_t[]> colourRow;
@@ -58,7 +57,7 @@ void ShowLineGraph(HWND window, int slot, GraphKind kind) {
 void ShowAreaGraph(HWND window, int slot) {
   if (ImageSlots[slot].bits != 32) return;
   int x0, y0, x1, y1;
-  if (PickRectangle(slot, x0, y0, x1, y1) != 0 || !ReclaimToolTarget(slot, window)) return;
+  if (PickRectangle(slot, x0, y0, x1, y1) != 0 || !ReclaimWindowImage(slot, window)) return;
   const int64_t width = int64_t{x1} - x0 + 1, height = int64_t{y1} - y0 + 1;
   std::unique_ptr<uint32_t[]> block = ZeroedPixels(width * height);
   if (!block) return;  // beyond what an image could hold, or no memory

@@ -15,7 +15,6 @@
 #include "qorlib.h"
 #include "tools/picking_win.h"
 #include "tools/processing.h"
-#include "tools/tool_target_win.h"
 
 namespace {
 
@@ -73,16 +72,12 @@ void Rescale(HWND window, int perMille) {
 }
 
 // The lowest slot where an image of the clip's size and depth can be made;
-// it becomes the current image. Only a slot in use is passed over: any other
-// failure would be the same in every slot. -1 when none could be made.
+// it becomes the current image. -1 when none could be made.
 int CreateClipImage(const ClipPlan& plan, int bits) {
-  for (int i = 0; i < ImageSlotCount; ++i) {
-    const int result = bits == 8 ? QOR_CreateImage8(i, plan.title, 0, 0, plan.width, plan.height, 100)
-                                 : QOR_CreateImage(i, plan.title, 0, 0, plan.width, plan.height, 100);
-    if (result == 0) return i;
-    if (result != 1) return -1;
-  }
-  return -1;
+  return CreateInLowestSlot([&](int slot) {
+    return bits == 8 ? QOR_CreateImage8(slot, plan.title, 0, 0, plan.width, plan.height, 100)
+                     : QOR_CreateImage(slot, plan.title, 0, 0, plan.width, plan.height, 100);
+  });
 }
 
 // A picked rectangle copied into a new image window titled by its corners.
@@ -90,7 +85,7 @@ void Clip(HWND window) {
   const int slot = FindImageByWindow(window);
   if (slot < 0) return;
   int x0, y0, x1, y1;
-  if (PickRectangle(slot, x0, y0, x1, y1) != 0 || !ReclaimToolTarget(slot, window)) return;
+  if (PickRectangle(slot, x0, y0, x1, y1) != 0 || !ReclaimWindowImage(slot, window)) return;
   const int bits = ImageSlots[slot].bits;
   // The colour table is read while the source is sure to be there; making
   // the clip's window serves messages.

@@ -17,7 +17,6 @@
 #include "tools/pixels.h"
 #include "tools/text_codes.h"
 #include "tools/text_cursor.h"
-#include "tools/tool_target_win.h"
 
 namespace {
 
@@ -77,13 +76,13 @@ bool AskTextLine(int slot, HWND window, char (&line)[256]) {
   QOR_Printf("Text>");
   line[0] = '\0';
   QOR_Input(line);
-  return ReclaimToolTarget(slot, window);
+  return ReclaimWindowImage(slot, window);
 }
 
 void DrawBuiltinText(HWND window) {
   const int slot = SelectImageByWindow(window);
   int x, y;
-  if (slot < 0 || PickPoint(slot, x, y) != 0 || !ReclaimToolTarget(slot, window)) return;
+  if (slot < 0 || PickPoint(slot, x, y) != 0 || !ReclaimWindowImage(slot, window)) return;
   char line[256];
   if (!AskTextLine(slot, window, line)) return;
   TextCursorX = TextLineStartX = x;
@@ -98,7 +97,7 @@ void DrawBuiltinText(HWND window) {
 void DrawTrueTypeText(HWND window) {
   const int slot = SelectImageByWindow(window);
   int x0, y0, x1, y1;
-  if (slot < 0 || PickRectangle(slot, x0, y0, x1, y1) != 0 || !ReclaimToolTarget(slot, window)) return;
+  if (slot < 0 || PickRectangle(slot, x0, y0, x1, y1) != 0 || !ReclaimWindowImage(slot, window)) return;
   char line[256];
   if (!AskTextLine(slot, window, line)) return;
   TextBaselineY = y1;

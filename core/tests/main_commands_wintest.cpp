@@ -293,6 +293,30 @@ TEST_F(MainCommandsSerial, ImageWindowDialogueCreatesOnlyThirtyTwoOrEightBits) {
   });
 }
 
+// The request waits while a run goes on, and the run may take the slot that
+// was free when the dialogue ended: the worker's answer decides the slot.
+TEST_F(MainCommandsSerial, ImageWindowDialogueTakesTheLowestSlotStillFreeWhenServed) {
+  Command(CommandNewImageWindow);
+  Answer("10");
+  Answer("10");
+  StartRun([] {
+    WaitFor([] {
+      PumpMessages();  // the last answer reaches the text window
+      return Mailbox.code.load() == RequestCodeCreateImage;
+    });
+    QOR_CreateImage(0, "run", 0, 0, 20, 20, 100);
+  });
+  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  Answer("32");
+  ASSERT_TRUE(WaitForRunEnd());
+  WaitForCommands();
+  OnWorker([] {
+    EXPECT_EQ(Title(0), "run");
+    EXPECT_EQ(Title(1), "001");
+    EXPECT_EQ(ImageSlots[1].width, 10);
+  });
+}
+
 TEST_F(MainCommandsSerial, ExitWhileAPromptWaitsEndsTheDialogueAndTheProgram) {
   Command(CommandNewImageWindow);
   ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() != 0; }, 5000));

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "image/slot_table.h"
 #include "image/tests/windowless_image.h"
 #include "tools/inspection_graphs.h"
 #include "tools/pixels.h"
