@@ -27,8 +27,7 @@ def window(app, pattern, timeout=20):
 def raw_rgb(png):
     """(width, height, bytes) of a picture as 8-bit RGB triples."""
     size = e2e.run(e2e.CONVERT, png, "-format", "%w %h", "info:").split()
-    data = subprocess.run([e2e.CONVERT, png, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
-    return int(size[0]), int(size[1]), data
+    return int(size[0]), int(size[1]), e2e.picture_pixels(png)
 
 
 class Composer:

@@ -62,11 +62,7 @@ def main():
 
             # Ctrl+right click: the tools menu; Information... is its second
             # item, Line(RGB) the second of its submenu.
-            e2e.move_pointer(cx + 40, cy + 30)
-            e2e.xdo("keydown", "ctrl")
-            e2e.xdo("click", 3)
-            e2e.xdo("keyup", "ctrl")
-            time.sleep(0.5)
+            e2e.open_popup(image, cx + 40, cy + 30, ctrl=True)
             e2e.xdo("key", "--delay", 80, "Down", "Down", "Right", "Down", "Return")
             time.sleep(0.5)
             row = 20
