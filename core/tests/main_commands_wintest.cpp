@@ -226,7 +226,9 @@ TEST_F(MainCommandsSerial, PopupGreysWhileARunOrALineInputIsInProgressAndStaysSh
   const std::vector<std::wstring> texts = {L"Paste\tCtrl+V", L"", L"Start", L"Stop", L"E&xit", L"",
                                            L"Image Window", L"Text Window", L"Input Box", L"Button Box", L"",
                                            L"&Window Info.\tCtrl+W"};
-  const std::vector<UINT> ids = {1026, 0, 1001, 1003, 1002, 0, 1027, 1028, 1044, 1051, 0, 1045};
+  const std::vector<UINT> ids = {CommandMainPaste,      0, CommandStart, CommandStop, CommandExit, 0,
+                                 CommandNewImageWindow, CommandNewTextWindow, CommandNewInputBox,
+                                 CommandNewButtonBox,   0, CommandWindowInfo};
   ASSERT_EQ(idle.size(), 12u);
   for (size_t i = 0; i < 12; ++i) {
     EXPECT_EQ(idle[i].text, texts[i]) << i;
