@@ -29,7 +29,9 @@ extern TestProgram Program;
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 // Runs `work` on the worker thread, between its messages (while it idles or
-// inside a framework call that pumps), and waits for it; false on timeout.
+// inside a framework call that pumps), after every message posted to it
+// before, and waits for it; false when it did not start within timeoutMs
+// (it then never runs).
 bool OnWorker(const std::function<void()>& work, int timeoutMs = 10000);
 template <typename T>
 T FromWorker(const std::function<T()>& read) {

@@ -46,23 +46,53 @@ void UserSetup() {
   ++Program.setupsDone;
 }
 
-bool OnWorker(const std::function<void()>& work, int timeoutMs) {
-  DWORD_PTR answer = 0;
-  return SendMessageTimeoutW(WorkerPort, MessageRunOnWorker, 0, reinterpret_cast<LPARAM>(&work),
-                             SMTO_NORMAL, static_cast<UINT>(timeoutMs), &answer) &&
-         answer == 1;
-}
+namespace {
 
-bool SyncWorker(int timeoutMs) {
-  // Shared with the posted work, which may run after a timeout.
-  auto reached = std::make_shared<std::atomic<bool>>(false);
-  auto* work = new std::function<void()>([reached] { *reached = true; });
-  if (!PostMessageW(WorkerPort, MessageRunOnWorker, 1, reinterpret_cast<LPARAM>(work))) {
-    delete work;
+// One call posted to the worker, shared by the poster and the posted work:
+// it runs at most once, and never after its caller has given up on it.
+struct WorkerCall {
+  enum State { Waiting, Running, Done, Abandoned };
+  const std::function<void()>* work = nullptr;
+  std::atomic<int> state{Waiting};
+};
+
+}  // namespace
+
+// Posted, not sent: a sent message is also handled while the worker itself
+// waits for a send of its own to return (the main thread setting the status
+// label, for instance), in the middle of whatever framework call made it. A
+// posted one is taken only where the worker takes its messages.
+bool OnWorker(const std::function<void()>& work, int timeoutMs) {
+  if (GetWindowThreadProcessId(WorkerPort, nullptr) == GetCurrentThreadId()) {
+    work();
+    return true;
+  }
+  auto call = std::make_shared<WorkerCall>();
+  call->work = &work;
+  auto* posted = new std::function<void()>([call] {
+    int waiting = WorkerCall::Waiting;
+    if (!call->state.compare_exchange_strong(waiting, WorkerCall::Running)) return;
+    (*call->work)();
+    call->state = WorkerCall::Done;
+  });
+  if (!PostMessageW(WorkerPort, MessageRunOnWorker, 1, reinterpret_cast<LPARAM>(posted))) {
+    delete posted;
     return false;
   }
-  return WaitFor([&] { return reached->load(); }, timeoutMs);
+  const DWORD t0 = GetTickCount();
+  while (call->state.load() != WorkerCall::Done) {
+    const bool late = GetTickCount() - t0 > static_cast<DWORD>(timeoutMs) || !IsWindow(WorkerPort);
+    int waiting = WorkerCall::Waiting;
+    if (late && call->state.compare_exchange_strong(waiting, WorkerCall::Abandoned)) return false;
+    // As a send would: a thread with windows keeps answering what is sent to it.
+    MSG sent;
+    PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    Sleep(1);
+  }
+  return true;
 }
+
+bool SyncWorker(int timeoutMs) { return OnWorker([] {}, timeoutMs); }
 
 void PumpFor(int ms) {
   const DWORD t0 = GetTickCount();

@@ -266,6 +266,25 @@ class ImageCommands : public PickTest {
     OnWorker([] { QOR_OpenTextWindow(0, 600, 300, 400, 300); });
     return UsedTextWindow(0);
   }
+  // Types each answer and Enter into text window 0 once its question reads:
+  // characters that come between two questions, while no line input reads,
+  // are dropped. Each question waits one row below the one before (the
+  // window must not scroll meanwhile).
+  void AnswerQuestions(std::initializer_list<const char*> answers) {
+    int row = -1;
+    for (const char* answer : answers) {
+      ASSERT_TRUE(WaitFor([&] {
+        return FromWorker<bool>([&] {
+          if (LineInputOwner.load() != 1) return false;
+          if (row < 0) row = TextSlots[0].cursorY;
+          return TextSlots[0].cursorY == row;
+        });
+      })) << "no question waits for " << answer;
+      Type(UsedTextWindow(0), answer);
+      Type(UsedTextWindow(0), "\r");
+      row += FromWorker<int>([] { return TextSlots[0].lineHeight; });
+    }
+  }
 
   std::vector<uint8_t> one, two;
   std::wstring folder;
@@ -330,17 +349,16 @@ TEST_F(ImageCommands, PopupsStayShutWhileAPickOrALineInputWaits) {
 }
 
 TEST_F(ImageCommands, ResizeAndZoomDialoguesTakeTypedAnswers) {
-  const HWND text = OpenTextWindow0();
+  OpenTextWindow0();
   struct Case {
-    const char* typed;
+    const char *typedWidth, *typedHeight;
     int width, height;
-  } cases[] = {{"99999999999\r3\r", 0, 0}, {"30\r20\r", 30, 20}, {"0\r0\r", 1, 1}, {" -5x\r7\r", 1, 7}};
+  } cases[] = {{"99999999999", "3", 0, 0}, {"30", "20", 30, 20}, {"0", "0", 1, 1}, {" -5x", "7", 1, 7}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(testing::Message() << '"' << c.typedWidth << "\" by \"" << c.typedHeight << '"');
     OnWorker([] { QOR_ClearTextWindow(); });
     PostCommand(1, CommandResizeDialogue);
-    ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 1; }));
-    Type(text, c.typed);
+    AnswerQuestions({c.typedWidth, c.typedHeight});
     // Both answers echoed and no input waiting: the dialogue has acted.
     ASSERT_TRUE(WaitFor([] {
       return FromWorker<bool>([] { return LineInputOwner.load() == 0 && TextSlots[0].cursorY == 2 * TextSlots[0].lineHeight; });
@@ -355,8 +373,7 @@ TEST_F(ImageCommands, ResizeAndZoomDialoguesTakeTypedAnswers) {
   }
   OnWorker([] { ASSERT_EQ(QOR_ResizeImage(1, 200, 150), 0); });
   PostCommand(1, CommandZoomDialogue);
-  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 1; }));
-  Type(text, "150\r");
+  AnswerQuestions({"150"});
   ASSERT_TRUE(WaitFor([] { return Caption(1) == "one(150%)"; })) << Caption(1);
 }
 
@@ -488,8 +505,7 @@ TEST_F(ImageCommands, DuringARunTheProgramKeepsItsSelection) {
   Answer(dialog, green);
   ASSERT_TRUE(WaitFor([&] { return PixelOf(1, 0, 0) == 0x00FF00u; }));
   PostCommand(1, CommandResizeDialogue);  // QOR_ResizeImage selects the slot it remakes
-  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 1; }));
-  Type(UsedTextWindow(0), "40\r30\r");
+  AnswerQuestions({"40", "30"});
   ASSERT_TRUE(WaitFor([&] { return FromWorker<int>([] { return ImageSlots[1].width; }) == 40; }));
   go = 1;
   ASSERT_TRUE(WaitFor([&] { return Program.runsFinished.load() > before; }));

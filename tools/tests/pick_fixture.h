@@ -93,11 +93,6 @@ class PickTest : public FrameworkTest {
     const int* flag = message == WM_LBUTTONDOWN ? &ClickPending : message == WM_MOUSEMOVE ? &MovePending : &CancelPending;
     EXPECT_TRUE(WaitFor([&] { return FromWorker<bool>([&] { return *flag == 0 || PickMode.load() == 0; }); }, 5000))
         << "the picker never took message " << message;
-    // That check may have run inside the pass, while the picker waited for
-    // the main thread to take its status text; once the main thread is past
-    // that, the next call on the worker comes after the pass.
-    SyncMainThread();
-    OnWorker([] {});
   }
   void Click(HWND window, int x, int y) { Feed(window, WM_LBUTTONDOWN, x, y, MK_LBUTTON); }
   void Move(HWND window, int x, int y, bool taken = true) { Feed(window, WM_MOUSEMOVE, x, y, 0, taken); }
