@@ -78,14 +78,22 @@ def paste_and_copy_back(app, work):
         main = settled_main_window(app)
         app.key(main, "ctrl+v")
         window = e2e.wait_until(lambda: app.titled(r"^000\(100%\)$"), what="image window 000")[0]
-        time.sleep(0.5)
-        shot = app.screenshot(os.path.join(work, "screen.png"))
         x, y, w, h = e2e.geometry(window)
         frame = (w - W) // 2
         top = y + h - H - frame
-        for px, py in ((10, 10), (W - 10, 10), (10, H - 10), (W - 10, H - 10), (W // 2 - 1, H // 2 - 1)):
-            got, want = e2e.pixel(shot, x + frame + px, top + py), colour(px, py)
-            assert got == want, f"window pixel ({px},{py}) is {got}, the picture has {want}"
+        points = ((10, 10), (W - 10, 10), (10, H - 10), (W - 10, H - 10), (W // 2 - 1, H // 2 - 1))
+        shot = os.path.join(work, "screen.png")
+
+        def shown():
+            app.screenshot(shot)
+            return [e2e.pixel(shot, x + frame + px, top + py) for px, py in points]
+        # The window shows before the pasted picture is painted into it.
+        try:
+            e2e.wait_until(lambda: shown() == [colour(px, py) for px, py in points], timeout=5, interval=0.2,
+                           what="the pasted picture in its window")
+        except TimeoutError:
+            for (px, py), got in zip(points, shown()):
+                assert got == colour(px, py), f"window pixel ({px},{py}) is {got}, the picture has {colour(px, py)}"
 
         app.key(window, "ctrl+c")
         def copied():

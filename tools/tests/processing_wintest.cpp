@@ -52,7 +52,10 @@ TEST_F(ProcessingTools, DoubleSizeOfAnEightBitImageKeepsItsIndicesAndTable) {
 
 uint32_t Diagonals(int x, int y) { return static_cast<uint32_t>((x + 3 * y) & 0xFF); }
 
-TEST_F(ProcessingTools, TurningAnEightBitImageKeepsItsTableAndShowsTheTurnInTheNewWindow) {
+// Reads the screen back: alone, so that no other test's window lies over it.
+using ProcessingScreenSerial = ToolCommandTest;
+
+TEST_F(ProcessingScreenSerial, TurningAnEightBitImageKeepsItsTableAndShowsTheTurnInTheNewWindow) {
   const std::vector<uint32_t> table = Tinted();
   const HWND window = MakePicture(2, 8, 60, 60, 160, 120, Diagonals, false, table);
   ASSERT_TRUE(window);
