@@ -72,7 +72,9 @@ class ClipboardHolder {
       }
       if (window) DestroyWindow(window);
     });
-    while (opened_.load() == 0) Sleep(1);
+    // The thread answers at once either way; the bound only keeps a broken
+    // platform from hanging the test (opened() then reads false).
+    for (int waited = 0; opened_.load() == 0 && waited < 5000; ++waited) Sleep(1);
   }
   ~ClipboardHolder() {
     release();

@@ -71,9 +71,7 @@ def main():
 
         # Start Log: the popup's fourth item (the separator is skipped).
         x, y, w, h = e2e.geometry(text)
-        app.activate(text)
-        app.click(x + w // 2, y + h // 2, button=3)
-        time.sleep(0.5)
+        e2e.open_popup(text, x + w // 2, y + h // 2)
         e2e.xdo("key", "--delay", 80, "Down", "Down", "Down", "Down", "Return")
         e2e.wait_until(lambda: glob.glob(os.path.join(app.cwd, "QORLIB?0.LOG")), timeout=5,
                        what="the log file")
