@@ -6,7 +6,8 @@ export WINEARCH=win32
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 QOR_LOCPATH="$QOR_BUILD/locale"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+# JOBS may be set from outside to share a machine with other builds.
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Starts an Xvfb of our own on a free display and exports DISPLAY.
 start_xvfb() {
