@@ -31,14 +31,21 @@ def processes():
                 pass
 
 
+def in_prefix(pid):
+    try:
+        with open(f"/proc/{pid}/environ", "rb") as f:
+            return b"WINEPREFIX=" + os.environ["WINEPREFIX"].encode() in f.read().split(b"\0")
+    except OSError:
+        return False
+
+
 def program_pid(parent):
-    """The Wine process that runs lenticular.exe (the launcher may have
-    handed over to it)."""
+    """The Wine process of this prefix that runs lenticular.exe (the
+    launcher may have handed over to it); other builds run their own."""
     for pid, args in processes():
-        if any(a.lower().endswith(b"lenticular.exe") for a in args) and pid != os.getpid():
-            if pid == parent or b"wine" in os.path.basename(args[0]) or args[0].lower().endswith(b".exe"):
-                return pid
-    return parent
+        if pid == parent or (any(a.lower().endswith(b"lenticular.exe") for a in args) and in_prefix(pid)):
+            return pid
+    raise RuntimeError("the program is not running")
 
 
 def wineserver_pid():
