@@ -118,9 +118,9 @@ TEST_F(Runtime, StartThenExitAtOnceNeverEntersTheUserMain) {
 TEST_F(Runtime, TheIdleWorkerWakesForARequestAStartAndAnExit) {
   StartFramework();
   SyncWorker();  // from here the worker sleeps
-  int result = -7;
-  OnMainThread([&] { result = RequestCreateImage(300, "far", 10, 10, 32); });
-  EXPECT_EQ(result, 4) << "the request was served";
+  std::atomic<int> result{-7};
+  OnMainThreadAsync([&] { result = RequestCreateImage(300, "far", 10, 10, 32); });
+  ASSERT_TRUE(WaitFor([&] { return result.load() == 4; })) << "the request was never served";
   Command(CommandStart);
   ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1; }));
   ASSERT_TRUE(WaitFor([] { return CurrentRunPhase() == RunPhase::Idle; }));
