@@ -96,6 +96,8 @@ TEST(ClipboardDibRead, RefusesEveryMalformedBlock) {
   DibHeader planes0 = Header(4, 4, 24), planes2 = Header(4, 4, 24);
   planes0.planes = 0;
   planes2.planes = 2;
+  DibHeader streamPast = Header(4, 4, 8, 1);
+  streamPast.imageBytes = 100;
   const struct {
     const char* what;
     DibHeader header;
@@ -103,7 +105,7 @@ TEST(ClipboardDibRead, RefusesEveryMalformedBlock) {
     DibCheck result;
   } cases[] = {
       {"shorter than a header", Header(1, 1, 24), 39, DibBadHeaderSize},
-      {"core header", Header(1, 1, 24, 0, 0, 12), 100, DibBadHeaderSize},
+      {"core header without its sizes", Header(1, 1, 24, 0, 0, 12), 100, DibBadDimensions},
       {"header longer than the block", Header(1, 1, 24, 0, 0, 124), 100, DibBadHeaderSize},
       {"header size wraps", Header(1, 1, 24, 0, 0, 0xFFFFFFFFu), 100, DibBadHeaderSize},
       {"width 0", Header(0, 1, 24), 100, DibBadDimensions},
@@ -115,8 +117,11 @@ TEST(ClipboardDibRead, RefusesEveryMalformedBlock) {
       {"0 bits", Header(1, 1, 0), 100, DibBadBitCount},
       {"2 bits", Header(1, 1, 2), 100, DibBadBitCount},
       {"33 bits", Header(1, 1, 33), 100, DibBadBitCount},
-      {"run-length 8", Header(1, 1, 8, 1), 2000, DibBadCompression},
-      {"run-length 4", Header(1, 1, 4, 2), 2000, DibBadCompression},
+      {"run-length 8 with 4 bits", Header(1, 1, 4, 1), 2000, DibBadCompression},
+      {"run-length 4 with 8 bits", Header(1, 1, 8, 2), 2000, DibBadCompression},
+      {"run-length top-down", Header(1, -1, 8, 1), 2000, DibBadCompression},
+      {"run-length stream past the block", streamPast, 40 + 1024 + 99, DibPixelsOutside},
+      {"run-length rows beyond the largest image", Header(INT_MAX, 2, 8, 1), 2000, DibTooLarge},
       {"JPEG", Header(1, 1, 24, 4), 2000, DibBadCompression},
       {"PNG", Header(1, 1, 24, 5), 2000, DibBadCompression},
       {"alpha masks", Header(1, 1, 32, 6), 2000, DibBadCompression},
@@ -148,6 +153,8 @@ TEST(ClipboardDibRead, RefusesEveryMalformedBlock) {
 
 // The system may report more than was asked for: only fields are trusted to the block's end.
 TEST(ClipboardDibRead, PlacesPixelsAfterHeaderMasksAndTable) {
+  DibHeader streamOf6 = Header(5, 3, 4, 2);
+  streamOf6.imageBytes = 6;
   const struct {
     const char* what;
     DibHeader header;
@@ -155,18 +162,25 @@ TEST(ClipboardDibRead, PlacesPixelsAfterHeaderMasksAndTable) {
     uint64_t pixelOffset, pixelBytes;
     int paletteCount;
     uint32_t cleanColoursUsed;
+    uint16_t cleanBits;
+    DibRows rows;
   } cases[] = {
-      {"24-bit top-down", Header(3, -2, 24), 40 + 24, 40, 24, 0, 0},
-      {"24-bit with slack after the rows", Header(3, 2, 24), 40 + 24 + 16, 40, 24, 0, 0},
-      {"32-bit as X programs give it", Header(2, 2, 32), 40 + 16, 40, 16, 0, 0},
-      {"16-bit masks after a 40-byte header", Header(3, 2, 16, DibColourMasks), 52 + 16, 52, 16, 0, 0},
+      {"24-bit top-down", Header(3, -2, 24), 40 + 24, 40, 24, 0, 0, 24, DibRows::AsTheyAre},
+      {"24-bit with slack after the rows", Header(3, 2, 24), 40 + 24 + 16, 40, 24, 0, 0, 24, DibRows::AsTheyAre},
+      {"32-bit as X programs give it", Header(2, 2, 32), 40 + 16, 40, 16, 0, 0, 32, DibRows::AsTheyAre},
+      {"16-bit masks after a 40-byte header", Header(3, 2, 16, DibColourMasks), 52 + 16, 52, 16, 0, 0, 32, DibRows::Masked},
       {"32-bit masks inside a 124-byte header", Header(2, 2, 32, DibColourMasks, 0, 124), 124 + 16, 124, 16,
-       0, 0},
-      {"32-bit uncompressed with an optional table", Header(2, 1, 32, 0, 5), 40 + 20 + 8, 60, 8, 0, 0},
-      {"4-bit, table implied", Header(5, 3, 4), 40 + 64 + 12, 104, 12, 16, 16},
-      {"8-bit, 300 colours used", Header(4, 1, 8, 0, 300), 40 + 1200 + 4, 1240, 4, 256, 256},
-      {"1-bit, 1000 colours used", Header(33, 2, 1, 0, 1000), 40 + 4000 + 16, 4040, 16, 256, 2},
-      {"8-bit, 3 colours used", Header(1, 1, 8, 0, 3), 40 + 12 + 4, 52, 4, 3, 3},
+       0, 0, 32, DibRows::Masked},
+      {"32-bit uncompressed with an optional table", Header(2, 1, 32, 0, 5), 40 + 20 + 8, 60, 8, 0, 0, 32, DibRows::AsTheyAre},
+      {"4-bit, table implied", Header(5, 3, 4), 40 + 64 + 12, 104, 12, 16, 16, 4, DibRows::AsTheyAre},
+      {"8-bit, 300 colours used", Header(4, 1, 8, 0, 300), 40 + 1200 + 4, 1240, 4, 256, 256, 8, DibRows::AsTheyAre},
+      {"1-bit, 1000 colours used", Header(33, 2, 1, 0, 1000), 40 + 4000 + 16, 4040, 16, 256, 2, 1, DibRows::AsTheyAre},
+      {"8-bit, 3 colours used", Header(1, 1, 8, 0, 3), 40 + 12 + 4, 52, 4, 3, 3, 8, DibRows::AsTheyAre},
+      {"16-bit 5-5-5 without masks", Header(3, 1, 16), 40 + 8, 40, 8, 0, 0, 32, DibRows::Masked},
+      {"run-length 8, the rest of the block", Header(3, 2, 8, 1, 2), 40 + 8 + 30, 48, 30, 2, 2, 8,
+       DibRows::RunLength8},
+      {"run-length 4, as long as the header says", streamOf6, 40 + 64 + 30, 104, 6, 16, 16, 8,
+       DibRows::RunLength4},
   };
   for (const auto& c : cases) {
     Block b(c.header, c.bytes);
@@ -179,8 +193,9 @@ TEST(ClipboardDibRead, PlacesPixelsAfterHeaderMasksAndTable) {
     EXPECT_EQ(clean.size, 40u) << c.what;
     EXPECT_EQ(clean.width, c.header.width) << c.what;
     EXPECT_EQ(clean.height, c.header.height) << c.what;
-    EXPECT_EQ(clean.bitCount, c.header.bitCount) << c.what;
-    EXPECT_EQ(clean.compression, c.header.compression) << c.what;
+    EXPECT_EQ(clean.bitCount, c.cleanBits) << c.what;
+    EXPECT_EQ(clean.compression, DibUncompressed) << c.what;
+    EXPECT_EQ(dib.rows, c.rows) << c.what;
     EXPECT_EQ(clean.coloursUsed, c.cleanColoursUsed) << c.what;
     EXPECT_EQ(clean.imageBytes | clean.coloursImportant, 0u) << c.what;
   }
@@ -194,9 +209,10 @@ TEST(ClipboardDibRead, CopiesMasksAndTheTableWithoutTheReservedByte) {
   masked.Put(48, 0x001F);
   ClipboardDib dib;
   ASSERT_EQ(ReadClipboardDib(masked.bytes.data(), masked.bytes.size(), &dib), DibUsable);
-  EXPECT_EQ(dib.info.entries[0], 0xF800u);
-  EXPECT_EQ(dib.info.entries[1], 0x07E0u);
-  EXPECT_EQ(dib.info.entries[2], 0x001Fu);
+  EXPECT_EQ(dib.masks[0], 0xF800u);
+  EXPECT_EQ(dib.masks[1], 0x07E0u);
+  EXPECT_EQ(dib.masks[2], 0x001Fu);
+  EXPECT_EQ(dib.sourceBits, 16);
 
   // A 124-byte header holds its masks at byte 40; what follows it is pixels.
   Block v5(Header(1, 1, 32, DibColourMasks, 0, 124), 124 + 4);
@@ -205,8 +221,8 @@ TEST(ClipboardDibRead, CopiesMasksAndTheTableWithoutTheReservedByte) {
   v5.Put(48, 0x000000FF);
   v5.Put(124, 0x11223344);
   ASSERT_EQ(ReadClipboardDib(v5.bytes.data(), v5.bytes.size(), &dib), DibUsable);
-  EXPECT_EQ(dib.info.entries[0], 0x00FF0000u);
-  EXPECT_EQ(dib.info.entries[2], 0x000000FFu);
+  EXPECT_EQ(dib.masks[0], 0x00FF0000u);
+  EXPECT_EQ(dib.masks[2], 0x000000FFu);
   EXPECT_EQ(dib.pixelOffset, 124u);
 
   // A 4-bit table: the block's reserved bytes do not reach the palette.
