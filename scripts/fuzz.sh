@@ -10,7 +10,8 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 seconds="${1:-60}"
-"$QOR_ROOT/scripts/build.sh" fuzz
+mkdir -p "$QOR_BUILD/fuzz"
+"$QOR_ROOT/scripts/build.sh" fuzz >"$QOR_BUILD/fuzz/build.log" || { tail -30 "$QOR_BUILD/fuzz/build.log"; exit 1; }
 
 dir="$QOR_BUILD/fuzz"
 status=0
