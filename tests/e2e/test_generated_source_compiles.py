@@ -44,13 +44,14 @@ def octal(text):
 
 def build(setup, folder, name):
     """The program with `setup` as its user setup, its source in code page
-    932, built like lenticular.exe (static, Unicode entry)."""
+    932, built like lenticular.exe (the toolchain of cmake/mingw-i686.cmake,
+    static, Unicode entry)."""
     source = os.path.join(folder, name + ".cpp")
     with open(source, "wb") as f:
         f.write((PROGRAM % setup).encode("cp932"))
     exe = os.path.join(folder, name + ".exe")
     win = e2e.BUILD
-    command = ["i686-w64-mingw32-g++", "-std=c++20", "-O1", "-DUNICODE", "-D_UNICODE", "-DNOMINMAX",
+    command = ["i686-w64-mingw32-g++-posix", "-std=c++20", "-O1", "-DUNICODE", "-D_UNICODE", "-DNOMINMAX",
                "-D_WIN32_WINNT=0x0601", "-I", os.path.join(e2e.SOURCE, "include"), "-I", e2e.SOURCE,
                source, os.path.join(e2e.SOURCE, "core", "entry_win.cpp"), "-o", exe,
                os.path.join(win, "libqorlib.a"), os.path.join(win, "libqor_free.a"),

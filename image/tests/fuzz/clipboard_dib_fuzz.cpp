@@ -15,7 +15,7 @@ void Require(bool condition) {
 }
 
 // Larger decodes are the same code on more rows: they only slow the search.
-constexpr uint64_t MaxDecodedHere = uint64_t{1} << 24;
+constexpr uint64_t MaxDecodedHere = uint64_t{1} << 20;
 
 }  // namespace
 
