@@ -250,7 +250,7 @@ TEST(NativePictureFiles, ReadPngAndJpegAsRedGreenBlueWords) {
 
   // A palette PNG whose image data does not read (a bad IDAT checksum;
   // found by the fuzz target) gives no pixels: the sized buffer was left behind.
-  EXPECT_EQ(ReadPicture(QOR_SOURCE_DIR "/composer/native/tests/pictures/damaged_palette.png", p), "not a picture");
+  EXPECT_EQ(ReadPicture(QOR_SOURCE_DIR "/composer/native/tests/fuzz/picture/damaged_palette.png", p), "not a picture");
   EXPECT_TRUE(p.pixels.empty());
   EXPECT_EQ(p.width, 0);
   fs::remove_all(dir);
