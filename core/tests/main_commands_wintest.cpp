@@ -413,8 +413,8 @@ class MainCommandsAndDropsSerial : public MainCommandsSerial {
 // input) would run its requests inside that wait through the one mailbox.
 TEST_F(MainCommandsAndDropsSerial, ADropWhileADialogueWaitsOpensNothing) {
   HeldWorker held;
-  Command(CommandNewImageWindow);  // its text window request waits in the mailbox
-  ASSERT_TRUE(WaitFor([] { return Mailbox.code.load() == RequestCodeOpenTextWindow; }));
+  Command(CommandNewImageWindow);  // the dialogue's request waits in the mailbox
+  ASSERT_TRUE(WaitFor([] { return Mailbox.code.load() == RequestCodeDialogue; }));
   Drop();
   held.Release();
   Answer("30");
