@@ -77,4 +77,39 @@ TEST_F(MainDialoguesIsolated, ARenameThenADialogueEachTakeTheirTypedText) {
   ExpectImage(0, 31, 33, 32);
 }
 
+// ---------------------------------------------------------------- Exit while the worker is held
+
+HWND PauseBox() { return FindWindowW(L"#32770", L"Pause"); }
+
+// With the worker held inside a modal message box, Image Window is chosen
+// (its request waits) and then Exit; the box closes only after Exit was
+// asked, so the worker leaves without serving the dialogue. The main thread
+// must then end too, instead of going on with the dialogue by itself.
+DWORD WINAPI ChooseImageWindowThenExit(LPVOID) {
+  WaitFor([] { return MainWindow && PauseBox(); });
+  PostMessageW(MainWindow, WM_COMMAND, CommandNewImageWindow, 0);
+  WaitFor([] { return Mailbox.code.load() != 0; });
+  PostMessageW(MainWindow, WM_COMMAND, CommandExit, 0);
+  WaitFor([] { return WorkerGone(); });
+  PostMessageW(PauseBox(), WM_COMMAND, IDOK, 0);
+  return 0;
+}
+
+int ExitWhileTheWorkerIsHeldProgram() {
+  Program.setup = [] {
+    QOR_OpenTextWindow(0, 0, 0, 300, 200);
+    QOR_OpenTextWindow(1, 320, 0, 300, 200);
+    QOR_CloseTextWindow(0);  // text window 1 stays current
+    CloseHandle(CreateThread(nullptr, 0, ChooseImageWindowThenExit, nullptr, 0, nullptr));
+    QOR_Pause("held");
+  };
+  const int code = RunFramework(GetModuleHandleW(nullptr), 0, nullptr);
+  return code == 0 ? 42 : code;
+}
+ChildScenario ExitWhileHeld("exit-while-the-worker-is-held", ExitWhileTheWorkerIsHeldProgram);
+
+TEST(MainDialogueExit, ExitAfterADialogueWasChosenWhileTheWorkerWasHeldEndsTheProcess) {
+  EXPECT_EQ(RunChildScenario("exit-while-the-worker-is-held", 20000), 42) << "-1: still running after 20 s";
+}
+
 }  // namespace
