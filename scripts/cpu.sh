@@ -9,8 +9,4 @@ if [ "${1:-}" != "--no-build" ]; then
   "$QOR_ROOT/scripts/setup.sh"
   "$QOR_ROOT/scripts/build.sh" win
 fi
-start_xvfb
-trap 'timeout 20 wineserver -k >/dev/null 2>&1 || true; stop_xvfb' EXIT
-warm_wine
-QOR_EXE="$QOR_BUILD/win/lenticular.exe" QOR_BUILD="$QOR_BUILD/win" QOR_SOURCE="$QOR_ROOT" \
-  python3 "$QOR_ROOT/scripts/cpu.py"
+drive_program "$QOR_ROOT/scripts/cpu.py"
