@@ -30,9 +30,17 @@ def run_script(env):
                          None), timeout=150, what="the display run.sh prints")
         os.environ["DISPLAY"] = display
         window = e2e.wait_until(lambda: e2e.windows_named("^QORLIB$"), timeout=30, what="the main window")[0]
-        e2e.activate(window)
-        e2e.xdo("key", "x")
-        code = proc.wait(timeout=30)
+        # The composer's set-up opens its windows after the main window and
+        # may take the focus from it: activate and press X until it ends.
+        code = None
+        for _ in range(10):
+            e2e.activate(window)
+            e2e.xdo("key", "x")
+            try:
+                code = proc.wait(timeout=3)
+                break
+            except subprocess.TimeoutExpired:
+                continue
     except Exception as error:  # noqa: BLE001 - reported as the test's failure
         return None, f"{error}\n{''.join(lines)[-2000:]}"
     finally:
