@@ -135,7 +135,7 @@ unsigned FreshGdiHandleNumber() {
 TEST_F(MainCommandsSerial, PasteWithEverySlotInUseOpensNothingAndDeletesTheBitmap) {
   static std::vector<uint32_t> pixels(256);
   OnWorker([] {
-    for (int slot = 0; slot < ImageSlotCount; ++slot) ASSERT_EQ(AttachSlotBuffer(slot, 32, 1, 1, &pixels[slot]), 0);
+    for (int slot = 0; slot < ImageSlotCount; ++slot) ASSERT_EQ(QOR_AttachImageBuffer(slot, 32, 1, 1, &pixels[slot]), 0);
   });
   ASSERT_TRUE(PutBlock(CF_DIB, Block(16, 16, 24, BI_RGB, {}, std::vector<uint8_t>(16 * 16 * 3, 0x40))));
   auto paste = [&] { RunCommand(CommandMainPaste); };
@@ -147,7 +147,7 @@ TEST_F(MainCommandsSerial, PasteWithEverySlotInUseOpensNothingAndDeletesTheBitma
   OnWorker([] {
     for (int slot = 0; slot < ImageSlotCount; ++slot) {
       EXPECT_EQ(ImageSlots[slot].window, nullptr) << slot;
-      DetachSlotBuffer(slot);
+      QOR_DetachImageBuffer(slot);
     }
   });
 }
