@@ -354,13 +354,18 @@ TEST_F(ImageClipboardSerial, PlacedPasteIsCentredOnTheClickAndACancelChangesNoth
     for (int x = 0; x < 4; ++x) expected[(39 + y) * 200 + 48 + x] = picture[y * 4 + x];  // (50 - 4/2, 40 - 2/2)
   EXPECT_EQ(Pixels(0), expected);
 
-  // Closing the window while placing: the picker ends, nothing is drawn anywhere.
+  // Closing the window while placing: the picker ends, and nothing is drawn
+  // anywhere, not into the image that is current once the window has gone.
+  MakeImage(1, 32, 200, 150, [](int, int) { return 0x00654321u; });
+  const std::vector<uint32_t> other = Pixels(1);
+  OnWorker([] { QOR_SelectImage(0); });
   ASSERT_TRUE(place());
-  Mouse(window, WM_LBUTTONDOWN, 50, 40);
+  Mouse(window, WM_MOUSEMOVE, 50, 40);
   PostMessageW(window, WM_CLOSE, 0, 0);
   ASSERT_TRUE(WaitFor([] { return PickMode.load() == 0; }, 5000));
   ASSERT_TRUE(SyncWorker());
   EXPECT_FALSE(FromWorker<bool>([] { return IsImage(0); }));
+  EXPECT_EQ(Pixels(1), other) << "the picture went into another image";
 }
 
 }  // namespace
