@@ -131,7 +131,7 @@ void QOR_OpenButtonBox(int x, int y, int nx, int ny) {
     }
   }
   UpdateWindow(window);
-  SetForegroundWindow(window);
+  BringToFront(window);
 }
 
 void QOR_CloseButtonBox() {

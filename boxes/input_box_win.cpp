@@ -145,7 +145,7 @@ void QOR_OpenInputBox(int x, int y, int items) {
         AppInstance, nullptr);
   }
   UpdateWindow(window);
-  SetForegroundWindow(window);
+  BringToFront(window);
   SetFocus(InputBox.fields[0]);
 }
 

@@ -112,7 +112,7 @@ int BuildSlot(ImageSlot& s, void*& pixels, const char* title, int x, int y, int 
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   UpdateWindow(window);
-  SetForegroundWindow(window);
+  BringToFront(window);
   DragAcceptFiles(window, TRUE);
 
   HDC windowDC = GetDC(window);

@@ -116,7 +116,7 @@ int QOR_OpenTextWindow(int index, int x, int y, int width, int height) {
   if (index < 0 || index >= TextSlotCount) return 2;
   TextSlot& s = TextSlots[index];
   if (s.used.load()) {
-    SetForegroundWindow(s.window);
+    BringToFront(s.window);
     CurrentTextWindow = index;
     return 1;
   }
@@ -153,14 +153,14 @@ int QOR_OpenTextWindow(int index, int x, int y, int width, int height) {
   SharedWindows.text[index].store(s.window, std::memory_order_release);
   RebuildEdgeList();
   UpdateWindow(s.window);
-  SetForegroundWindow(s.window);
+  BringToFront(s.window);
   return 0;
 }
 
 void EnsureTextWindow() {
   const int current = CurrentTextWindow;
   if (IsTextWindow(current)) {
-    SetForegroundWindow(TextSlots[current].window);
+    BringToFront(TextSlots[current].window);
     return;
   }
   QOR_OpenTextWindow(0, GetSystemMetrics(SM_CXFULLSCREEN) / 2 - DefaultWidth / 2,
