@@ -18,7 +18,7 @@ namespace {
 // Drops reach the handler only while the framework is idle; a drop message
 // that was already queued when a run began is refused here as well.
 bool AcceptingDrops() {
-  return RunState.running.load() == 0 &&
+  return !RunInProgress() &&
          (GetWindowLongW(MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
 }
 

@@ -246,7 +246,7 @@ TEST_F(MainCommandsSerial, PopupGreysWhileARunOrALineInputIsInProgressAndStaysSh
   StartRun([&] {
     while (!release.load()) Sleep(5);
   });
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
   EXPECT_EQ(Greyed(PopupAfterRightPress()), busy) << "during a run";
   // Ctrl+V during the run: the command checks again, whatever posted it.
   ASSERT_TRUE(PutBlock(CF_DIB, Picture(2, 2, Gradient)));
@@ -308,7 +308,7 @@ TEST_F(MainCommandsSerial, ImageWindowDialogueTakesTheLowestSlotStillFreeWhenSer
     });
     QOR_CreateImage(0, "run", 0, 0, 20, 20, 100);
   });
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
   Answer("32");
   ASSERT_TRUE(WaitForRunEnd());
   WaitForCommands();
