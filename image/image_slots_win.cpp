@@ -8,6 +8,7 @@
 
 #include "core/scoped_win.h"
 #include "core/subsystems_win.h"
+#include "core/window_classes_win.h"
 #include "image/dib_win.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
@@ -95,7 +96,7 @@ int BuildSlot(ImageSlot& s, void*& pixels, const char* title, int x, int y, int 
   AnsiToWide(caption, wideCaption, ImageTitleBufferSize);
 
   const bool defaultPlace = x == -1 || y == -1;
-  HWND window = CreateWindowExW(0, L"qor_iw", wideCaption, ImageStyle, defaultPlace ? CW_USEDEFAULT : x,
+  HWND window = CreateWindowExW(0, ImageWindowClass, wideCaption, ImageStyle, defaultPlace ? CW_USEDEFAULT : x,
                                 defaultPlace ? CW_USEDEFAULT : y, outer.right - outer.left,
                                 outer.bottom - outer.top, MainWindow, nullptr, AppInstance, nullptr);
   if (!window) return 3;
