@@ -156,13 +156,10 @@ def open_popup(window, x, y, ctrl=False):
     return base
 
 
-def report(total, failures):
-    """Prints each failure and the "N passed, N failed" line; returns the
-    script's exit code."""
-    for f in failures:
-        print(f)
-    print(f"{total - len(failures)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+def expect_no_failures(test, failures):
+    """Fails the unittest test case with every failure of a list, when it
+    holds any (for a test that checks many things before it reports)."""
+    test.assertFalse(failures, "\n\n".join(failures))
 
 
 # ---------------------------------------------------------------- in-process Win32 tests
