@@ -8,7 +8,8 @@
   <dir>/tests/, tests/tools/
                   anything in the tree
   <dir>/*.cpp     platform-free: neither <windows.h> nor a *_win.h header
-  NAME_testing.h  the seams tests reach: only tests and NAME.cpp include it,
+  NAME_testing.h  the seams tests reach: only tests and NAME.cpp (or
+                  NAME_win.cpp) include it,
                   and no file outside the tests includes one under tests/
 
 Prints each include that breaks a rule and exits 1, or exits 0 when none does.
@@ -34,7 +35,8 @@ def problems(root, path):
         if not quoted or in_tests:
             continue
         top = name.split("/")[0]
-        if name.endswith("_testing.h") and pathlib.PurePath(name).stem != path.stem + "_testing":
+        own = {path.stem + "_testing", path.stem.removesuffix("_win") + "_testing"}
+        if name.endswith("_testing.h") and pathlib.PurePath(name).stem not in own:
             yield f"{rel}: {name} is for tests (and its own .cpp) alone"
         if "tests" in name.split("/")[:-1]:
             yield f"{rel}: {name} is a test header"
