@@ -159,7 +159,8 @@ def open_popup(window, x, y, ctrl=False):
 def expect_no_failures(test, failures):
     """Fails the unittest test case with every failure of a list, when it
     holds any (for a test that checks many things before it reports)."""
-    test.assertFalse(failures, "\n\n".join(failures))
+    if failures:
+        test.fail("\n\n".join(failures))
 
 
 # ---------------------------------------------------------------- in-process Win32 tests
