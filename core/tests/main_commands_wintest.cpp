@@ -78,6 +78,14 @@ class MainCommandsSerial : public FrameworkTest {
     Command(id);
     WaitForCommands();
   }
+  // Presses a key in the main window, with Ctrl held on its thread or not,
+  // and waits until the command it posted (if any) has ended.
+  void PressKey(WPARAM key, bool ctrl) {
+    OnMainThread([=] { HoldControl(ctrl); });
+    PostMessageW(MainWindow, WM_KEYDOWN, key, 0);
+    WaitForCommands();
+    OnMainThread([] { HoldControl(false); });
+  }
   // Runs a dialogue command with its answers and waits until it has ended.
   void Dialogue(int id, const std::vector<const char*>& answers) {
     Command(id);
@@ -94,7 +102,7 @@ TEST_F(MainCommandsSerial, CtrlVOpensThePictureInTheLowestFreeSlotAndKeepsTheSel
   });
   const uint64_t history = FromWorker<uint64_t>([] { return QOR_SelectionHistory; });
   ASSERT_TRUE(PutBlock(CF_DIB, Picture(6, 4, Gradient)));
-  RunCommand(CommandMainPaste);
+  PressKey('V', true);
   OnWorker([&] {
     EXPECT_EQ(Title(1), "001");
     EXPECT_EQ(ImageSlots[1].width, 6);
@@ -105,6 +113,34 @@ TEST_F(MainCommandsSerial, CtrlVOpensThePictureInTheLowestFreeSlotAndKeepsTheSel
     EXPECT_EQ(CurrentImage, 0) << "the selection before the paste is back";
     EXPECT_EQ(QOR_SelectionHistory, history);
   });
+}
+
+// Ctrl+W is Window Info in the current text window: the layout's source
+// goes to the clipboard. Without Ctrl, V and W do nothing, nor does Ctrl
+// with another key.
+TEST_F(MainCommandsSerial, CtrlWPutsTheLayoutSourceOnTheClipboardAndOtherKeysDoNothing) {
+  OnWorker([] {
+    ASSERT_EQ(QOR_OpenTextWindow(0, 0, 0, 198, 198), 0);
+    ASSERT_EQ(QOR_CreateImage(1, "work", 0, 300, 160, 120, 100), 0);
+  });
+  ASSERT_TRUE(SetClipboardTextForTest("what the user had"));
+  PressKey('W', false);
+  PressKey('S', true);
+  ASSERT_TRUE(PutBlock(CF_DIB, Picture(6, 4, Gradient)));
+  PressKey('V', false);
+  ASSERT_TRUE(SyncWorker());
+  EXPECT_FALSE(IsImage(0)) << "V without Ctrl pasted";
+  EXPECT_EQ(Program.runsStarted.load(), 0) << "Ctrl+S started a run";
+  ASSERT_TRUE(SetClipboardTextForTest("what the user had"));
+  PressKey('W', true);
+  ASSERT_TRUE(SyncWorker());  // the text window's Window Info has run
+  EXPECT_EQ(ClipboardTextForTest(),
+            "\t// QORLIB --- Automatic Source Generator\n"
+            "\t// [Image Window]\n"
+            "\tQOR_CreateImage(1,\"work\",0,300,160,120,100);\n"
+            "\t// [Text Window]\n"
+            "\tQOR_OpenTextWindow(0,0,0,198,198);\n"
+            "\tQOR_SetForeground(QORMAINWINDOW);\n");
 }
 
 // The second Ctrl+V is handled inside the first one's wait for the worker.
