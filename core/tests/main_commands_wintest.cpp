@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "boxes/boxes_win.h"
@@ -331,6 +332,31 @@ TEST_F(MainCommandsSerial, ImageWindowDialogueCreatesOnlyThirtyTwoOrEightBits) {
   });
 }
 
+// With every slot in use the dialogue asks its three questions and ends
+// without touching any slot; once one is free, however high, it is taken.
+TEST_F(MainCommandsSerial, ImageWindowDialogueWithEverySlotInUseCreatesNothing) {
+  static std::vector<uint32_t> pixels(256);
+  OnWorker([] {
+    for (int slot = 0; slot < ImageSlotCount; ++slot) ASSERT_EQ(AttachSlotBuffer(slot, 32, 1, 1, &pixels[slot]), 0);
+  });
+  Dialogue(CommandNewImageWindow, {"10", "10", "32"});
+  OnWorker([] {
+    for (int slot = 0; slot < ImageSlotCount; ++slot) {
+      EXPECT_EQ(ImageSlots[slot].window, nullptr) << slot;
+      EXPECT_EQ(ImageSlots[slot].width, 1) << slot;
+    }
+    DetachSlotBuffer(200);
+  });
+  Dialogue(CommandNewImageWindow, {"10", "10", "32"});
+  OnWorker([] {
+    EXPECT_EQ(Title(200), "200");
+    EXPECT_EQ(ImageSlots[200].width, 10);
+    EXPECT_NE(ImageSlots[200].window, nullptr);
+    for (int slot = 0; slot < ImageSlotCount; ++slot)
+      if (slot != 200) DetachSlotBuffer(slot);
+  });
+}
+
 // The request waits while a run goes on, and the run may take the slot that
 // was free when the dialogue ended: the worker's answer decides the slot.
 TEST_F(MainCommandsSerial, ImageWindowDialogueTakesTheLowestSlotStillFreeWhenServed) {
@@ -482,6 +508,39 @@ TEST_F(MainCommandsAndDropsSerial, ACommandWhileADropWaitsDoesNothing) {
   EXPECT_TRUE(WaitFor([] { return IsImage(0); }));
   OnWorker([] { EXPECT_EQ(Title(0), "000 a.png"); });
   EXPECT_EQ(UsedTextWindow(0), nullptr) << "Text Window did nothing";
+}
+
+// With all 256 text windows open Text Window does nothing (the current one
+// stays current); once one closes, it opens that one.
+TEST_F(MainCommandsSerial, TextWindowWithEverySlotInUseDoesNothing) {
+  OnWorker([] {
+    for (int index = 0; index < TextSlotCount; ++index)
+      ASSERT_EQ(QOR_OpenTextWindow(index, 4 * (index % 64), 4 * (index / 64), 40, 20), 0) << index;
+    QOR_SelectTextWindow(7);
+  });
+  auto windows = [] {
+    std::vector<std::pair<HWND, LONG>> all;
+    for (int index = 0; index < TextSlotCount; ++index) {
+      RECT client{};
+      GetClientRect(UsedTextWindow(index), &client);
+      all.push_back({UsedTextWindow(index), client.right * 1000 + client.bottom});
+    }
+    return all;
+  };
+  const auto before = windows();
+  const HWND foreground = GetForegroundWindow();
+  RunCommand(CommandNewTextWindow);
+  ASSERT_TRUE(SyncWorker());
+  EXPECT_EQ(CurrentTextWindow.load(), 7);
+  EXPECT_EQ(windows(), before) << "a window was opened, reopened or resized";
+  EXPECT_EQ(GetForegroundWindow(), foreground) << "a window was brought forward";
+  OnWorker([] { QOR_CloseTextWindow(100); });
+  RunCommand(CommandNewTextWindow);
+  ASSERT_TRUE(SyncWorker());
+  EXPECT_EQ(CurrentTextWindow.load(), 100);
+  RECT client{};
+  GetClientRect(UsedTextWindow(100), &client);
+  EXPECT_EQ(client.right * 1000 + client.bottom, 400300);
 }
 
 TEST_F(MainCommandsSerial, TextWindowAndWindowInfoOpenTextWindows) {
