@@ -31,7 +31,7 @@ void OpenPicture(const wchar_t* path, int& next) {
   const DWORD n = GetFullPathNameW(path, PathCapacity, full, &namePart);
   if (n == 0 || n >= PathCapacity || !namePart || !*namePart) return;
   int width = 0, height = 0;
-  if (ReadPictureSize(full, &width, &height) != 0) return;
+  if (QOR_ReadPictureSizeW(full, &width, &height) != 0) return;
   char ansiPath[PathCapacity];
   char ansiName[PathCapacity];
   WideToAnsi(full, ansiPath, PathCapacity);

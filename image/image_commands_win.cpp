@@ -24,7 +24,7 @@ void LoadIntoWindow(HWND window) {
   if (slot < 0) return;
   wchar_t path[PathCapacity];
   if (ChooseLoadFile(nullptr, path) != 0 || !ReclaimWindowImage(slot, window)) return;
-  LoadImageFile(path, 0, 0);
+  QOR_LoadImageW(path, 0, 0);
   Redraw(window);
 }
 

@@ -171,7 +171,7 @@ size_t PrivateBytes() {
 TEST_F(MainCommandsSerial, PasteWithEverySlotInUseOpensNothingAndDeletesTheBitmap) {
   static std::vector<uint32_t> pixels(256);
   OnWorker([] {
-    for (int slot = 0; slot < ImageSlotCount; ++slot) ASSERT_EQ(AttachSlotBuffer(slot, 32, 1, 1, &pixels[slot]), 0);
+    for (int slot = 0; slot < ImageSlotCount; ++slot) ASSERT_EQ(QOR_AttachImageBuffer(slot, 32, 1, 1, &pixels[slot]), 0);
   });
   // 16 MB as a bitmap: a leak shows in the process's memory.
   ASSERT_TRUE(PutBlock(CF_DIB, Block(2048, 2048, 24, BI_RGB, {}, std::vector<uint8_t>(2048 * 2048 * 3, 0x40))));
@@ -184,7 +184,7 @@ TEST_F(MainCommandsSerial, PasteWithEverySlotInUseOpensNothingAndDeletesTheBitma
   OnWorker([] {
     for (int slot = 0; slot < ImageSlotCount; ++slot) {
       EXPECT_EQ(ImageSlots[slot].window, nullptr) << slot;
-      DetachSlotBuffer(slot);
+      QOR_DetachImageBuffer(slot);
     }
   });
 }
