@@ -337,7 +337,7 @@ TEST_F(MainCommandsSerial, ImageWindowDialogueCreatesOnlyThirtyTwoOrEightBits) {
 TEST_F(MainCommandsSerial, ImageWindowDialogueWithEverySlotInUseCreatesNothing) {
   static std::vector<uint32_t> pixels(256);
   OnWorker([] {
-    for (int slot = 0; slot < ImageSlotCount; ++slot) ASSERT_EQ(AttachSlotBuffer(slot, 32, 1, 1, &pixels[slot]), 0);
+    for (int slot = 0; slot < ImageSlotCount; ++slot) ASSERT_EQ(QOR_AttachImageBuffer(slot, 32, 1, 1, &pixels[slot]), 0);
   });
   Dialogue(CommandNewImageWindow, {"10", "10", "32"});
   OnWorker([] {
@@ -345,7 +345,7 @@ TEST_F(MainCommandsSerial, ImageWindowDialogueWithEverySlotInUseCreatesNothing) 
       EXPECT_EQ(ImageSlots[slot].window, nullptr) << slot;
       EXPECT_EQ(ImageSlots[slot].width, 1) << slot;
     }
-    DetachSlotBuffer(200);
+    QOR_DetachImageBuffer(200);
   });
   Dialogue(CommandNewImageWindow, {"10", "10", "32"});
   OnWorker([] {
@@ -353,7 +353,7 @@ TEST_F(MainCommandsSerial, ImageWindowDialogueWithEverySlotInUseCreatesNothing) 
     EXPECT_EQ(ImageSlots[200].width, 10);
     EXPECT_NE(ImageSlots[200].window, nullptr);
     for (int slot = 0; slot < ImageSlotCount; ++slot)
-      if (slot != 200) DetachSlotBuffer(slot);
+      if (slot != 200) QOR_DetachImageBuffer(slot);
   });
 }
 

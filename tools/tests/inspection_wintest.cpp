@@ -104,9 +104,9 @@ std::vector<uint32_t> ReferenceGraph(int w, int h, const std::function<void()>& 
     constexpr int spare = 250;
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, 0);
     const SavedSelection kept = SaveSelection();
-    if (AttachSlotBuffer(spare, 32, w, h, pixels.data()) != 0) return std::vector<uint32_t>{};
+    if (QOR_AttachImageBuffer(spare, 32, w, h, pixels.data()) != 0) return std::vector<uint32_t>{};
     plot();
-    DetachSlotBuffer(spare);
+    QOR_DetachImageBuffer(spare);
     PutSelectionBack(kept);
     return pixels;
   });
