@@ -565,7 +565,8 @@ class ImageWindowKeysSerial : public PickTest {
     OnWorker([] { HoldControl(false); });
     SyncMainThread();
   }
-  // What the press did, in a word, and the keys the main window was handed.
+  // What the press did, in a word, then " >key" for each key the main window
+  // was handed ("+" when it came with a second parameter other than 0).
   std::string Observed(bool ownPick) {
     std::string seen;
     const std::vector<uint8_t> dib = dib_fixture::ReadBlock(CF_DIB);
@@ -574,7 +575,7 @@ class ImageWindowKeysSerial : public PickTest {
     const bool picking = FromWorker<bool>([] { return PickMode.load() == 1 && PickTarget == 1; });
     if (now.empty()) seen = "destroyed";
     else if (picking && !ownPick) seen = "clipping";
-    else if (clipboardWidth == W) seen = now == std::vector<uint8_t>(now.size(), 0) ? "cut" : now == pattern ? "copied" : "?";
+    else if (clipboardWidth == W) seen = now == std::vector<uint8_t>(now.size(), 0) ? "cut" : now == pattern ? "copied" : "copied and changed";
     else if (clipboardWidth != 2) seen = "clipboard changed";
     else if (now == pattern) seen = "nothing";
     else {

@@ -112,7 +112,7 @@ std::vector<uint32_t> ReferenceGraph(int w, int h, const std::function<void()>& 
   });
 }
 
-// How many pixels of two graphs differ (-1 when their sizes do), and where the first is.
+// How many pixels of two graphs differ and where the first is, or their sizes when those differ.
 std::string Differences(const std::vector<uint32_t>& graph, const std::vector<uint32_t>& reference, int width) {
   if (graph.size() != reference.size()) return "sizes " + std::to_string(graph.size()) + " and " + std::to_string(reference.size());
   int count = 0;
