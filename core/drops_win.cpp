@@ -18,7 +18,7 @@ namespace {
 // Drops reach the handler only while the framework is idle; a drop message
 // that was already queued when a run began is refused here as well.
 bool AcceptingDrops() {
-  return RunState.running.load() == 0 &&
+  return !RunInProgress() &&
          (GetWindowLongW(MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
 }
 
@@ -40,13 +40,16 @@ void OpenPicture(const wchar_t* path, int& next) {
     const int slot = next++;
     char title[PathCapacity + 8];
     std::snprintf(title, sizeof title, "%03d %s", slot, ansiName);
-    const int created = RequestCreateImage(slot, title, width, height, 32);
+    HWND made = nullptr;
+    const int created = RequestCreateImage(slot, title, width, height, 32, &made);
     if (created == 1) continue;  // in use: try the next slot
     if (created != 0) return;    // would not fit, or no memory: give up this file
     // The creation selected the new slot; the worker puts the previous
     // selection back after the load, since the selection is its own.
+    // A run that starts before the load may free the slot or make another
+    // image there: the load goes only into the window made here.
     MarkRestoreAfterLoad(slot, true);
-    RequestLoadImage(slot, ansiPath, full);
+    RequestLoadImage(slot, made, ansiPath, full);
     MarkRestoreAfterLoad(slot, false);
     RequestUpdateImage(slot);
     return;

@@ -2,6 +2,7 @@
 #include "core/framework_win.h"
 
 #include <shellapi.h>
+#include "core/message_wait_win.h"
 #include "core/subsystems_win.h"
 #include "image/image_clipboard_win.h"
 #include "image/slot_table.h"
@@ -41,26 +42,42 @@ void PumpDialogMessages() {
   }
 }
 
+namespace {
+
+// One Start: false when Exit came, and the worker leaves its loop.
+bool RunOnce() {
+  // A send to the main thread, which serves it even inside Exit's wait:
+  // Exit may come meanwhile, and then wins over this Start.
+  DragAcceptFiles(MainWindow, FALSE);
+  if (!BeginRun()) {  // Exit or Stop came first: the user main function is never entered
+    if (ExitRequested()) return false;
+    DragAcceptFiles(MainWindow, TRUE);
+    return true;
+  }
+  UserMain();
+  if (!EndRun()) return false;  // Exit during the run: the phase stays Running or Stopping
+  DragAcceptFiles(MainWindow, TRUE);
+  return true;
+}
+
+}  // namespace
+
 DWORD WINAPI WorkerMain(LPVOID) {
+  NoteWorkerThread();
   UserSetup();
   RebuildEdgeList();
-  while (RunState.quitState.load() == 0) {
-    Sleep(1);
+  while (!ExitRequested()) {
     PumpDialogMessages();
     if (Mailbox.code.load(std::memory_order_acquire) != 0) ServeRequest();
-    if (RunState.startRequested.load() != 0 && RunState.running.load() == 0) {
-      DragAcceptFiles(MainWindow, FALSE);
-      RunState.running = 1;
-      RunState.startRequested = 0;
-      RunState.stopRequested = 0;
-      UserMain();
-      if (RunState.quitState.load() != 0) break;  // Exit during the run: Running stays 1
-      RunState.running = 0;
-      RunState.stopRequested = 0;
-      DragAcceptFiles(MainWindow, TRUE);
+    if (CurrentRunPhase() == RunPhase::Starting) {
+      if (!RunOnce()) break;
+      continue;  // look again before sleeping: a request may have waited for the run's end
     }
+    // A message, a request, a Start or an Exit wakes the worker.
+    SleepUntilWoken(INFINITE);
   }
-  RunState.quitState = 2;
+  MarkWorkerLeft();
+  WakeMainThread();
   PumpDialogMessages();
   return 0;
 }
@@ -73,10 +90,16 @@ void ServeRequest() {
       m.result = m.index >= 256 || m.index < 0
                      ? 4
                      : CreateImageSlot(m.index, m.title, m.x, m.y, m.width, m.height, m.depth, 1, m.zoom);
+      m.window = m.result == 0 ? UsedImageWindow(m.index) : nullptr;
       break;
     case RequestCodeUpdateImage: QOR_UpdateImage(m.index); break;
     case RequestCodeLoadImage:
-      // The selection belongs to this thread: select, load and restore here.
+      // The selection belongs to this thread: select, load and restore here,
+      // and only into the image the creation made.
+      if (!m.window || UsedImageWindow(m.index) != m.window) {
+        m.result = 2;
+        break;
+      }
       QOR_SelectImage(m.index);
       m.result = LoadImageIntoCurrent(m.path, m.widePath, m.x, m.y);
       RestoreImageSelection();
@@ -89,10 +112,12 @@ void ServeRequest() {
       break;
     case RequestCodeOpenInputBox: ReopenInputBox(m.index); break;
     case RequestCodeOpenButtonBox: ReopenButtonBox(m.width, m.height); break;
+    case RequestCodeDialogue: RunMainDialogue(m.index); break;
     default: return;  // not a request: left in place
   }
   m.done.store(1, std::memory_order_release);
   m.code.store(0, std::memory_order_release);
+  WakeMainThread();
 }
 
 // ---------------------------------------------------------------- posters (main thread)
@@ -100,14 +125,23 @@ namespace {
 
 constexpr int NeverServed = -1;
 
-// Waits for the mailbox to be empty; false when no worker will ever empty it.
-bool WaitForEmptyMailbox() {
-  while (Mailbox.code.load(std::memory_order_acquire) != 0) {
+// Pumps the main thread's messages until `served` holds; false when the
+// worker left (or Exit came) first: nothing will serve the mailbox then.
+template <typename Served>
+bool WaitPumping(Served served) {
+  for (;;) {
+    if (served()) return true;
     if (WorkerGone()) return false;
     PumpMessages();
-    Sleep(0);
+    if (served()) return true;
+    if (WorkerGone()) return false;
+    SleepUntilWoken(INFINITE);  // the worker wakes this thread when it serves
   }
-  return !WorkerGone();
+}
+
+// Waits for the mailbox to be empty; false when no worker will ever empty it.
+bool WaitForEmptyMailbox() {
+  return WaitPumping([] { return Mailbox.code.load(std::memory_order_acquire) == 0; }) && !WorkerGone();
 }
 
 // Hands the filled-in mailbox to the worker and waits until it is served or
@@ -115,17 +149,14 @@ bool WaitForEmptyMailbox() {
 int Post(int code) {
   Mailbox.done.store(0, std::memory_order_release);
   Mailbox.code.store(code, std::memory_order_release);
-  while (Mailbox.done.load(std::memory_order_acquire) == 0) {
-    if (WorkerGone()) return NeverServed;
-    PumpMessages();
-    Sleep(0);
-  }
+  WakeWorker();
+  if (!WaitPumping([] { return Mailbox.done.load(std::memory_order_acquire) != 0; })) return NeverServed;
   return Mailbox.result;
 }
 
 }  // namespace
 
-int RequestCreateImage(int index, const char* title, int width, int height, int depth) {
+int RequestCreateImage(int index, const char* title, int width, int height, int depth, HWND* made) {
   if (!WaitForEmptyMailbox()) return NeverServed;
   Mailbox.index = index;
   Mailbox.title = title;
@@ -134,7 +165,10 @@ int RequestCreateImage(int index, const char* title, int width, int height, int 
   Mailbox.height = height;
   Mailbox.depth = depth;
   Mailbox.zoom = 100;
-  return Post(RequestCodeCreateImage);
+  Mailbox.window = nullptr;
+  const int result = Post(RequestCodeCreateImage);
+  if (made) *made = result == 0 ? static_cast<HWND>(Mailbox.window) : nullptr;
+  return result;
 }
 
 void RequestUpdateImage(int index) {
@@ -143,9 +177,10 @@ void RequestUpdateImage(int index) {
   Post(RequestCodeUpdateImage);
 }
 
-int RequestLoadImage(int index, const char* path, const wchar_t* widePath) {
+int RequestLoadImage(int index, HWND window, const char* path, const wchar_t* widePath) {
   if (!WaitForEmptyMailbox()) return NeverServed;
   Mailbox.index = index;
+  Mailbox.window = window;
   Mailbox.path = path;
   Mailbox.widePath = widePath;
   Mailbox.x = Mailbox.y = 0;
@@ -186,4 +221,10 @@ void RequestOpenButtonBox(int columns, int rows) {
   Mailbox.width = columns;
   Mailbox.height = rows;
   Post(RequestCodeOpenButtonBox);
+}
+
+void RequestDialogue(int command) {
+  if (!WaitForEmptyMailbox()) return;
+  Mailbox.index = command;
+  Post(RequestCodeDialogue);
 }

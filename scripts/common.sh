@@ -1,7 +1,8 @@
 # Shared settings of the scripts (sourced).
 QOR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QOR_BUILD="${QOR_BUILD:-$QOR_ROOT/build}"
-export WINEPREFIX="$QOR_BUILD/wineprefix"
+# QOR_WINEPREFIX names another prefix (the run script's own test uses one).
+export WINEPREFIX="${QOR_WINEPREFIX:-$QOR_BUILD/wineprefix}"
 export WINEARCH=win32
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -38,4 +39,13 @@ warm_wine() {
   timeout 60 wine cmd /c exit >/dev/null 2>&1 </dev/null || true
   local warm="$QOR_BUILD/win/warm_desktop_win.exe"
   [ -f "$warm" ] && { timeout 60 wine "$warm" >/dev/null 2>&1 </dev/null || true; }
+}
+
+# Runs a Python driver of the built lenticular.exe (with the end-to-end
+# helpers' environment) on a fresh Xvfb and a warm prefix, both ended after.
+drive_program() {
+  start_xvfb
+  trap 'timeout 20 wineserver -k >/dev/null 2>&1 || true; stop_xvfb' EXIT
+  warm_wine
+  QOR_EXE="$QOR_BUILD/win/lenticular.exe" QOR_BUILD="$QOR_BUILD/win" QOR_SOURCE="$QOR_ROOT" python3 "$@"
 }

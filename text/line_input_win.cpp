@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/clipboard_win.h"
+#include "core/message_wait_win.h"
 #include "core/subsystems_win.h"
 #include "qorlib.h"
 #include "text/text_layout.h"
@@ -18,6 +19,8 @@ namespace {
 // The window a line input draws in: the one it reads from, fixed when the
 // input starts. Line input runs on the main thread too (its dialogues).
 std::atomic<int> EchoWindow{0};
+
+constexpr uint32_t BlinkMs = 200;  // the cursor's half period
 
 bool OwnsWindow(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
 
@@ -52,7 +55,7 @@ void RestoreStatus() {
   // While Exit waits for the worker, the main thread answers no messages and
   // a label set from here would block until the worker is killed; the main
   // window goes away at once in that case anyway.
-  if (RunState.quitState.load() != 0 && StatusLabel && !OwnsWindow(StatusLabel)) return;
+  if (ExitRequested() && StatusLabel && !OwnsWindow(StatusLabel)) return;
   RestoreStatusText();
 }
 
@@ -90,13 +93,41 @@ void PasteClipboardLine() {
   }
 }
 
-void QOR_Input(char* buffer) {
+namespace {
+
+// Takes the keyboard for text window `index`: one line input at a time, and
+// none once Exit was asked. False when another input holds it.
+bool ClaimLineInput(int index) {
+  if (WorkerGone()) return false;
+  intptr_t none = 0;
+  if (!LineInputOwner.compare_exchange_strong(none, index + 1)) return false;
+  // Exit may have come between the look and the claim; it clears the owner
+  // after setting the quit state, so one of the two looks sees it.
+  if (!WorkerGone()) return true;
+  intptr_t mine = index + 1;
+  LineInputOwner.compare_exchange_strong(mine, 0);
+  return false;
+}
+
+// Gives the keyboard back; false when it had been taken away already (the
+// window closed, or Exit).
+bool ReleaseLineInput(int index) {
+  intptr_t mine = index + 1;
+  return LineInputOwner.compare_exchange_strong(mine, 0);
+}
+
+}  // namespace
+
+void QOR_Input(char* buffer) { ReadTypedLine(buffer); }
+
+bool ReadTypedLine(char* buffer) {
   const int index = CurrentTextWindow;
-  if (!IsTextWindow(index)) return;
+  if (!IsTextWindow(index) || !ClaimLineInput(index)) return false;
+  buffer[0] = '\0';
+  // From here on the echo, the ring and the recalled line are this input's.
   TextSlot& s = TextSlots[index];
   HWND window = s.window;
   SetForegroundWindow(window);
-  buffer[0] = '\0';
   SetStatusText("Input text");
 
   EchoWindow = index;
@@ -106,14 +137,14 @@ void QOR_Input(char* buffer) {
   int phase = 1;
   bool cursorDue = true;
   bool ended = false;
-  LineInputOwner = index + 1;
 
   for (;;) {
     PumpDialogMessages();
+    if (WorkerGone()) break;  // Exit: an empty line, on whichever thread this runs
     char16_t c = KeyRing.Take();
     if (c == 9) c = 32;
     if (c == 13) {
-      ended = LineInputOwner.load() == index + 1;
+      ended = true;
       break;
     }
     switch (KeyAction.exchange(KeyActionNone)) {
@@ -137,15 +168,19 @@ void QOR_Input(char* buffer) {
         cursorDue = false;
       }
     }
-    if (MillisecondClock() - t0 > 200) {
+    const uint32_t shown = MillisecondClock() - t0;
+    if (shown > BlinkMs) {
       t0 = MillisecondClock();
       cursorDue = true;
       phase = 1 - phase;
+    } else if (c == 0 && KeyRing.ReadIndex() < 0 && KeyAction.load() == KeyActionNone) {
+      // Nothing typed waits (a recall may just have typed some): sleep
+      // until the next key, paste, cancel or blink.
+      SleepUntilWoken(BlinkMs + 1 - shown);
     }
   }
 
-  if (ended) {
-    LineInputOwner = 0;
+  if (ReleaseLineInput(index) && ended) {
     DrawCell(L' ', s.cursorX, s.cursorY, 1);
     s.cursorX = 0;
     s.cursorY += s.lineHeight;
@@ -158,4 +193,5 @@ void QOR_Input(char* buffer) {
     LogTypedLine(index, buffer);
   }
   RestoreStatus();
+  return true;
 }
