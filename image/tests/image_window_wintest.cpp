@@ -646,10 +646,10 @@ TEST_F(ImageWindowKeysSerial, CStopsTheRunAndCtrlCCopies) {
   };
   Prepare();
   Press('S', false);
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; })) << "S did not start the run";
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); })) << "S did not start the run";
   Press('C', true);
   EXPECT_EQ(Observed(false), "copied");
-  EXPECT_EQ(RunState.running.load(), 1) << "Ctrl+C stopped the run";
+  EXPECT_TRUE(RunInProgress()) << "Ctrl+C stopped the run";
   Press('C', false);
   EXPECT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1; })) << "C did not stop the run";
 }

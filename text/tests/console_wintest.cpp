@@ -130,7 +130,7 @@ TEST_F(Console, StartTypedDuringARunStartsNothing) {
   };
   StartFramework();
   Command(CommandStart);
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
   PostMessageW(UsedTextWindow(0), WM_COMMAND, CommandConsole, 0);  // taken inside the run's wait
   ASSERT_TRUE(TypeLine(0, "start"));
   ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 0; }));
