@@ -11,6 +11,11 @@ class MainWindowSnapping(unittest.TestCase):
     def test_main_window_snapping(self):
         with e2e.Program() as app:
             main = app.main_window()
+            # The composer's set-up opens its windows just after the main
+            # window settles, and the newest one takes the focus: a person
+            # starts dragging once they are there.
+            for title in ("^TextWindow 0$", "^ButtonBox$", "^InputBox$"):
+                app.window(title)
             x, y, w, h = e2e.geometry(main)
 
             app.drag_caption(main, 5 - x, 0, ctrl=True)   # left edge 5 px from the screen's
