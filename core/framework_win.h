@@ -58,6 +58,10 @@ DWORD WINAPI WorkerMain(LPVOID);
 void ServeRequest();
 void PumpMessages();
 void PumpDialogMessages();
+// Pumps the calling thread's dialog messages for up to ms milliseconds:
+// 0 when the time has passed, 1 once Stop is requested, 2 once `until`
+// (when given) returns true.
+int PumpWhileWaiting(int ms, bool (*until)());
 // True once the worker has left its loop: nothing will serve a request then.
 inline bool WorkerGone() { return RunState.quitState.load() != 0; }
 

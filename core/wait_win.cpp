@@ -4,7 +4,7 @@
 
 int QOR_StopRequested() { return RunState.stopRequested.load(); }
 
-int QOR_Wait() {
+int PumpWhileWaiting(int ms, bool (*until)()) {
   LARGE_INTEGER frequency, t0, now;
   QueryPerformanceFrequency(&frequency);
   const double scale = 1000.0 / static_cast<double>(frequency.QuadPart);  // ms per tick
@@ -12,14 +12,17 @@ int QOR_Wait() {
   for (;;) {
     QueryPerformanceCounter(&now);
     const auto elapsed = static_cast<long long>(static_cast<double>(now.QuadPart - t0.QuadPart) * scale + 0.5);
-    if (elapsed >= 1000) return 0;
+    if (elapsed >= ms) return 0;
     PumpDialogMessages();
     if (RunState.stopRequested.load()) return 1;
+    if (until && until()) return 2;
     // Sleep until a message arrives or a millisecond has passed: the windows
     // answer as promptly as with a bare poll, without spinning a core.
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
   }
 }
+
+int QOR_Wait() { return PumpWhileWaiting(1000, nullptr); }
 
 void QOR_Pause(const char* text) {
   wchar_t wide[256];
