@@ -103,7 +103,7 @@ def settle(screen, area, quiet=0.4):
 
 
 def main():
-    exe, sample, width, height, presses = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+    exe, sample, width, height, presses = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
     random.seed(width * 7919 + height)
     args = [e2e.to_windows_path(sample), "--width", str(width), "--height", str(height)]
     with e2e.Program(*args, exe=exe, cwd=tempfile.mkdtemp(prefix="qor-latency-")) as app:
@@ -121,6 +121,9 @@ def main():
         pitch_plus = (bx + FRAME + 4 + (button_w + 4) + button_w // 2, by + FRAME + CAPTION + 4 + button_h // 2)
         screen = Screen()
         e2e.activate(box)
+        # The first render on the screen: no strip is all black any more.
+        e2e.wait_until(lambda: all(any(row) for row in screen.rows(*area)), timeout=15,
+                       what="the output window to show the first render")
         settle(screen, area, quiet=1.0)
 
         times, lost = [], 0
@@ -146,6 +149,8 @@ def main():
                 lost += 1
             else:
                 times.append(ms)
+            if os.environ.get("QOR_LATENCY_VERBOSE"):
+                print(f"  {'typed Pitch' if n == typed_at else 'pitch+'}: {ms} ms", file=sys.stderr)
         screen.d.close()
     n = len(times)
     median = statistics.median(times) if times else float("nan")
