@@ -41,8 +41,8 @@ uint32_t* PixelBuffer::Zeroed(size_t count) {
   }
   Release();
   if (count > SIZE_MAX / sizeof *pixels_) return nullptr;
-  const size_t bytes = count * sizeof *pixels_;
 #if defined(__linux__)
+  const size_t bytes = count * sizeof *pixels_;
   if (bytes >= HugePage && bytes <= SIZE_MAX - 2 * HugePage) {
     const size_t length = (bytes + HugePage - 1) / HugePage * HugePage + HugePage;  // room to align
     void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -5,7 +5,6 @@
 
 #include "composer/panel_order.h"
 #include "composer/pixel_buffer.h"
-#include "image/slot_table.h"
 #include "qorlib.h"
 
 namespace {
@@ -14,14 +13,14 @@ PixelBuffer WorkPixels, OutputPixels;
 
 // A zeroed buffer for a 32-bit image, or null when it cannot be had.
 uint32_t* MakePixels(PixelBuffer& pixels, int width, int height) {
-  if (!ImageBufferFits(32, width, height)) return nullptr;
+  if (!QOR_ImageBufferFits(32, width, height)) return nullptr;
   return pixels.Zeroed(static_cast<size_t>(width) * static_cast<size_t>(height));
 }
 
 }  // namespace
 
 int RenderWithoutWindows(const ComposerState& start) {
-  if (!IsImage(SourceSlot)) return WindowlessNoSource;
+  if (!QOR_ImageInUse(SourceSlot)) return WindowlessNoSource;
   ComposerState s = start;
   const int sourceWidth = QOR_GetImageWidth(SourceSlot);
   if (sourceWidth < s.pic_num) return WindowlessTooSmall;
@@ -39,17 +38,17 @@ int RenderWithoutWindows(const ComposerState& start) {
     ReleaseWindowlessRender();
     return WindowlessNoMemory;
   }
-  AttachSlotBuffer(WorkSlot, 32, static_cast<int>(workWidth), s.height, work);
+  QOR_AttachImageBuffer(WorkSlot, 32, static_cast<int>(workWidth), s.height, work);
   ResampleForPanel(s);
-  AttachSlotBuffer(OutputSlot, 32, s.width, s.height, output);
+  QOR_AttachImageBuffer(OutputSlot, 32, s.width, s.height, output);
   RenderForPanel(s);
   QOR_SelectImage(OutputSlot);
   return WindowlessDone;
 }
 
 void ReleaseWindowlessRender() {
-  DetachSlotBuffer(WorkSlot);
-  DetachSlotBuffer(OutputSlot);
+  QOR_DetachImageBuffer(WorkSlot);
+  QOR_DetachImageBuffer(OutputSlot);
   // The buffers keep their memory for the next source of a batch, which is
   // most often of the same size.
 }

@@ -18,7 +18,7 @@ namespace {
 // Drops reach the handler only while the framework is idle; a drop message
 // that was already queued when a run began is refused here as well.
 bool AcceptingDrops() {
-  return RunState.running.load() == 0 &&
+  return !RunInProgress() &&
          (GetWindowLongW(MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
 }
 
@@ -31,7 +31,7 @@ void OpenPicture(const wchar_t* path, int& next) {
   const DWORD n = GetFullPathNameW(path, PathCapacity, full, &namePart);
   if (n == 0 || n >= PathCapacity || !namePart || !*namePart) return;
   int width = 0, height = 0;
-  if (ReadPictureSize(full, &width, &height) != 0) return;
+  if (QOR_ReadPictureSizeW(full, &width, &height) != 0) return;
   char ansiPath[PathCapacity];
   char ansiName[PathCapacity];
   WideToAnsi(full, ansiPath, PathCapacity);

@@ -62,8 +62,8 @@ void PumpDialogMessages();
 // 0 when the time has passed, 1 once Stop is requested, 2 once `until`
 // (when given) returns true.
 int PumpWhileWaiting(int ms, bool (*until)());
-// True once the worker has left its loop: nothing will serve a request then.
-inline bool WorkerGone() { return RunState.quitState.load() != 0; }
+// True once Exit was asked: the worker leaves its loop and serves no request.
+inline bool WorkerGone() { return ExitRequested(); }
 
 int RequestCreateImage(int index, const char* title, int width, int height, int depth);
 void RequestUpdateImage(int index);

@@ -141,12 +141,12 @@ bool MakeIndexedSource(int width, int height, const uint32_t (&colours)[256], Fi
   info->header.biXPelsPerMeter = 2834;
   info->header.biYPelsPerMeter = 2834;
   std::memcpy(info->colours, colours, sizeof info->colours);
-  if (int64_t{ImageStride8(width)} * height > INT_MAX) return false;
+  if (int64_t{QOR_ImageStride8(width)} * height > INT_MAX) return false;
   void* bits = nullptr;
   source.dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.get()), DIB_RGB_COLORS,
                                 &bits, nullptr, 0);
   if (!source.dib || !bits) return false;
-  const int stride = ImageStride8(width);
+  const int stride = QOR_ImageStride8(width);
   for (int j = 0; j < height; ++j) fillRow(static_cast<uint8_t*>(bits) + int64_t{j} * stride, j);
   // GDI+ objects come from its own allocator, which returns null when out of memory.
   source.bitmap.reset(new Gdiplus::Bitmap(reinterpret_cast<BITMAPINFO*>(info.get()), bits));
@@ -266,7 +266,7 @@ bool FindEncoder(const wchar_t* mimeType, CLSID* encoder) {
   return false;
 }
 
-int ReadPictureSize(const wchar_t* path, int* width, int* height) {
+int QOR_ReadPictureSizeW(const wchar_t* path, int* width, int* height) {
   Picture picture;
   if (!OpenPicture(path, picture)) return 1;
   *width = picture.width;
@@ -274,7 +274,7 @@ int ReadPictureSize(const wchar_t* path, int* width, int* height) {
   return 0;
 }
 
-int LoadImageFile(const wchar_t* path, int x, int y) {
+int QOR_LoadImageW(const wchar_t* path, int x, int y) {
   if (!IsImage(CurrentImage)) return 2;
   Picture picture;
   if (!OpenPicture(path, picture)) return 1;
@@ -297,7 +297,7 @@ int LoadImageFile(const wchar_t* path, int x, int y) {
   return drawn == Ok ? 0 : 1;
 }
 
-int SaveImageFile(int format, const wchar_t* path, int width, int height) {
+int QOR_SaveImageW(int format, const wchar_t* path, int width, int height) {
   if (!IsImage(CurrentImage)) return 3;
   if (width <= 0 || height <= 0) return 2;
   const ImageFormatInfo* info = FindImageFormat(format);
@@ -310,7 +310,7 @@ int SaveImageFile(int format, const wchar_t* path, int width, int height) {
 
   EncoderSource source;
   const bool made = ImageSlots[CurrentImage].bits == 8 ? Make8BitSource(width, height, source)
-                    : format == FormatGif                ? MakeCubeSource(width, height, source)
+                    : format == QOR_FormatGif                ? MakeCubeSource(width, height, source)
                                                          : Make32BitSource(width, height, source);
   if (!made) return 1;
   ULONG quality = static_cast<ULONG>(JpegQuality);
@@ -321,7 +321,7 @@ int SaveImageFile(int format, const wchar_t* path, int width, int height) {
   parameters.Parameter[0].NumberOfValues = 1;
   parameters.Parameter[0].Value = &quality;
   return SaveThroughTemporary(*source.bitmap, target, encoder,
-                              format == FormatJpeg ? &parameters : nullptr)
+                              format == QOR_FormatJpeg ? &parameters : nullptr)
              ? 0
              : 1;
 }
@@ -330,7 +330,7 @@ int QOR_LoadImage(const char* path, int x, int y) {
   if (!IsImage(CurrentImage)) return 2;
   wchar_t wide[PathCapacity];
   if (!AnsiPathToWide(path, wide)) return 1;
-  return LoadImageFile(wide, x, y);
+  return QOR_LoadImageW(wide, x, y);
 }
 
 int QOR_SaveImage(int format, const char* path, int width, int height) {
@@ -338,7 +338,7 @@ int QOR_SaveImage(int format, const char* path, int width, int height) {
   if (width <= 0 || height <= 0) return 2;
   wchar_t wide[PathCapacity];
   if (!AnsiPathToWide(path, wide)) return 1;
-  return SaveImageFile(format, wide, width, height);
+  return QOR_SaveImageW(format, wide, width, height);
 }
 
 void MarkRestoreAfterLoad(int slot, bool marked) {
@@ -347,7 +347,7 @@ void MarkRestoreAfterLoad(int slot, bool marked) {
 
 int LoadImageIntoCurrent(const char* path, const wchar_t* widePath, int x, int y) {
   const int slot = CurrentImage;  // the request selected it
-  const int result = widePath ? LoadImageFile(widePath, x, y) : QOR_LoadImage(path, x, y);
+  const int result = widePath ? QOR_LoadImageW(widePath, x, y) : QOR_LoadImage(path, x, y);
   if (IsImage(slot) && RestoreAfterLoad[slot].exchange(false)) RestoreImageSelection();
   return result;
 }
@@ -366,9 +366,9 @@ int SaveCurrentImageToChosen(const wchar_t* widePath) {
   if (!IsImage(CurrentImage)) return 3;  // closed while the dialog was open
   const int format = SaveFormatForFilter(SaveFilterIndex);
   const int kept = JpegQuality;
-  if (format == FormatJpeg) JpegQuality = 100;
+  if (format == QOR_FormatJpeg) JpegQuality = 100;
   const ImageSlot& s = ImageSlots[CurrentImage];
-  const int result = SaveImageFile(format, widePath, s.width, s.height) == 0 ? 0 : 1;
+  const int result = QOR_SaveImageW(format, widePath, s.width, s.height) == 0 ? 0 : 1;
   JpegQuality = kept;
   return result;
 }
