@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "composer/pixel_vectors.h"
 #include "qorlib.h"
 
 namespace {
@@ -64,8 +65,25 @@ inline void WriteColumn(const ColumnTargets& t, int dx, int colour, int band) {
 
 // One output row from a row of sub-pixel values: pixel x takes red from
 // t[3x], green from t[3x + 1] and blue from t[3x + 2], and is stored once.
+// Four pixels at a time: their twelve values are three loads, taken apart
+// into the red, green and blue sources of the four by shuffles.
 void ComposeRow(const uint32_t* t, uint32_t* out, int width) {
-  for (int x = 0; x < width; ++x)
+  constexpr Pixels4 red = {0xFF0000u, 0xFF0000u, 0xFF0000u, 0xFF0000u};
+  constexpr Pixels4 green = {0x00FF00u, 0x00FF00u, 0x00FF00u, 0x00FF00u};
+  constexpr Pixels4 blue = {0x0000FFu, 0x0000FFu, 0x0000FFu, 0x0000FFu};
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const uint32_t* p = t + 3 * x;
+    const Pixels4 a = Load4(p), b = Load4(p + 4), c = Load4(p + 8);
+    // a = t0..t3, b = t4..t7, c = t8..t11: red from t0 t3 t6 t9, green
+    // from t1 t4 t7 t10, blue from t2 t5 t8 t11.
+    const Pixels4 r = __builtin_shuffle(__builtin_shuffle(a, b, Pixels4{0, 3, 6, 0}), c, Pixels4{0, 1, 2, 5});
+    const Pixels4 g = __builtin_shuffle(__builtin_shuffle(a, b, Pixels4{1, 4, 7, 0}), c, Pixels4{0, 1, 2, 6});
+    const Pixels4 bl = __builtin_shuffle(__builtin_shuffle(a, b, Pixels4{2, 5, 0, 0}), c, Pixels4{0, 1, 4, 7});
+    const Pixels4 pixels = (r & red) | (g & green) | (bl & blue);
+    Store4(out + x, pixels);
+  }
+  for (; x < width; ++x)
     out[x] = (t[3 * x] & 0xFF0000u) | (t[3 * x + 1] & 0x00FF00u) | (t[3 * x + 2] & 0x0000FFu);
 }
 
