@@ -40,13 +40,16 @@ void OpenPicture(const wchar_t* path, int& next) {
     const int slot = next++;
     char title[PathCapacity + 8];
     std::snprintf(title, sizeof title, "%03d %s", slot, ansiName);
-    const int created = RequestCreateImage(slot, title, width, height, 32);
+    HWND made = nullptr;
+    const int created = RequestCreateImage(slot, title, width, height, 32, &made);
     if (created == 1) continue;  // in use: try the next slot
     if (created != 0) return;    // would not fit, or no memory: give up this file
     // The creation selected the new slot; the worker puts the previous
     // selection back after the load, since the selection is its own.
+    // A run that starts before the load may free the slot or make another
+    // image there: the load goes only into the window made here.
     MarkRestoreAfterLoad(slot, true);
-    RequestLoadImage(slot, ansiPath, full);
+    RequestLoadImage(slot, made, ansiPath, full);
     MarkRestoreAfterLoad(slot, false);
     RequestUpdateImage(slot);
     return;

@@ -74,6 +74,7 @@ void ResetRuntimeState() {
   Mailbox.title = Mailbox.path = nullptr;
   Mailbox.widePath = nullptr;
   Mailbox.bitmap = nullptr;
+  Mailbox.window = nullptr;
   LineInputOwner = 0;
   for (int i = 0; i < SharedWindowTable::Slots; ++i) {
     SharedWindows.image[i] = nullptr;

@@ -61,6 +61,7 @@ struct RequestMailbox {
   const char* path = nullptr;
   const wchar_t* widePath = nullptr;  // the real name of a dropped file, when known
   void* bitmap = nullptr;             // HBITMAP; ownership passes to the worker
+  void* window = nullptr;             // HWND the slot of a load must still show
   int x = 0, y = 0;
   int width = 0, height = 0;
   int zoom = 0;
