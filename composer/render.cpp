@@ -88,9 +88,9 @@ void ComposeRow(const uint32_t* t, uint32_t* out, int width) {
     const Pixels4 a = Load4(p), b = Load4(p + 4), c = Load4(p + 8);
     // a = t0..t3, b = t4..t7, c = t8..t11: red from t0 t3 t6 t9, green
     // from t1 t4 t7 t10, blue from t2 t5 t8 t11.
-    const Pixels4 r = __builtin_shuffle(__builtin_shuffle(a, b, Pixels4{0, 3, 6, 0}), c, Pixels4{0, 1, 2, 5});
-    const Pixels4 g = __builtin_shuffle(__builtin_shuffle(a, b, Pixels4{1, 4, 7, 0}), c, Pixels4{0, 1, 2, 6});
-    const Pixels4 bl = __builtin_shuffle(__builtin_shuffle(a, b, Pixels4{2, 5, 0, 0}), c, Pixels4{0, 1, 4, 7});
+    const Pixels4 r = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 3, 6, 0), c, 0, 1, 2, 5);
+    const Pixels4 g = __builtin_shufflevector(__builtin_shufflevector(a, b, 1, 4, 7, 0), c, 0, 1, 2, 6);
+    const Pixels4 bl = __builtin_shufflevector(__builtin_shufflevector(a, b, 2, 5, 0, 0), c, 0, 1, 4, 7);
     const Pixels4 pixels = (r & red) | (g & green) | (bl & blue);
     Store4(out + x, pixels);
   }
