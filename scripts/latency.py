@@ -15,9 +15,7 @@ prints: latency WxH: median M ms, max X ms (n presses)
 import os
 import random
 import statistics
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.append("/usr/lib/python3/dist-packages")  # Debian's python3-xlib under another Python
@@ -103,10 +101,11 @@ def settle(screen, area, quiet=0.4):
 
 
 def main():
-    exe, sample, width, height, presses = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+    exe, sample = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    width, height, presses = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
     random.seed(width * 7919 + height)
     args = [e2e.to_windows_path(sample), "--width", str(width), "--height", str(height)]
-    with e2e.Program(*args, exe=exe, cwd=tempfile.mkdtemp(prefix="qor-latency-")) as app:
+    with e2e.Program(*args, exe=exe) as app:  # in a scratch folder of its own
         output = start(app)
         box = window(app, "^ButtonBox$")
         inputs = window(app, "^InputBox$")
@@ -122,8 +121,12 @@ def main():
         screen = Screen()
         e2e.activate(box)
         # The first render on the screen: no strip is all black any more.
-        e2e.wait_until(lambda: all(any(row) for row in screen.rows(*area)), timeout=15,
-                       what="the output window to show the first render")
+        try:
+            e2e.wait_until(lambda: all(any(row) for row in screen.rows(*area)), timeout=15,
+                           what="the output window to show the first render")
+        except TimeoutError:
+            print(f"latency {width}x{height}: the output window never showed the first render", file=sys.stderr)
+            return 1
         settle(screen, area, quiet=1.0)
 
         times, lost = [], 0
