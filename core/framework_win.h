@@ -47,6 +47,9 @@ extern wchar_t** StartupFiles;
 // their own, included above.
 void SetStatusText(const char* text);
 void RestoreStatusText();  // "%d-bit color"
+// SetForegroundWindow for a window of the calling thread, which then also
+// takes the display's keyboard focus however long the thread has waited.
+void BringToFront(HWND window);
 
 // Start, Stop and Exit, wherever they are chosen.
 void RequestStart();
