@@ -5,30 +5,20 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <emmintrin.h>
 #include <vector>
 
+#include "composer/channel_blend.h"
 #include "composer/pixel_vectors.h"
 #include "qorlib.h"
 
 namespace {
-
-int MixChannel(int a, int b, double t) {
-  const int v = TruncToInt(a * (1.0 - t) + b * t);
-  return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
 
 // Reads the working image at a column computed in 64 bits: anything beyond
 // the int range is outside every image and reads as 0.
 inline int SampleAt(long long x, int y) {
   if (x < 0 || x > INT_MAX) return 0;
   return QOR_GetPixel(static_cast<int>(x), y);
-}
-
-inline int Blend(int a, int b, double t) {
-  const int r = MixChannel((a >> 16) & 255, (b >> 16) & 255, t);
-  const int g = MixChannel((a >> 8) & 255, (b >> 8) & 255, t);
-  const int bl = MixChannel(a & 255, b & 255, t);
-  return r << 16 | g << 8 | bl;
 }
 
 // Where sub-pixel column q of band 0 lands on each of the band's rows: row m
@@ -75,28 +65,58 @@ inline void CopyWords(uint32_t* to, const uint32_t* from, int n) {
   Store4(to + n - 4, Load4(from + n - 4));
 }
 
+// The next band's working row, read ahead a little with every four pixels
+// that a band's three output rows compose: it then arrives in the cache
+// while the band computes, rather than when its samples are taken.
+struct RowPrefetch {
+  uintptr_t next = 0;  // an address: the walk may end past the row
+  uintptr_t step = 0;
+};
+
+// Reads ahead columns first..last of working row `row` (clamped to the row)
+// over the composing of three output rows of `width` pixels; nothing when
+// the row is not there.
+RowPrefetch PrefetchColumns(int row, long long first, long long last, int width) {
+  const QOR_Row32 in = QOR_GetImageRow32(WorkSlot, row);
+  first = std::max(first, 0LL);
+  last = std::min<long long>(last, in.width - 1LL);
+  const long long groups = 3LL * (width / 4);
+  if (in.pixels == nullptr || first > last || groups == 0) return {};
+  const long long bytes = 4 * (last - first + 1);
+  return {reinterpret_cast<uintptr_t>(in.pixels + first), static_cast<uintptr_t>((bytes + groups - 1) / groups)};
+}
+
 // One output row from a row of sub-pixel values: pixel x takes red from
 // t[3x], green from t[3x + 1] and blue from t[3x + 2], and is stored once.
-// Four pixels at a time: their twelve values are three loads, taken apart
-// into the red, green and blue sources of the four by shuffles.
-void ComposeRow(const uint32_t* t, uint32_t* out, int width) {
-  constexpr Pixels4 red = {0xFF0000u, 0xFF0000u, 0xFF0000u, 0xFF0000u};
-  constexpr Pixels4 green = {0x00FF00u, 0x00FF00u, 0x00FF00u, 0x00FF00u};
-  constexpr Pixels4 blue = {0x0000FFu, 0x0000FFu, 0x0000FFu, 0x0000FFu};
+// Four pixels at a time: their twelve values are three loads, masked to the
+// channel each gives and gathered into the four pixels by eight shuffles.
+void ComposeRow(const uint32_t* t, uint32_t* out, int width, RowPrefetch& ahead) {
+  constexpr uint32_t R = 0xFF0000u, G = 0x00FF00u, B = 0x0000FFu;
+  const __m128 maskA = _mm_castsi128_ps(_mm_setr_epi32(R, G, B, R));
+  const __m128 maskB = _mm_castsi128_ps(_mm_setr_epi32(G, B, R, G));
+  const __m128 maskC = _mm_castsi128_ps(_mm_setr_epi32(B, R, G, B));
+  auto load = [](const uint32_t* p) { return _mm_loadu_ps(reinterpret_cast<const float*>(p)); };
+  uintptr_t next = ahead.next;  // held here: the stores below could alias `ahead`
+  const uintptr_t step = ahead.step;
   int x = 0;
   for (; x + 4 <= width; x += 4) {
+    _mm_prefetch(reinterpret_cast<const char*>(next), _MM_HINT_T0);
+    next += step;
     const uint32_t* p = t + 3 * x;
-    const Pixels4 a = Load4(p), b = Load4(p + 4), c = Load4(p + 8);
-    // a = t0..t3, b = t4..t7, c = t8..t11: red from t0 t3 t6 t9, green
-    // from t1 t4 t7 t10, blue from t2 t5 t8 t11.
-    const Pixels4 r = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 3, 6, 0), c, 0, 1, 2, 5);
-    const Pixels4 g = __builtin_shufflevector(__builtin_shufflevector(a, b, 1, 4, 7, 0), c, 0, 1, 2, 6);
-    const Pixels4 bl = __builtin_shufflevector(__builtin_shufflevector(a, b, 2, 5, 0, 0), c, 0, 1, 4, 7);
-    const Pixels4 pixels = (r & red) | (g & green) | (bl & blue);
-    Store4(out + x, pixels);
+    // a = t0..t3, b = t4..t7, c = t8..t11.
+    const __m128 a = _mm_and_ps(load(p), maskA), b = _mm_and_ps(load(p + 4), maskB),
+                 c = _mm_and_ps(load(p + 8), maskC);
+    // Red from t0 t3 t6 t9, green from t1 t4 t7 t10, blue from t2 t5 t8 t11.
+    const __m128 red = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+    const __m128 green = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                        _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 blue = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                                       _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+    _mm_storeu_ps(reinterpret_cast<float*>(out + x), _mm_or_ps(_mm_or_ps(red, green), blue));
   }
+  ahead.next = next;
   for (; x < width; ++x)
-    out[x] = (t[3 * x] & 0xFF0000u) | (t[3 * x + 1] & 0x00FF00u) | (t[3 * x + 2] & 0x0000FFu);
+    out[x] = (t[3 * x] & R) | (t[3 * x + 1] & G) | (t[3 * x + 2] & B);
 }
 
 // The output image when a fast render may write it whole: 32-bit and of the
@@ -117,7 +137,7 @@ void ReplaySelectionPairs(int first, int second, long long pairs) {
 
 void LeavePenAt(int x, int y) { QOR_SetPixel(x, y, QOR_GetPixel(x, y)); }
 
-int BlendColours(int a, int b, double t) { return Blend(a, b, t); }
+int BlendColours(int a, int b, double t) { return BlendChannels(a, b, t); }
 
 void WriteSubpixelColumn(int s, int colour, int band) { WriteColumn(TargetsOf(s), 0, colour, band); }
 
@@ -234,9 +254,14 @@ bool RenderStableAlongRows(const ComposerState& s, const std::vector<Planned>& p
   r.blendFraction.clear();
   const long long lowest = -3LL * bands, highest = QOR_GetImageWidth(WorkSlot);
   bool inOrder = true;  // targets follow the columns one by one
+  long long firstSampled = highest, lastSampled = lowest;  // on band 0
   for (int p = 0; p < n; ++p) {
     const Planned& c = plan[p];
     r.sampleColumn[p] = static_cast<int32_t>(c.noSample ? lowest : std::clamp(c.x0, lowest, highest));
+    if (!c.noSample) {
+      firstSampled = std::min<long long>(firstSampled, r.sampleColumn[p]);
+      lastSampled = std::max<long long>(lastSampled, r.sampleColumn[p]);
+    }
     const long long q = c.subpixel + offset;
     r.target[p] = q >= 0 && q < offset + 3LL * W ? static_cast<int32_t>(q) : -1;
     inOrder = inOrder && r.target[p] == r.target[0] + p;
@@ -284,14 +309,17 @@ bool RenderStableAlongRows(const ComposerState& s, const std::vector<Planned>& p
     for (int k = static_cast<int>(r.blended.size()) - 1; k >= 0; --k) {
       const int p = r.blended[k];
       out[p] = static_cast<uint32_t>(
-          Blend(static_cast<int>(out[p]), p > 0 ? static_cast<int>(out[p - 1]) : 0, r.blendFraction[k]));
+          BlendChannels(static_cast<int>(out[p]), p > 0 ? static_cast<int>(out[p - 1]) : 0, r.blendFraction[k]));
     }
     for (int p : r.gapped) out[p] = 0;
     if (!inOrder)
       for (int p = 0; p < n; ++p)
         if (r.target[p] >= 0) r.subpixels[r.target[p]] = out[p];
+    RowPrefetch ahead = i + 1 < bands ? PrefetchColumns(3 * (i + 1), firstSampled + 3 * (i + 1),
+                                                        lastSampled + 3 * (i + 1), W)
+                                      : RowPrefetch{};
     for (int m = 0; m < 3; ++m)
-      ComposeRow(r.subpixels.data() + offset - 3 * i - m, QOR_GetImageRow32(OutputSlot, 3 * i + m).pixels, W);
+      ComposeRow(r.subpixels.data() + offset - 3 * i - m, QOR_GetImageRow32(OutputSlot, 3 * i + m).pixels, W, ahead);
   }
   for (int y = 3 * bands; y < s.height; ++y) {
     const QOR_Row32 row = QOR_GetImageRow32(OutputSlot, y);
@@ -344,7 +372,7 @@ void RenderStable(const ComposerState& s, int workWidth) {
   auto sampleAndWrite = [&](const Planned& p, int i) {
     QOR_SelectImage(WorkSlot);
     const int sample = p.noSample ? 0 : SampleAt(p.x0 + 3 * i, 3 * i);
-    int out = p.blend ? Blend(sample, previous[i], p.f) : sample;
+    int out = p.blend ? BlendChannels(sample, previous[i], p.f) : sample;
     previous[i] = sample;
     if (p.gapped) out = 0;
     QOR_SelectImage(OutputSlot);
@@ -384,6 +412,9 @@ void RenderBetaAlongRows(const ComposerState& s, int bands) {
   t.viewColumn.resize(static_cast<size_t>(N));
   for (int j = 0; j < N; ++j)
     t.viewColumn[j] = static_cast<uint32_t>(std::min<long long>(3LL * t.viewIndex[j] * W, inWidth));
+  // Every band reads within the columns of the lowest and highest view block.
+  const auto [lowestView, highestView] = std::minmax_element(t.viewColumn.begin(), t.viewColumn.end());
+  const long long firstRead = *lowestView, lastRead = *highestView + subpixels - 1LL;
   t.boundaries.clear();
   for (int l = 0; l < subpixels; ++l)
     if (t.isBoundary[l]) t.boundaries.push_back(l);
@@ -404,16 +435,17 @@ void RenderBetaAlongRows(const ComposerState& s, int bands) {
     }
     // Each sample after a boundary is blended with the one before it as
     // that one came out: from the left.
-    if (pending) S[0] = static_cast<uint32_t>(Blend(static_cast<int>(S[0]), saved, savedFraction));
+    if (pending) S[0] = static_cast<uint32_t>(BlendChannels(static_cast<int>(S[0]), saved, savedFraction));
     for (int b : t.boundaries)
       if (b + 1 < subpixels)
-        S[b + 1] = static_cast<uint32_t>(Blend(static_cast<int>(S[b + 1]), static_cast<int>(S[b]), t.boundaryFraction[b]));
+        S[b + 1] = static_cast<uint32_t>(BlendChannels(static_cast<int>(S[b + 1]), static_cast<int>(S[b]), t.boundaryFraction[b]));
     pending = t.isBoundary[subpixels - 1] != 0;
     if (pending) {
       saved = static_cast<int>(S[subpixels - 1]);
       savedFraction = t.boundaryFraction[subpixels - 1];
     }
-    for (int m = 0; m < 3; ++m) ComposeRow(S - m, QOR_GetImageRow32(OutputSlot, 3 * i + m).pixels, W);
+    RowPrefetch ahead = i + 1 < bands ? PrefetchColumns(3 * (i + 1), firstRead, lastRead, W) : RowPrefetch{};
+    for (int m = 0; m < 3; ++m) ComposeRow(S - m, QOR_GetImageRow32(OutputSlot, 3 * i + m).pixels, W, ahead);
   }
 
   // What the per-pixel path's selections and writes leave: per band, the
@@ -481,7 +513,7 @@ void RenderBeta(const ComposerState& s) {
       QOR_SelectImage(WorkSlot);
       int sample = SampleAt(l + 3LL * views[l] * W, row);
       if (pending) {
-        sample = Blend(sample, saved, savedFraction);
+        sample = BlendChannels(sample, saved, savedFraction);
         pending = false;
       }
       if (t.isBoundary[l]) {
