@@ -86,37 +86,75 @@ RowPrefetch PrefetchColumns(int row, long long first, long long last, int width)
   return {reinterpret_cast<uintptr_t>(in.pixels + first), static_cast<uintptr_t>((bytes + groups - 1) / groups)};
 }
 
-// One output row from a row of sub-pixel values: pixel x takes red from
-// t[3x], green from t[3x + 1] and blue from t[3x + 2], and is stored once.
-// Four pixels at a time: their twelve values are three loads, masked to the
-// channel each gives and gathered into the four pixels by eight shuffles.
-void ComposeRow(const uint32_t* t, uint32_t* out, int width, RowPrefetch& ahead) {
-  constexpr uint32_t R = 0xFF0000u, G = 0x00FF00u, B = 0x0000FFu;
-  const __m128 maskA = _mm_castsi128_ps(_mm_setr_epi32(R, G, B, R));
-  const __m128 maskB = _mm_castsi128_ps(_mm_setr_epi32(G, B, R, G));
-  const __m128 maskC = _mm_castsi128_ps(_mm_setr_epi32(B, R, G, B));
+// A band's sub-pixel values split by their place within a pixel: phase k
+// holds t[3x + k] at x + 1, from x = -1 on (so that the rows below the
+// band's top find the pixel before theirs). Kept from band to band.
+struct SubpixelPhases {
+  std::vector<uint32_t> phase[3];
+};
+SubpixelPhases Phases;
+
+// Splits t[-3 .. 3 width - 1] into the three phases, four pixels at a time:
+// their twelve values are three loads, taken apart by eight shuffles.
+void SplitPhases(const uint32_t* t, int width) {
+  for (std::vector<uint32_t>& p : Phases.phase) p.resize(static_cast<size_t>(width) + 1);
+  uint32_t* p0 = Phases.phase[0].data();
+  uint32_t* p1 = Phases.phase[1].data();
+  uint32_t* p2 = Phases.phase[2].data();
+  const uint32_t* from = t - 3;
+  const int pixels = width + 1;
   auto load = [](const uint32_t* p) { return _mm_loadu_ps(reinterpret_cast<const float*>(p)); };
+  auto store = [](uint32_t* p, __m128 v) { _mm_storeu_ps(reinterpret_cast<float*>(p), v); };
+  int x = 0;
+  for (; x + 4 <= pixels; x += 4) {
+    // a = t0..t3, b = t4..t7, c = t8..t11.
+    const uint32_t* q = from + 3 * x;
+    const __m128 a = load(q), b = load(q + 4), c = load(q + 8);
+    // Phase 0: t0 t3 t6 t9; phase 1: t1 t4 t7 t10; phase 2: t2 t5 t8 t11.
+    store(p0 + x, _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0)));
+    store(p1 + x, _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                 _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0)));
+    store(p2 + x, _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                                 _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0)));
+  }
+  for (; x < pixels; ++x) {
+    p0[x] = from[3 * x];
+    p1[x] = from[3 * x + 1];
+    p2[x] = from[3 * x + 2];
+  }
+}
+
+// One output row: pixel x takes red from `red`[x], green from `green`[x] and
+// blue from `blue`[x], and is stored once.
+void ComposeRow(const uint32_t* red, const uint32_t* green, const uint32_t* blue, uint32_t* out, int width,
+                RowPrefetch& ahead) {
+  const __m128i R = _mm_set1_epi32(0xFF0000), G = _mm_set1_epi32(0x00FF00), B = _mm_set1_epi32(0x0000FF);
+  auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
   uintptr_t next = ahead.next;  // held here: the stores below could alias `ahead`
   const uintptr_t step = ahead.step;
   int x = 0;
   for (; x + 4 <= width; x += 4) {
     _mm_prefetch(reinterpret_cast<const char*>(next), _MM_HINT_T0);
     next += step;
-    const uint32_t* p = t + 3 * x;
-    // a = t0..t3, b = t4..t7, c = t8..t11.
-    const __m128 a = _mm_and_ps(load(p), maskA), b = _mm_and_ps(load(p + 4), maskB),
-                 c = _mm_and_ps(load(p + 8), maskC);
-    // Red from t0 t3 t6 t9, green from t1 t4 t7 t10, blue from t2 t5 t8 t11.
-    const __m128 red = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
-    const __m128 green = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
-                                        _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 blue = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
-                                       _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
-    _mm_storeu_ps(reinterpret_cast<float*>(out + x), _mm_or_ps(_mm_or_ps(red, green), blue));
+    const __m128i pixels = _mm_or_si128(_mm_or_si128(_mm_and_si128(load(red + x), R), _mm_and_si128(load(green + x), G)),
+                                        _mm_and_si128(load(blue + x), B));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pixels);
   }
   ahead.next = next;
-  for (; x < width; ++x)
-    out[x] = (t[3 * x] & R) | (t[3 * x + 1] & G) | (t[3 * x + 2] & B);
+  for (; x < width; ++x) out[x] = (red[x] & 0xFF0000u) | (green[x] & 0x00FF00u) | (blue[x] & 0x0000FFu);
+}
+
+// A band's three output rows from its row of sub-pixel values t, which must
+// be readable from t[-3]: row m's pixel x takes red from t[3x - m], green
+// from t[3x + 1 - m] and blue from t[3x + 2 - m].
+void ComposeBand(const uint32_t* t, int band, int width, RowPrefetch& ahead) {
+  SplitPhases(t, width);
+  const uint32_t* p0 = Phases.phase[0].data() + 1;
+  const uint32_t* p1 = Phases.phase[1].data() + 1;
+  const uint32_t* p2 = Phases.phase[2].data() + 1;
+  ComposeRow(p0, p1, p2, QOR_GetImageRow32(OutputSlot, 3 * band).pixels, width, ahead);
+  ComposeRow(p2 - 1, p0, p1, QOR_GetImageRow32(OutputSlot, 3 * band + 1).pixels, width, ahead);
+  ComposeRow(p1 - 1, p2 - 1, p0, QOR_GetImageRow32(OutputSlot, 3 * band + 2).pixels, width, ahead);
 }
 
 // The output image when a fast render may write it whole: 32-bit and of the
@@ -318,8 +356,7 @@ bool RenderStableAlongRows(const ComposerState& s, const std::vector<Planned>& p
     RowPrefetch ahead = i + 1 < bands ? PrefetchColumns(3 * (i + 1), firstSampled + 3 * (i + 1),
                                                         lastSampled + 3 * (i + 1), W)
                                       : RowPrefetch{};
-    for (int m = 0; m < 3; ++m)
-      ComposeRow(r.subpixels.data() + offset - 3 * i - m, QOR_GetImageRow32(OutputSlot, 3 * i + m).pixels, W, ahead);
+    ComposeBand(r.subpixels.data() + offset - 3 * i, i, W, ahead);
   }
   for (int y = 3 * bands; y < s.height; ++y) {
     const QOR_Row32 row = QOR_GetImageRow32(OutputSlot, y);
@@ -418,9 +455,9 @@ void RenderBetaAlongRows(const ComposerState& s, int bands) {
   t.boundaries.clear();
   for (int l = 0; l < subpixels; ++l)
     if (t.isBoundary[l]) t.boundaries.push_back(l);
-  // Two black samples before position 0, for the rows below the band's top.
-  t.samples.assign(static_cast<size_t>(subpixels) + 2, 0);
-  uint32_t* S = t.samples.data() + 2;
+  // Three black samples before position 0, for the rows below the band's top.
+  t.samples.assign(static_cast<size_t>(subpixels) + 3, 0);
+  uint32_t* S = t.samples.data() + 3;
 
   bool pending = false;
   int saved = 0;
@@ -445,7 +482,7 @@ void RenderBetaAlongRows(const ComposerState& s, int bands) {
       savedFraction = t.boundaryFraction[subpixels - 1];
     }
     RowPrefetch ahead = i + 1 < bands ? PrefetchColumns(3 * (i + 1), firstRead, lastRead, W) : RowPrefetch{};
-    for (int m = 0; m < 3; ++m) ComposeRow(S - m, QOR_GetImageRow32(OutputSlot, 3 * i + m).pixels, W, ahead);
+    ComposeBand(S, i, W, ahead);
   }
 
   // What the per-pixel path's selections and writes leave: per band, the
