@@ -27,16 +27,32 @@ std::wstring FullPath(const std::string& path) {
   return n == 0 || n >= PathCapacity ? std::wstring() : std::wstring(full);
 }
 
-// The loader of dropped pictures: the picture's size through GDI+, a zeroed
-// 32-bit image of that size, the picture drawn into it.
-std::string LoadSource(const std::string& path) {
-  const std::wstring full = FullPath(path);
+// Why one file cannot be a source, or "".
+std::string UnreadableFile(const std::wstring& full) {
   const DWORD attributes = full.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(full.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return "cannot read: No such file or directory";
   int width = 0, height = 0;
   if (ReadPictureSize(full.c_str(), &width, &height) != 0) return "not a picture";
+  return "";
+}
+
+// The loader of dropped pictures: the picture's size through GDI+, a zeroed
+// 32-bit image of that size, the picture (or the views, side by side) drawn
+// into it.
+std::string LoadSource(const std::vector<std::string>& paths) {
+  std::vector<std::wstring> full;
+  std::vector<const wchar_t*> names;
+  for (const std::string& path : paths) {
+    full.push_back(FullPath(path));
+    if (std::string why = UnreadableFile(full.back()); !why.empty())
+      return paths.size() == 1 ? why : path + ": " + why;
+  }
+  for (const std::wstring& f : full) names.push_back(f.c_str());
+  const int count = static_cast<int>(names.size());
+  int width = 0, height = 0;
+  if (ReadPicturesSize(names.data(), count, &width, &height) != 0) return "too large to load";
   if (CreateOffscreenImage(SourceSlot, width, height) != 0) return "too large to load";
-  if (LoadImageFile(full.c_str(), 0, 0) != 0) {
+  if (LoadImageFiles(names.data(), count, 0, 0) != 0) {
     DestroyOffscreenImage(SourceSlot);
     return "not a picture";
   }
@@ -129,12 +145,25 @@ int ReadComposerCommandLine(int count, wchar_t** arguments, int* pictures) {
       break;
   }
   ComposerStart = command.start;
-  // The pictures, in their order, at the front: each is the next argument
-  // that reads as it (a value equal to a picture's name names the same file).
+  if (!command.views.empty()) {
+    // The views open as one picture, as if it had been dropped; a view that
+    // cannot be read ends the start, naming it, before any window opens.
+    ScopedGdiplus gdiplus;
+    for (const std::string& view : command.views)
+      if (std::string why = UnreadableFile(FullPath(view)); !why.empty()) {
+        PrintLine(std::string(Program) + ": " + view + ": " + why, true);
+        return ExitSomeFailed;
+      }
+    QOR_JoinStartupPictures();
+  }
+  // The pictures (or the views), in their order, at the front: each is the
+  // next argument that reads as it (a value equal to a picture's name names
+  // the same file).
+  const std::vector<std::string>& opened = command.views.empty() ? command.pictures : command.views;
   int kept = 0;
   size_t next = 0;
-  for (int i = 0; i < count && next < command.pictures.size(); ++i)
-    if (args[i] == command.pictures[next]) {
+  for (int i = 0; i < count && next < opened.size(); ++i)
+    if (args[i] == opened[next]) {
       arguments[kept++] = arguments[i];
       ++next;
     }

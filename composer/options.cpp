@@ -132,6 +132,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
       version = true;
       continue;
     }
+    if (name == "--views") {
+      if (hasInline) return Invalid("--views takes its files after it: --views FILE FILE [FILE...]");
+      while (i + 1 < args.size() && !(args[i + 1].size() > 1 && args[i + 1][0] == '-')) c.views.push_back(args[++i]);
+      if (c.views.size() < 2) return Invalid("--views needs at least two files, one per view");
+      continue;
+    }
     if (name == "--render") {
       if (hasInline) return Invalid(name + " takes no value");
       render = true;
@@ -172,17 +178,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
     if (!known) return Invalid("unknown option " + Quoted(arg) + " (--help lists the options)");
   }
 
+  if (!c.views.empty()) {
+    if (!c.pictures.empty())
+      return Invalid("--views joins its files into the one source: " + Quoted(c.pictures[0]) + " cannot come with it");
+    if (!picNumGiven) SetPicNum(c.start, static_cast<int>(c.views.size()));
+  }
+
   // The working image must fit the framework's largest image, for the size
   // asked for, wherever the options stood.
   const int most = MostViews(c.start.width, c.start.height);
-  if (picNumGiven && c.start.pic_num > most)
+  if ((picNumGiven || !c.views.empty()) && c.start.pic_num > most)
     return Invalid("--pic-num: expected " + Describe({1, most}) + " for a " + std::to_string(c.start.width) + "x" +
                    std::to_string(c.start.height) + " output, got " + std::to_string(c.start.pic_num));
 
   if (help) c.mode = CommandMode::Help;
   else if (version) c.mode = CommandMode::Version;
   else if (render) {
-    if (c.pictures.empty()) return Invalid("--render needs at least one source picture");
+    if (c.pictures.empty() && c.views.empty()) return Invalid("--render needs at least one source picture");
     if (!haveOutput) return Invalid("--render needs -o OUT: the file or folder to write");
     c.mode = CommandMode::Render;
   } else if (haveOutput) {
@@ -195,17 +207,22 @@ std::string UsageText(const char* program, bool renderOnly) {
   std::string p = program;
   std::string text;
   if (renderOnly) {
-    text = "Usage: " + p + " SOURCE... -o OUT [options]\n\n"
+    text = "Usage: " + p + " SOURCE... -o OUT [options]\n"
+           "       " + p + " --views FILE FILE [FILE...] -o OUT [options]\n\n"
            "Renders each SOURCE (a PNG or JPEG picture holding its views side by side)\n"
            "as the lenticular composer does, and writes it as PNG.\n";
   } else {
     text = "Usage: " + p + " [options] [pictures...]\n"
-           "       " + p + " --render SOURCE... -o OUT [options]\n\n"
+           "       " + p + " --render SOURCE... -o OUT [options]\n"
+           "       " + p + " [--render] --views FILE FILE [FILE...] [-o OUT] [options]\n\n"
            "Starts the composer with the pictures open as if dropped on its main window.\n"
            "With --render, renders each SOURCE without opening a window, as \"cap\" would\n"
            "save it right after Start.\n";
   }
   text += "\nOptions (the composer's starting values; defaults in brackets):\n"
+          "  --views FILE FILE [FILE...]\n"
+          "                  the views in separate files, joined side by side into one\n"
+          "                  source; --pic-num is then their count unless given\n"
           "  --pitch P       lens pitch in sub-pixels, a number greater than 0 [17.33]\n"
           "  --pic-num N     views side by side in the source, at least 1 [2]\n"
           "  --view-num N    views under one lens, at least 1 [2]\n"

@@ -24,6 +24,7 @@ struct CommandLine {
   CommandMode mode = CommandMode::Windows;
   ComposerState start;                // the defaults, changed by the options
   std::vector<std::string> pictures;  // opened at start, or the sources to render
+  std::vector<std::string> views;     // --views: files joined side by side into one source
   std::string output;                 // -o: a file, or a folder for several sources
   std::string error;                  // names the option and what it accepts
 };

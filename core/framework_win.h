@@ -41,6 +41,7 @@ void ResetProcessState();
 // The pictures named on the command line, kept for the main window.
 extern int StartupFileCount;
 extern wchar_t** StartupFiles;
+extern bool StartupFilesJoined;  // they open as one picture, side by side
 
 // ---------------------------------------------------------------- helpers
 // The ANSI text conversions, the clock and the menu helpers have headers of
@@ -64,6 +65,8 @@ inline bool WorkerGone() { return RunState.quitState.load() != 0; }
 int RequestCreateImage(int index, const char* title, int width, int height, int depth);
 void RequestUpdateImage(int index);
 int RequestLoadImage(int index, const char* path, const wchar_t* widePath = nullptr);
+// Loads the files joined side by side (each top-left in a cell of the largest size).
+int RequestLoadJoinedImage(int index, const wchar_t* const* paths, int count);
 // Copies the bitmap (ownership passes) into the new image `index` and gives
 // back the selection its creation took.
 void RequestPasteBitmap(int index, HBITMAP bitmap);

@@ -24,7 +24,10 @@ struct RequestMailbox {
   int index = 0;
   const char* title = nullptr;
   const char* path = nullptr;
-  const wchar_t* widePath = nullptr;  // the real name of a dropped file, when known
+  // The real names of a dropped file, when known, or of the files that are
+  // joined side by side into one picture.
+  const wchar_t* const* widePaths = nullptr;
+  int widePathCount = 0;
   void* bitmap = nullptr;             // HBITMAP; ownership passes to the worker
   int x = 0, y = 0;
   int width = 0, height = 0;

@@ -78,7 +78,7 @@ void ServeRequest() {
     case RequestCodeLoadImage:
       // The selection belongs to this thread: select, load and restore here.
       QOR_SelectImage(m.index);
-      m.result = LoadImageIntoCurrent(m.path, m.widePath, m.x, m.y);
+      m.result = LoadImageIntoCurrent(m.path, m.widePaths, m.widePathCount, m.x, m.y);
       RestoreImageSelection();
       break;
     case RequestCodePasteBitmap:
@@ -147,7 +147,19 @@ int RequestLoadImage(int index, const char* path, const wchar_t* widePath) {
   if (!WaitForEmptyMailbox()) return NeverServed;
   Mailbox.index = index;
   Mailbox.path = path;
-  Mailbox.widePath = widePath;
+  // The poster waits until the request is served: the name outlives it.
+  Mailbox.widePaths = widePath ? &widePath : nullptr;
+  Mailbox.widePathCount = widePath ? 1 : 0;
+  Mailbox.x = Mailbox.y = 0;
+  return Post(RequestCodeLoadImage);
+}
+
+int RequestLoadJoinedImage(int index, const wchar_t* const* paths, int count) {
+  if (!WaitForEmptyMailbox()) return NeverServed;
+  Mailbox.index = index;
+  Mailbox.path = nullptr;
+  Mailbox.widePaths = paths;
+  Mailbox.widePathCount = count;
   Mailbox.x = Mailbox.y = 0;
   return Post(RequestCodeLoadImage);
 }

@@ -28,6 +28,10 @@ void UserMain();
 // may reorder the array); any other value ends the process at once with that
 // exit code, before any window opens.
 int UserCommandLine(int count, wchar_t** arguments, int* pictures);
+// Called from UserCommandLine: the pictures it leaves open become one
+// picture, side by side in their order, each top-left in a cell of the
+// largest size (the views of a scene in separate files).
+void QOR_JoinStartupPictures();
 
 // ---------------------------------------------------------------- runtime
 void QOR_Pause(const char* text);  // modal "Pause" box

@@ -115,6 +115,31 @@ TEST(CommandLineOptions, RenderTakesSourcesAndOutputInAnyOrder) {
   EXPECT_EQ(ParseCommandLine({"a.png"}, true).error, "--render needs -o OUT: the file or folder to write");
 }
 
+TEST(CommandLineOptions, ViewsAreOneSourceWhosePicNumIsTheirCount) {
+  CommandLine c = ParseCommandLine({"--views", "l.png", "m.png", "r.png", "--pitch", "20"}, false);
+  ASSERT_EQ(c.mode, CommandMode::Windows) << c.error;
+  EXPECT_EQ(c.views, (Args{"l.png", "m.png", "r.png"}));
+  EXPECT_TRUE(c.pictures.empty());
+  EXPECT_EQ(c.start.pic_num, 3);
+  EXPECT_EQ(c.start.picField, 3);
+  EXPECT_EQ(c.start.picAdopted, 3);
+  // --pic-num wins, wherever it stands.
+  for (const Args& args : {Args{"--pic-num", "4", "--views", "l.png", "r.png"}, Args{"--views", "l.png", "r.png", "--pic-num", "4"}}) {
+    c = ParseCommandLine(args, true);
+    EXPECT_EQ(c.error, "--render needs -o OUT: the file or folder to write");
+  }
+  c = ParseCommandLine({"--views", "l.png", "r.png", "--pic-num", "4", "-o", "x.png"}, true);
+  ASSERT_EQ(c.mode, CommandMode::Render) << c.error;
+  EXPECT_EQ(c.start.pic_num, 4);
+  EXPECT_EQ(ParseCommandLine({"--render", "--views", "l.png", "r.png", "-o", "x.png"}, false).mode, CommandMode::Render);
+
+  EXPECT_EQ(ParseCommandLine({"--views", "l.png"}, false).error, "--views needs at least two files, one per view");
+  EXPECT_EQ(ParseCommandLine({"--views", "l.png", "--pitch", "20", "r.png"}, false).error,
+            "--views needs at least two files, one per view");
+  EXPECT_EQ(ParseCommandLine({"a.png", "--views", "l.png", "r.png"}, false).error,
+            "--views joins its files into the one source: 'a.png' cannot come with it");
+}
+
 TEST(CommandLineOptions, HelpAndVersionNeedNothingElse) {
   EXPECT_EQ(ParseCommandLine({"--help"}, false).mode, CommandMode::Help);
   EXPECT_EQ(ParseCommandLine({"--render", "-h"}, false).mode, CommandMode::Help);
