@@ -128,7 +128,9 @@ int Render(const CommandLine& command) {
 int ReadComposerCommandLine(int count, wchar_t** arguments, int* pictures) {
   std::vector<std::string> args;
   for (int i = 0; i < count; ++i) args.push_back(Utf8FromWide(arguments[i]));
-  const CommandLine command = ParseCommandLine(args, false);
+  // The fields grow to the whole desktop's size, all monitors together.
+  const CommandLine command =
+      ParseCommandLine(args, false, GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
   switch (command.mode) {
     case CommandMode::Help:
       PrintLines(UsageText(Program, false));

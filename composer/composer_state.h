@@ -29,6 +29,8 @@ struct ComposerState {
   int gap = 0;                  // blacked-out sub-pixels at each stripe start
   int pos = 0;                  // sub-pixel shift of every view but the first
   int bgr = 0;                  // 1: the panel's sub-pixels run blue-green-red
+  int maxWidth = 1920;          // the largest output the Width and Height fields accept
+  int maxHeight = 1240;
 };
 
 extern ComposerState Composer;

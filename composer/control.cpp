@@ -23,8 +23,8 @@ int StepCount(int value, int step) {
 
 void TakeStartParameters(ComposerState& s, int width, int height, int picNum, int viewNum,
                          double pitch) {
-  if (AcceptWidth(width)) s.width = width;
-  if (AcceptHeight(height)) s.height = height;
+  if (AcceptWidth(s, width)) s.width = width;
+  if (AcceptHeight(s, height)) s.height = height;
   if (AcceptPicNum(picNum)) s.pic_num = picNum;
   if (AcceptViewNum(viewNum)) s.view_num = viewNum;
   s.pitch = pitch;
@@ -100,7 +100,7 @@ PollResult PollPitch(ComposerState& s, double fieldValue) {
 PollResult PollWidth(ComposerState& s, int fieldValue) {
   s.widthField = fieldValue;
   if (fieldValue == s.widthAdopted) return PollResult::Unchanged;
-  if (!AcceptWidth(fieldValue)) {
+  if (!AcceptWidth(s, fieldValue)) {
     s.widthField = s.widthAdopted;
     return PollResult::Refused;
   }
@@ -112,7 +112,7 @@ PollResult PollWidth(ComposerState& s, int fieldValue) {
 PollResult PollHeight(ComposerState& s, int fieldValue) {
   s.heightField = fieldValue;
   if (fieldValue == s.heightAdopted) return PollResult::Unchanged;
-  if (!AcceptHeight(fieldValue)) {
+  if (!AcceptHeight(s, fieldValue)) {
     s.heightField = s.heightAdopted;
     return PollResult::Refused;
   }

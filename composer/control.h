@@ -4,13 +4,24 @@
 
 #include "composer/composer_state.h"
 
-constexpr int MaxWidth = 1920;   // the largest output the Width and Height fields accept
+// The Width and Height fields accept up to this, or the screen's size where
+// it is larger; a render without windows accepts up to MaxRender*.
+constexpr int MaxWidth = 1920;
 constexpr int MaxHeight = 1240;
+constexpr int MaxRenderWidth = 7680;
+constexpr int MaxRenderHeight = 4320;
 constexpr int ButtonCount = 22;  // indices polled per pass; 16 are labelled
 
+// The fields' limits on a screen of this size (the virtual screen: all
+// monitors together).
+inline void SetSizeLimitsForScreen(ComposerState& s, int screenWidth, int screenHeight) {
+  s.maxWidth = screenWidth > MaxWidth ? screenWidth : MaxWidth;
+  s.maxHeight = screenHeight > MaxHeight ? screenHeight : MaxHeight;
+}
+
 // Values that may reach a division, a renderer or a table.
-inline bool AcceptWidth(int w) { return w <= MaxWidth; }
-inline bool AcceptHeight(int h) { return h <= MaxHeight; }
+inline bool AcceptWidth(const ComposerState& s, int w) { return w <= s.maxWidth; }
+inline bool AcceptHeight(const ComposerState& s, int h) { return h <= s.maxHeight; }
 inline bool AcceptPicNum(int p) { return p >= 1; }
 inline bool AcceptViewNum(int v) { return v >= 1; }
 

@@ -11,7 +11,7 @@ ComposerState ComposerStart;
 
 namespace {
 
-constexpr int MaxShift = 3 * MaxWidth;  // sub-pixels of the widest row
+constexpr int MaxShift = 3 * MaxWidth;  // sub-pixels of a row of the fields' base limit
 
 struct IntRange {
   int low, high;
@@ -62,7 +62,7 @@ struct ValueOption {
 const ValueOption IntOptions[] = {
     {"--pic-num", {1, std::numeric_limits<int>::max()}, SetPicNum},  // upper limit: see MostViews
     {"--view-num", {1, std::numeric_limits<int>::max()}, SetViewNum},
-    {"--width", {1, MaxWidth}, SetWidth},
+    {"--width", {1, MaxWidth}, SetWidth},  // upper limits: see SizeRange
     {"--height", {1, MaxHeight}, SetHeight},
     {"--gap", {0, MaxShift}, [](ComposerState& s, int v) { s.gap = v; }},
     {"--pos", {-MaxShift, MaxShift}, [](ComposerState& s, int v) { s.pos = v; }},
@@ -80,6 +80,23 @@ const FlagOption Flags[] = {
     {"--bgr", [](ComposerState& s) { s.bgr = 1; }},
 };
 
+// Whether the command renders without windows, wherever --render stands.
+bool RendersWithoutWindows(const std::vector<std::string>& args, bool renderOnly) {
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg == "--render") return true;
+  }
+  return renderOnly;
+}
+
+// A size shown in windows is limited by the screen, one rendered without
+// them by what a panel can be.
+IntRange SizeRange(const ValueOption& o, const ComposerState& s, bool render) {
+  if (o.set == SetWidth) return {1, render ? MaxRenderWidth : s.maxWidth};
+  if (o.set == SetHeight) return {1, render ? MaxRenderHeight : s.maxHeight};
+  return o.range;
+}
+
 CommandLine Invalid(std::string message) {
   CommandLine c;
   c.mode = CommandMode::Invalid;
@@ -89,9 +106,12 @@ CommandLine Invalid(std::string message) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOnly) {
+CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOnly, int screenWidth,
+                             int screenHeight) {
   CommandLine c;
   c.start = ComposerState{};
+  SetSizeLimitsForScreen(c.start, screenWidth, screenHeight);
+  const bool rendering = RendersWithoutWindows(args, renderOnly);
   bool render = renderOnly, help = false, version = false, haveOutput = false, optionsEnded = false;
   bool picNumGiven = false;
 
@@ -160,11 +180,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
     for (const ValueOption& o : IntOptions) {
       if (name != o.name) continue;
       known = true;
+      const IntRange range = SizeRange(o, c.start, rendering);
       std::string text;
-      if (!takeValue(text)) return Invalid(name + " needs a value: " + Describe(o.range));
+      if (!takeValue(text)) return Invalid(name + " needs a value: " + Describe(range));
       int v = 0;
-      if (!ParseInt(text, v) || v < o.range.low || v > o.range.high)
-        return Invalid(name + ": expected " + Describe(o.range) + ", got " + Quoted(text));
+      if (!ParseInt(text, v) || v < range.low || v > range.high)
+        return Invalid(name + ": expected " + Describe(range) + ", got " + Quoted(text));
       o.set(c.start, v);
       picNumGiven = picNumGiven || name == "--pic-num";
       break;
@@ -226,8 +247,10 @@ std::string UsageText(const char* program, bool renderOnly) {
           "  --pitch P       lens pitch in sub-pixels, a number greater than 0 [17.33]\n"
           "  --pic-num N     views side by side in the source, at least 1 [2]\n"
           "  --view-num N    views under one lens, at least 1 [2]\n"
-          "  --width W       output width in pixels, 1 to 1920 [800]\n"
-          "  --height H      output height in pixels, 1 to 1240 [480]\n"
+          "  --width W       output width in pixels, 1 to 1920 or the screen's width\n"
+          "                  where larger; 7680 without windows [800]\n"
+          "  --height H      output height in pixels, 1 to 1240 or the screen's height\n"
+          "                  where larger; 4320 without windows [480]\n"
           "  --beta          the Beta renderer instead of the stable one\n"
           "  --normal        normal lenticular mode (mirrored views) instead of reverse\n"
           "  --no-aa         no anti-aliasing at the stripe boundaries\n"

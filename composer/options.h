@@ -30,8 +30,11 @@ struct CommandLine {
 };
 
 // renderOnly: the command renders and has no windows (lenticular-render):
-// plain arguments are sources, and --render may be left out.
-CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOnly);
+// plain arguments are sources, and --render may be left out. The windows'
+// Width and Height limits grow to the screen's size where it is larger than
+// theirs; a render accepts up to MaxRenderWidth x MaxRenderHeight.
+CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOnly, int screenWidth = 0,
+                             int screenHeight = 0);
 
 // The --help text for a program name; renderOnly as for the parser.
 std::string UsageText(const char* program, bool renderOnly);

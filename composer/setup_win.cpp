@@ -34,6 +34,8 @@ void SetUpComposer() {
   s.gap = d.gap;
   s.pos = d.pos;
   s.bgr = d.bgr;
+  s.maxWidth = d.maxWidth;
+  s.maxHeight = d.maxHeight;
 
   QOR_OpenTextWindow(0, 0, 0, 198, 198);
 

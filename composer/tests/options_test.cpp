@@ -57,6 +57,40 @@ TEST(CommandLineOptions, LimitsAreInclusive) {
             CommandMode::Windows);
 }
 
+TEST(CommandLineOptions, SizeLimitsFollowTheScreenAndTheRender) {
+  // A screen no larger than the limits changes nothing.
+  for (const auto& [w, h] : {std::pair{0, 0}, std::pair{1920, 1080}, std::pair{1280, 1240}}) {
+    const CommandLine c = ParseCommandLine({"--width", "1921"}, false, w, h);
+    EXPECT_EQ(c.error, "--width: expected a whole number from 1 to 1920, got '1921'");
+    EXPECT_EQ(ParseCommandLine({}, false, w, h).start.maxHeight, 1240);
+  }
+  // A larger one is the limit, in both directions alone.
+  CommandLine c = ParseCommandLine({"--width", "3840", "--height", "2160"}, false, 3840, 2160);
+  ASSERT_EQ(c.mode, CommandMode::Windows) << c.error;
+  EXPECT_EQ(c.start.maxWidth, 3840);
+  EXPECT_EQ(c.start.maxHeight, 2160);
+  EXPECT_EQ(ParseCommandLine({"--height", "2161"}, false, 3840, 2160).error,
+            "--height: expected a whole number from 1 to 2160, got '2161'");
+  EXPECT_EQ(ParseCommandLine({"--width", "2561"}, false, 2560, 1000).error,
+            "--width: expected a whole number from 1 to 2560, got '2561'");
+  EXPECT_EQ(ParseCommandLine({"--height", "1241"}, false, 2560, 1000).error,
+            "--height: expected a whole number from 1 to 1240, got '1241'");
+  // Without windows: up to 7680 x 4320 on any screen, wherever --render stands.
+  for (bool renderOnly : {false, true}) {
+    c = ParseCommandLine({"--width", "7680", "--height", "4320", "a.png", "--render", "-o", "x.png"}, renderOnly);
+    ASSERT_EQ(c.mode, CommandMode::Render) << c.error;
+    EXPECT_EQ(c.start.width, 7680);
+    EXPECT_EQ(ParseCommandLine({"--render", "--width", "7681", "a.png", "-o", "x.png"}, renderOnly).error,
+              "--width: expected a whole number from 1 to 7680, got '7681'");
+    EXPECT_EQ(ParseCommandLine({"--render", "--height", "4321", "a.png", "-o", "x.png"}, renderOnly).error,
+              "--height: expected a whole number from 1 to 4320, got '4321'");
+  }
+  // At the largest size the working image holds two views, not three.
+  EXPECT_EQ(ParseCommandLine({"--render", "--width", "7680", "--height", "4320", "--pic-num", "3", "a.png", "-o", "x.png"}, true)
+                .error,
+            "--pic-num: expected a whole number from 1 to 2 for a 7680x4320 output, got 3");
+}
+
 TEST(CommandLineOptions, RefusalsNameTheOptionAndWhatItAccepts) {
   struct Case {
     Args args;
