@@ -2,7 +2,7 @@
 # Builds and runs the composer's benchmarks: the native Google Benchmark and
 # stage table, then the same table from the Windows build (the program a user
 # runs) under Wine. Every stage is set against its memory floor, measured in
-# the same run. The last line is the Windows build's frame at 1920 x 1240.
+# the same run. The last line is the Windows build's frame at 3840 x 2160.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 log="$(mktemp)"
