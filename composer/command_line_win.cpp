@@ -1,6 +1,6 @@
 // The composer's command line on Windows: starting values for its windows,
 // or the windowless render, whose lines go to the console that started it.
-#include "core/framework_win.h"
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -8,12 +8,6 @@
 #include "composer/options.h"
 #include "composer/program_win.h"
 #include "composer/render_command.h"
-#include "core/parent_console_win.h"
-#include "core/scoped_win.h"
-#include "image/file_names.h"
-#include "image/image_files_win.h"
-#include "image/offscreen_image_win.h"
-#include "image/slot_table.h"
 #include "qorlib.h"
 
 namespace {
@@ -21,10 +15,10 @@ namespace {
 constexpr const char* Program = "lenticular";
 
 std::wstring FullPath(const std::string& path) {
-  const std::wstring wide = WideFromUtf8(path);
-  wchar_t full[PathCapacity];
-  const DWORD n = GetFullPathNameW(wide.c_str(), PathCapacity, full, nullptr);
-  return n == 0 || n >= PathCapacity ? std::wstring() : std::wstring(full);
+  const std::wstring wide = QOR_WideFromUtf8(path);
+  wchar_t full[MAX_PATH];
+  const DWORD n = GetFullPathNameW(wide.c_str(), MAX_PATH, full, nullptr);
+  return n == 0 || n >= MAX_PATH ? std::wstring() : std::wstring(full);
 }
 
 // Why one file cannot be a source, or "".
@@ -32,7 +26,7 @@ std::string UnreadableFile(const std::wstring& full) {
   const DWORD attributes = full.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(full.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return "cannot read: No such file or directory";
   int width = 0, height = 0;
-  if (ReadPictureSize(full.c_str(), &width, &height) != 0) return "not a picture";
+  if (QOR_ReadPictureSizeW(full.c_str(), &width, &height) != 0) return "not a picture";
   return "";
 }
 
@@ -50,10 +44,10 @@ std::string LoadSource(const std::vector<std::string>& paths) {
   for (const std::wstring& f : full) names.push_back(f.c_str());
   const int count = static_cast<int>(names.size());
   int width = 0, height = 0;
-  if (ReadPicturesSize(names.data(), count, &width, &height) != 0) return "too large to load";
-  if (CreateOffscreenImage(SourceSlot, width, height) != 0) return "too large to load";
-  if (LoadImageFiles(names.data(), count, 0, 0) != 0) {
-    DestroyOffscreenImage(SourceSlot);
+  if (QOR_ReadPicturesSizeW(names.data(), count, &width, &height) != 0) return "too large to load";
+  if (QOR_CreateWindowlessImage(SourceSlot, width, height) != 0) return "too large to load";
+  if (QOR_LoadImagesW(names.data(), count, 0, 0) != 0) {
+    QOR_DestroyWindowlessImage(SourceSlot);
     return "not a picture";
   }
   return "";
@@ -70,11 +64,11 @@ std::string ErrorText(DWORD error) {
 }
 
 std::string WriteOutput(const std::string& path, int format) {
-  wchar_t full[PathCapacity];
+  wchar_t full[MAX_PATH];
   wchar_t* namePart = nullptr;
-  const std::wstring wide = WideFromUtf8(path);
-  const DWORD n = GetFullPathNameW(wide.c_str(), PathCapacity, full, &namePart);
-  if (n == 0 || n >= PathCapacity || !namePart) return "the name is too long";
+  const std::wstring wide = QOR_WideFromUtf8(path);
+  const DWORD n = GetFullPathNameW(wide.c_str(), MAX_PATH, full, &namePart);
+  if (n == 0 || n >= MAX_PATH || !namePart) return "the name is too long";
   // The save tells only that it failed: the folder is asked first for a new
   // file, which is gone again when its handle closes.
   const std::wstring probe = std::wstring(full, static_cast<size_t>(namePart - full)) + L"~qor" +
@@ -83,12 +77,12 @@ std::string WriteOutput(const std::string& path, int format) {
                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (h == INVALID_HANDLE_VALUE) return ErrorText(GetLastError());
   CloseHandle(h);
-  if (SaveImageFile(format, full, QOR_GetImageWidth(CurrentImage), QOR_GetImageHeight(CurrentImage)) == 0) return "";
+  if (QOR_SaveImageW(format, full, QOR_GetImageWidth(CurrentImage), QOR_GetImageHeight(CurrentImage)) == 0) return "";
   return "the file could not be written";
 }
 
 bool IsFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+  const DWORD attributes = GetFileAttributesW(QOR_WideFromUtf8(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -96,38 +90,38 @@ void PrintLines(const std::string& text) {
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    PrintLine(text.substr(start, end - start), false);
+    QOR_PrintConsoleLine(text.substr(start, end - start).c_str(), 0);
     start = end + 1;
   }
 }
 
 int Render(const CommandLine& command) {
-  ScopedGdiplus gdiplus;
-  if (!gdiplus.ok()) {
-    PrintLine(std::string(Program) + ": GDI+ did not start", true);
+  if (QOR_BeginWindowless() != 0) {
+    QOR_PrintConsoleLine((std::string(Program) + ": GDI+ did not start").c_str(), 1);
     return ExitSomeFailed;
   }
-  ResetImageSlotTable();
   RenderFiles files;
   files.program = Program;
   files.separators = "\\/:";
   files.separator = '\\';
   files.namesIgnoreCase = true;
   files.loadSource = LoadSource;
-  files.releaseSource = [] { DestroyOffscreenImage(SourceSlot); };
-  files.canWrite = [](int format) { return FindImageFormat(format) != nullptr; };
+  files.releaseSource = [] { QOR_DestroyWindowlessImage(SourceSlot); };
+  files.canWrite = [](int format) { return QOR_ImageFormatExtension(format) != nullptr; };
   files.writeOutput = WriteOutput;
   files.isFolder = IsFolder;
-  files.print = [](const std::string& line) { PrintLine(line, false); };
-  files.printError = [](const std::string& line) { PrintLine(line, true); };
-  return RunRenderCommand(command, files);
+  files.print = [](const std::string& line) { QOR_PrintConsoleLine(line.c_str(), 0); };
+  files.printError = [](const std::string& line) { QOR_PrintConsoleLine(line.c_str(), 1); };
+  const int result = RunRenderCommand(command, files);
+  QOR_EndWindowless();
+  return result;
 }
 
 }  // namespace
 
 int ReadComposerCommandLine(int count, wchar_t** arguments, int* pictures) {
   std::vector<std::string> args;
-  for (int i = 0; i < count; ++i) args.push_back(Utf8FromWide(arguments[i]));
+  for (int i = 0; i < count; ++i) args.push_back(QOR_Utf8FromWide(arguments[i]));
   // The fields grow to the whole desktop's size, all monitors together.
   const CommandLine command =
       ParseCommandLine(args, false, GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
@@ -139,7 +133,7 @@ int ReadComposerCommandLine(int count, wchar_t** arguments, int* pictures) {
       PrintLines(VersionText(Program));
       return ExitDone;
     case CommandMode::Invalid:
-      PrintLine(std::string(Program) + ": " + command.error, true);
+      QOR_PrintConsoleLine((std::string(Program) + ": " + command.error).c_str(), 1);
       return ExitBadUsage;
     case CommandMode::Render:
       return Render(command);
@@ -150,12 +144,14 @@ int ReadComposerCommandLine(int count, wchar_t** arguments, int* pictures) {
   if (!command.views.empty()) {
     // The views open as one picture, as if it had been dropped; a view that
     // cannot be read ends the start, naming it, before any window opens.
-    ScopedGdiplus gdiplus;
+    if (QOR_BeginWindowless() != 0) return ExitSomeFailed;
     for (const std::string& view : command.views)
       if (std::string why = UnreadableFile(FullPath(view)); !why.empty()) {
-        PrintLine(std::string(Program) + ": " + view + ": " + why, true);
+        QOR_PrintConsoleLine((std::string(Program) + ": " + view + ": " + why).c_str(), 1);
+        QOR_EndWindowless();
         return ExitSomeFailed;
       }
+    QOR_EndWindowless();
     QOR_JoinStartupPictures();
   }
   // The pictures (or the views), in their order, at the front: each is the

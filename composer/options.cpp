@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "composer/control.h"
-#include "image/slot_table.h"
+#include "qorlib.h"
 
 ComposerState ComposerStart;
 
@@ -43,8 +43,8 @@ bool ParsePitch(const std::string& text, double& value) {
 // The most views whose working image (3 x views x width by height, 32-bit)
 // the framework can hold.
 int MostViews(int width, int height) {
-  const int64_t perView = ImageBufferBytes(32, 3 * width, height);
-  return static_cast<int>(MaxImageBufferBytes / perView);
+  const int64_t perView = QOR_ImageBufferBytes(32, 3 * width, height);
+  return static_cast<int>(QOR_MaxImageBufferBytes / perView);
 }
 
 void SetPitch(ComposerState& s, double v) { s.pitch = s.pitchField = s.pitchAdopted = v; }

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "composer/windowless_render.h"
-#include "image/file_names.h"
 #include "qorlib.h"
 
 namespace {
@@ -26,7 +25,7 @@ std::string LowerAscii(std::string text) {
 
 std::string ExtensionOf(int format) {
   std::string narrow;
-  for (const wchar_t* w = FindImageFormat(format)->extension; *w; ++w) narrow += static_cast<char>(*w);
+  for (const wchar_t* w = QOR_ImageFormatExtension(format); *w; ++w) narrow += static_cast<char>(*w);
   return narrow;
 }
 
@@ -63,7 +62,7 @@ int FormatOfExtension(const std::string& path) {
   const size_t dot = path.find_last_of('.');
   if (dot == std::string::npos) return -1;
   const std::string extension = LowerAscii(path.substr(dot));
-  for (int format = 0; format < ImageFormatCount; ++format)
+  for (int format = 0; format < QOR_ImageFormatCount; ++format)
     if (extension == ExtensionOf(format)) return format;
   return -1;
 }
@@ -91,12 +90,12 @@ int RunRenderCommand(const CommandLine& command, const RenderFiles& files) {
   }
   const bool intoFolder = sources.size() > 1 || files.isFolder(out) ||
                           std::strchr(files.separators, out.back()) != nullptr;
-  int format = FormatPng;
+  int format = QOR_FormatPng;
   if (!intoFolder) {
     format = FormatOfExtension(out);
     if (format < 0 || !files.canWrite(format)) {
       std::string accepted;
-      for (int f : {FormatPng, FormatBmp, FormatJpeg, FormatTiff, FormatGif})
+      for (int f : {QOR_FormatPng, QOR_FormatBmp, QOR_FormatJpeg, QOR_FormatTiff, QOR_FormatGif})
         if (files.canWrite(f)) accepted += (accepted.empty() ? "" : ", ") + ExtensionOf(f);
       files.printError(std::string(files.program) + ": -o " + out + ": expected a name ending in " + accepted +
                        ", or a folder");

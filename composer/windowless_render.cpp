@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "composer/panel_order.h"
-#include "image/slot_table.h"
 #include "qorlib.h"
 
 namespace {
@@ -15,7 +14,7 @@ std::vector<uint32_t> WorkPixels, OutputPixels;
 
 // A zeroed buffer for a 32-bit image, or false when it cannot be had.
 bool MakePixels(std::vector<uint32_t>& pixels, int width, int height) {
-  if (!ImageBufferFits(32, width, height)) return false;
+  if (!QOR_ImageBufferFits(32, width, height)) return false;
   try {
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   } catch (const std::bad_alloc&) {
@@ -27,7 +26,7 @@ bool MakePixels(std::vector<uint32_t>& pixels, int width, int height) {
 }  // namespace
 
 int RenderWithoutWindows(const ComposerState& start) {
-  if (!IsImage(SourceSlot)) return WindowlessNoSource;
+  if (!QOR_ImageInUse(SourceSlot)) return WindowlessNoSource;
   ComposerState s = start;
   const int sourceWidth = QOR_GetImageWidth(SourceSlot);
   if (sourceWidth < s.pic_num) return WindowlessTooSmall;
@@ -41,17 +40,17 @@ int RenderWithoutWindows(const ComposerState& start) {
     ReleaseWindowlessRender();
     return WindowlessNoMemory;
   }
-  AttachSlotBuffer(WorkSlot, 32, static_cast<int>(workWidth), s.height, WorkPixels.data());
+  QOR_AttachImageBuffer(WorkSlot, 32, static_cast<int>(workWidth), s.height, WorkPixels.data());
   ResampleForPanel(s);
-  AttachSlotBuffer(OutputSlot, 32, s.width, s.height, OutputPixels.data());
+  QOR_AttachImageBuffer(OutputSlot, 32, s.width, s.height, OutputPixels.data());
   RenderForPanel(s);
   QOR_SelectImage(OutputSlot);
   return WindowlessDone;
 }
 
 void ReleaseWindowlessRender() {
-  DetachSlotBuffer(WorkSlot);
-  DetachSlotBuffer(OutputSlot);
+  QOR_DetachImageBuffer(WorkSlot);
+  QOR_DetachImageBuffer(OutputSlot);
   // The buffers' memory goes back too: a folder of sources is rendered one
   // after the other, and the next may be smaller.
   std::vector<uint32_t>().swap(WorkPixels);

@@ -19,7 +19,7 @@ namespace {
 // Drops reach the handler only while the framework is idle; a drop message
 // that was already queued when a run began is refused here as well.
 bool AcceptingDrops() {
-  return RunState.running.load() == 0 &&
+  return !RunInProgress() &&
          (GetWindowLongW(MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
 }
 
@@ -47,7 +47,7 @@ void OpenPicture(const wchar_t* const* paths, int count, int& next) {
     fullPaths.push_back(names[static_cast<size_t>(i)].path);
   }
   int width = 0, height = 0;
-  if (ReadPicturesSize(fullPaths.data(), count, &width, &height) != 0) return;
+  if (QOR_ReadPicturesSizeW(fullPaths.data(), count, &width, &height) != 0) return;
   char ansiPath[PathCapacity];
   char ansiName[PathCapacity];
   WideToAnsi(names[0].path, ansiPath, PathCapacity);

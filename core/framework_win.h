@@ -59,8 +59,8 @@ DWORD WINAPI WorkerMain(LPVOID);
 void ServeRequest();
 void PumpMessages();
 void PumpDialogMessages();
-// True once the worker has left its loop: nothing will serve a request then.
-inline bool WorkerGone() { return RunState.quitState.load() != 0; }
+// True once Exit was asked: the worker leaves its loop and serves no request.
+inline bool WorkerGone() { return ExitRequested(); }
 
 int RequestCreateImage(int index, const char* title, int width, int height, int depth);
 void RequestUpdateImage(int index);

@@ -118,7 +118,7 @@ MainCommandGuard::~MainCommandGuard() {
 
 bool MainCommandRunning() { return MailboxInUse.load(); }
 
-bool MainCommandsGreyed() { return RunState.running.load() == 1 || LineInputOwner.load() != 0; }
+bool MainCommandsGreyed() { return RunInProgress() || LineInputOwner.load() != 0; }
 
 void ShowMainPopup(HWND window) {
   if (PickMode.load() != 0) return;

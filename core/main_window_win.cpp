@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "core/main_commands_win.h"
+#include "core/message_wait_win.h"
 #include "core/scoped_win.h"
 #include "core/status_text.h"
 #include "core/subsystems_win.h"
@@ -213,24 +214,28 @@ HWND CreateMainWindow(int screenWidth, int screenHeight) {
 }
 
 // Tells the worker to leave and waits up to 2000 ms for it; a worker still
-// running then is killed and the process ends with `killedCode`. `whileWaiting`
-// runs between the looks.
-template <typename Wait>
-void EndWorker(UINT killedCode, Wait whileWaiting) {
-  RunState.stopRequested = 1;
-  RunState.quitState = 1;
+// running then is killed and the process ends with `killedCode`. Meanwhile
+// this thread answers only what is sent to it (the worker may be setting the
+// status label, or turning drops off); posted messages wait for the main loop.
+void EndWorker(UINT killedCode) {
+  AskExit();
+  WakeBothThreads();
   CloseAllLogs();
   const uint32_t t0 = MillisecondClock();
-  while (WaitForSingleObject(WorkerThread, 0) == WAIT_TIMEOUT) {
-    if (MillisecondClock() - t0 > 2000) break;
-    whileWaiting();
+  for (;;) {
+    const uint32_t waited = MillisecondClock() - t0;
+    if (waited >= 2000) break;
+    HANDLE worker = WorkerThread;
+    const DWORD woken = MsgWaitForMultipleObjectsEx(1, &worker, 2000 - waited, QS_SENDMESSAGE, 0);
+    if (woken == WAIT_OBJECT_0) break;
+    MSG sent;
+    PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   }
   if (WaitForSingleObject(WorkerThread, 0) == WAIT_TIMEOUT) {
     TerminateThread(WorkerThread, 1);
     EndProcessNow(killedCode);
   }
-  int expected = 1;
-  RunState.quitState.compare_exchange_strong(expected, 2);
+  MarkWorkerLeft();
   CloseHandle(WorkerThread);
   WorkerThread = nullptr;
 }
@@ -248,7 +253,7 @@ void ReportToStandardError(const char* text) {
 // is no X display): undoes what it made so far and ends with exit code 1.
 // The window classes and GDI+ are given back by their owners in RunFramework.
 int AbandonStartUp() {
-  if (WorkerThread) EndWorker(1, [] { SwitchToThread(); });  // the creation handler ran
+  if (WorkerThread) EndWorker(1);  // the creation handler ran
   MainWindow = nullptr;
   StatusLabel = nullptr;
   if (DrawTextFont) DeleteObject(DrawTextFont);
@@ -314,21 +319,18 @@ int RunFramework(HINSTANCE instance, int fileCount, wchar_t** files) {
 // ---------------------------------------------------------------- commands
 
 void RequestStart() {
-  if (RunState.running.load() == 0) RunState.startRequested = 1;
+  if (AskStart()) WakeWorker();
 }
 
-void RequestStop() { RunState.stopRequested = 1; }
+void RequestStop() {
+  AskStop();
+  WakeBothThreads();  // a wait ends on any Stop, inside a run or not
+}
 
 void ExitProgram() {
   if (!MainWindow || !WorkerThread) return;  // already leaving
   LineInputOwner = 0;  // a waiting line input returns an empty line
-  EndWorker(0, [] {
-    // Only messages sent by the worker (it may be setting the status label,
-    // which belongs to this thread); posted ones wait for the main loop.
-    MSG sent;
-    PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    SwitchToThread();
-  });
+  EndWorker(0);
   HWND window = MainWindow;
   DestroyWindow(window);
 }

@@ -1,4 +1,7 @@
-#include "core/parent_console_win.h"
+// Lines for the one who started a windowless command. A GUI-subsystem
+// program has no console of its own: its lines go to the standard output or
+// error it was handed (a pipe or a file), else to its parent's console.
+#include "qorlib.h"
 
 #include <windows.h>
 
@@ -24,20 +27,20 @@ HANDLE Stream(bool error) {
 
 }  // namespace
 
-void PrintLine(const std::string& line, bool error) {
-  HANDLE h = Stream(error);
+void QOR_PrintConsoleLine(const char* line, int error) {
+  HANDLE h = Stream(error != 0);
   if (h == INVALID_HANDLE_VALUE) return;
-  const std::string text = line + "\r\n";
+  const std::string text = std::string(line) + "\r\n";
   DWORD mode = 0, written = 0;
   if (GetConsoleMode(h, &mode)) {  // a console shows UTF-16 whatever its code page
-    const std::wstring wide = WideFromUtf8(text);
+    const std::wstring wide = QOR_WideFromUtf8(text);
     WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
   } else {
     WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
   }
 }
 
-std::string Utf8FromWide(const wchar_t* text) {
+std::string QOR_Utf8FromWide(const wchar_t* text) {
   const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
   if (bytes <= 1) return "";
   std::string out(static_cast<size_t>(bytes), '\0');
@@ -46,7 +49,7 @@ std::string Utf8FromWide(const wchar_t* text) {
   return out;
 }
 
-std::wstring WideFromUtf8(const std::string& text) {
+std::wstring QOR_WideFromUtf8(const std::string& text) {
   const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, nullptr, 0);
   if (units <= 1) return L"";
   std::wstring out(static_cast<size_t>(units), L'\0');

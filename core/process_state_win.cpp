@@ -1,5 +1,6 @@
 #include "boxes/boxes_win.h"
 #include "core/framework_win.h"
+#include "core/message_wait_win.h"
 #include "core/subsystems_win.h"
 #include "image/slot_table.h"
 #include "tools/pixels.h"
@@ -7,6 +8,7 @@
 
 void ResetProcessState() {
   ResetRuntimeState();      // run control, the mailbox, LineInputOwner
+  ResetWakeEvents();        // no wake left over from an earlier start
   ResetImageSlotTable();    // every slot free, CurrentImage 0, an empty history
   ResetTextSlots();         // every slot free, text window 0 current, the line input's ring
   ResetDrawingState();      // the pen and the drawing colours

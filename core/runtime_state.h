@@ -7,13 +7,48 @@
 
 #include "core/commands.h"
 
+// The run state: one word that changes only by compare-and-swap, so that
+// each transition happens once, whoever asks at the same moment.
+//
+//   phase     Idle -> Starting (Start) -> Running (the worker begins the run)
+//             -> Stopping (Stop) -> Idle (the user main function returned).
+//             Stop before the run began drops the Start (Starting -> Idle).
+//   exit      None -> Asked (Exit, from any phase) -> WorkerLeft (the
+//             worker left its loop, or Exit gave up waiting for it).
+//
+// Once Exit is asked the phase no longer moves: a Start that had not begun
+// never begins, and a run that was going stays "running" to the end.
+enum class RunPhase : uint32_t { Idle, Starting, Running, Stopping };
+enum class ExitStage : uint32_t { None, Asked, WorkerLeft };
+
 struct RunControl {
-  std::atomic<int> startRequested{0};  // main sets 1 (Start); worker clears
-  std::atomic<int> running{0};         // worker only
-  std::atomic<int> stopRequested{0};   // main sets 1 (Stop, Exit); worker clears per run
-  std::atomic<int> quitState{0};       // 0 running, 1 exit requested, 2 worker finished
+  std::atomic<uint32_t> word{0};   // the phase in the low byte, the exit stage above it
+  std::atomic<uint32_t> stops{0};  // counts Stop and Exit: a wait notes it and ends when it moves
 };
 extern RunControl RunState;
+
+// Main thread: Start only from Idle; Stop and Exit whenever. Each returns
+// whether the phase or exit stage changed.
+bool AskStart();
+bool AskStop();
+bool AskExit();
+// Worker: Starting -> Running, false when Exit or Stop came first (the user
+// main function must not be entered then); Running or Stopping -> Idle,
+// false when Exit was asked (the worker leaves, the phase stays).
+bool BeginRun();
+bool EndRun();
+// The worker left (or was given up on): exit Asked -> WorkerLeft.
+void MarkWorkerLeft();
+
+RunPhase CurrentRunPhase();
+ExitStage CurrentExitStage();
+// The user main function has been entered and the worker has not gone back
+// to idle (after an Exit during a run this stays true).
+bool RunInProgress();
+// What user code sees of Stop: Stop during this run, or Exit.
+bool StopRequested();
+bool ExitRequested();
+uint32_t StopCount();
 
 // One-slot mailbox from the main thread (the only poster) to the worker.
 // The argument fields are plain: they are written before the release store of

@@ -1,23 +1,18 @@
 // The user program's waiting calls: QOR_Wait, the Stop test and QOR_Pause.
 #include "core/framework_win.h"
+#include "core/message_wait_win.h"
 #include "qorlib.h"
 
-int QOR_StopRequested() { return RunState.stopRequested.load(); }
+int QOR_StopRequested() { return StopRequested() ? 1 : 0; }
 
 int QOR_Wait() {
-  LARGE_INTEGER frequency, t0, now;
-  QueryPerformanceFrequency(&frequency);
-  const double scale = 1000.0 / static_cast<double>(frequency.QuadPart);  // ms per tick
-  QueryPerformanceCounter(&t0);
+  const uint32_t t0 = MillisecondClock();
   for (;;) {
-    QueryPerformanceCounter(&now);
-    const auto elapsed = static_cast<long long>(static_cast<double>(now.QuadPart - t0.QuadPart) * scale + 0.5);
+    const uint32_t elapsed = MillisecondClock() - t0;
     if (elapsed >= 1000) return 0;
     PumpDialogMessages();
-    if (RunState.stopRequested.load()) return 1;
-    // Sleep until a message arrives or a millisecond has passed: the windows
-    // answer as promptly as with a bare poll, without spinning a core.
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    if (StopRequested()) return 1;
+    SleepUntilWoken(1000 - elapsed);  // Stop and Exit wake this thread
   }
 }
 

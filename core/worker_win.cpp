@@ -2,6 +2,7 @@
 #include "core/framework_win.h"
 
 #include <shellapi.h>
+#include "core/message_wait_win.h"
 #include "core/subsystems_win.h"
 #include "image/image_clipboard_win.h"
 #include "image/slot_table.h"
@@ -41,26 +42,42 @@ void PumpDialogMessages() {
   }
 }
 
+namespace {
+
+// One Start: false when Exit came, and the worker leaves its loop.
+bool RunOnce() {
+  // A send to the main thread, which serves it even inside Exit's wait:
+  // Exit may come meanwhile, and then wins over this Start.
+  DragAcceptFiles(MainWindow, FALSE);
+  if (!BeginRun()) {  // Exit or Stop came first: the user main function is never entered
+    if (ExitRequested()) return false;
+    DragAcceptFiles(MainWindow, TRUE);
+    return true;
+  }
+  UserMain();
+  if (!EndRun()) return false;  // Exit during the run: the phase stays Running or Stopping
+  DragAcceptFiles(MainWindow, TRUE);
+  return true;
+}
+
+}  // namespace
+
 DWORD WINAPI WorkerMain(LPVOID) {
+  NoteWorkerThread();
   UserSetup();
   RebuildEdgeList();
-  while (RunState.quitState.load() == 0) {
-    Sleep(1);
+  while (!ExitRequested()) {
     PumpDialogMessages();
     if (Mailbox.code.load(std::memory_order_acquire) != 0) ServeRequest();
-    if (RunState.startRequested.load() != 0 && RunState.running.load() == 0) {
-      DragAcceptFiles(MainWindow, FALSE);
-      RunState.running = 1;
-      RunState.startRequested = 0;
-      RunState.stopRequested = 0;
-      UserMain();
-      if (RunState.quitState.load() != 0) break;  // Exit during the run: Running stays 1
-      RunState.running = 0;
-      RunState.stopRequested = 0;
-      DragAcceptFiles(MainWindow, TRUE);
+    if (CurrentRunPhase() == RunPhase::Starting) {
+      if (!RunOnce()) break;
+      continue;  // look again before sleeping: a request may have waited for the run's end
     }
+    // A message, a request, a Start or an Exit wakes the worker.
+    SleepUntilWoken(INFINITE);
   }
-  RunState.quitState = 2;
+  MarkWorkerLeft();
+  WakeMainThread();
   PumpDialogMessages();
   return 0;
 }
@@ -93,6 +110,7 @@ void ServeRequest() {
   }
   m.done.store(1, std::memory_order_release);
   m.code.store(0, std::memory_order_release);
+  WakeMainThread();
 }
 
 // ---------------------------------------------------------------- posters (main thread)
@@ -100,14 +118,23 @@ namespace {
 
 constexpr int NeverServed = -1;
 
-// Waits for the mailbox to be empty; false when no worker will ever empty it.
-bool WaitForEmptyMailbox() {
-  while (Mailbox.code.load(std::memory_order_acquire) != 0) {
+// Pumps the main thread's messages until `served` holds; false when the
+// worker left (or Exit came) first: nothing will serve the mailbox then.
+template <typename Served>
+bool WaitPumping(Served served) {
+  for (;;) {
+    if (served()) return true;
     if (WorkerGone()) return false;
     PumpMessages();
-    Sleep(0);
+    if (served()) return true;
+    if (WorkerGone()) return false;
+    SleepUntilWoken(INFINITE);  // the worker wakes this thread when it serves
   }
-  return !WorkerGone();
+}
+
+// Waits for the mailbox to be empty; false when no worker will ever empty it.
+bool WaitForEmptyMailbox() {
+  return WaitPumping([] { return Mailbox.code.load(std::memory_order_acquire) == 0; }) && !WorkerGone();
 }
 
 // Hands the filled-in mailbox to the worker and waits until it is served or
@@ -115,11 +142,8 @@ bool WaitForEmptyMailbox() {
 int Post(int code) {
   Mailbox.done.store(0, std::memory_order_release);
   Mailbox.code.store(code, std::memory_order_release);
-  while (Mailbox.done.load(std::memory_order_acquire) == 0) {
-    if (WorkerGone()) return NeverServed;
-    PumpMessages();
-    Sleep(0);
-  }
+  WakeWorker();
+  if (!WaitPumping([] { return Mailbox.done.load(std::memory_order_acquire) != 0; })) return NeverServed;
   return Mailbox.result;
 }
 

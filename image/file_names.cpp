@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr ImageFormatInfo Formats[ImageFormatCount] = {
+constexpr ImageFormatInfo Formats[QOR_ImageFormatCount] = {
     {"BMP", L"image/bmp", L".bmp"},   {"JPEG", L"image/jpeg", L".jpg"},
     {"GIF", L"image/gif", L".gif"},   {"PNG", L"image/png", L".png"},
     {"TIFF", L"image/tiff", L".tif"},
@@ -16,6 +16,11 @@ wchar_t LowerAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wcha
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/' || c == L':'; }
 
 }  // namespace
+
+const wchar_t* QOR_ImageFormatExtension(int format) {
+  const ImageFormatInfo* info = FindImageFormat(format);
+  return info ? info->extension : nullptr;
+}
 
 const FileFilter FileFilters[LoadFilterCount] = {
     {L"All Files (*.*)", L"*.*"},
@@ -30,7 +35,7 @@ const FileFilter FileFilters[LoadFilterCount] = {
 };
 
 const ImageFormatInfo* FindImageFormat(int format) {
-  return format >= 0 && format < ImageFormatCount ? &Formats[format] : nullptr;
+  return format >= 0 && format < QOR_ImageFormatCount ? &Formats[format] : nullptr;
 }
 
 int AppendExtension(wchar_t* name, int capacity, const wchar_t* extension) {
@@ -49,11 +54,11 @@ int AppendExtension(wchar_t* name, int capacity, const wchar_t* extension) {
 
 int SaveFormatForFilter(int filterIndex) {
   switch (filterIndex) {
-    case 3: return FormatJpeg;
-    case 4: return FormatGif;
-    case 5: return FormatPng;
-    case 6: return FormatTiff;
-    default: return FormatBmp;  // 1 All Files, 2 BMP
+    case 3: return QOR_FormatJpeg;
+    case 4: return QOR_FormatGif;
+    case 5: return QOR_FormatPng;
+    case 6: return QOR_FormatTiff;
+    default: return QOR_FormatBmp;  // 1 All Files, 2 BMP
   }
 }
 

@@ -4,11 +4,9 @@
 
 #include <cstdint>
 
-constexpr int PathCapacity = 260;  // characters of a path, terminator included
+#include "qorlib.h"
 
-// The five formats that can be written, by format index.
-enum ImageFormat : int { FormatBmp = 0, FormatJpeg = 1, FormatGif = 2, FormatPng = 3, FormatTiff = 4 };
-constexpr int ImageFormatCount = 5;
+constexpr int PathCapacity = 260;  // characters of a path, terminator included
 
 struct ImageFormatInfo {
   const char* name;

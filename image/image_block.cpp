@@ -44,6 +44,6 @@ void ReadImageBlock(void* destination, int x0, int y0, int blockWidth, int block
     ReadBlock(static_cast<uint32_t*>(destination), ImageBits[CurrentImage], s.width, s, x0, y0,
               blockWidth, blockHeight);
   else
-    ReadBlock(static_cast<uint8_t*>(destination), ImageBits8[CurrentImage], ImageStride8(s.width),
+    ReadBlock(static_cast<uint8_t*>(destination), ImageBits8[CurrentImage], QOR_ImageStride8(s.width),
               s, x0, y0, blockWidth, blockHeight);
 }

@@ -24,7 +24,7 @@ void LoadIntoWindow(HWND window) {
   if (slot < 0) return;
   wchar_t path[PathCapacity];
   if (ChooseLoadFile(nullptr, path) != 0 || !ReclaimWindowImage(slot, window)) return;
-  LoadImageFile(path, 0, 0);
+  QOR_LoadImageW(path, 0, 0);
   Redraw(window);
 }
 
@@ -49,7 +49,7 @@ bool AskNumber(const char* question, int slot, int& value) {
   QOR_Printf("%s", prompt);
   char line[256] = {};
   QOR_Input(line);
-  if (RunState.quitState.load() != 0 || UsedTextWindow(0) != textWindow) return false;
+  if (ExitRequested() || UsedTextWindow(0) != textWindow) return false;
   value = ParseFieldInt(line);
   return true;
 }
@@ -103,7 +103,7 @@ void RunImageWindowCommand(HWND window, int id) {
   // A user program inside a call that pumps (QOR_Printf, QOR_Wait) must find
   // its own selection when it goes on; when idle, the window's slot stays
   // current after the commands that select it.
-  const bool running = RunState.running.load() != 0;
+  const bool running = RunInProgress();
   const SavedSelection saved = SaveSelection();
   RunCommand(window, slot, id);
   if (running) PutSelectionBack(saved);

@@ -17,8 +17,8 @@
 #include "image/image_block.h"
 #include "image/image_files_win.h"
 #include "image/image_slots_win.h"
-#include "image/mpo_index.h"
-#include "image/side_by_side.h"
+#include "qorlib.h"
+#include "qorlib.h"
 #include "image/slot_table.h"
 #include "image/top_bytes.h"
 #include "qorlib.h"
@@ -109,10 +109,10 @@ bool OpenPictureBytes(const uint8_t* data, size_t size, Picture& picture) {
 
 // The parts side by side, each top-left in a cell of the largest size.
 bool JoinPictures(const std::vector<Picture>& parts, Picture& joined) {
-  std::vector<PictureSize> sizes;
+  std::vector<QOR_PictureSize> sizes;
   for (const Picture& part : parts) sizes.push_back({part.width, part.height});
-  SideBySideLayout layout;
-  if (!LayOutSideBySide(sizes, layout)) return false;
+  QOR_SideBySide layout;
+  if (QOR_LayOutSideBySide(sizes, layout) != 0) return false;
   auto bitmap = std::unique_ptr<Gdiplus::Bitmap>(new Gdiplus::Bitmap(layout.width, layout.height, PixelFormat32bppRGB));
   if (!bitmap || bitmap->GetLastStatus() != Ok) return false;
   {
@@ -135,9 +135,9 @@ bool OpenPicture(const wchar_t* path, Picture& picture) {
   const DWORD attributes = GetFileAttributesW(path);
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
   std::vector<uint8_t> bytes;
-  if (ReadFileBytes(path, bytes, 3) && StartsAsJpeg(bytes.data(), bytes.size()) &&
+  if (ReadFileBytes(path, bytes, 3) && QOR_StartsAsJpeg(bytes.data(), bytes.size()) &&
       ReadFileBytes(path, bytes, INT_MAX)) {
-    const MpoIndex index = ReadMpoIndex(bytes.data(), bytes.size());
+    const QOR_MultiPictureIndex index = QOR_ReadMultiPictureIndex(bytes.data(), bytes.size());
     if (index.multiPicture) {
       std::vector<Picture> views(index.images.size());
       for (size_t i = 0; i < views.size(); ++i)
@@ -225,12 +225,12 @@ bool MakeIndexedSource(int width, int height, const uint32_t (&colours)[256], Fi
   info->header.biXPelsPerMeter = 2834;
   info->header.biYPelsPerMeter = 2834;
   std::memcpy(info->colours, colours, sizeof info->colours);
-  if (int64_t{ImageStride8(width)} * height > INT_MAX) return false;
+  if (int64_t{QOR_ImageStride8(width)} * height > INT_MAX) return false;
   void* bits = nullptr;
   source.dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.get()), DIB_RGB_COLORS,
                                 &bits, nullptr, 0);
   if (!source.dib || !bits) return false;
-  const int stride = ImageStride8(width);
+  const int stride = QOR_ImageStride8(width);
   for (int j = 0; j < height; ++j) fillRow(static_cast<uint8_t*>(bits) + int64_t{j} * stride, j);
   // GDI+ objects come from its own allocator, which returns null when out of memory.
   source.bitmap.reset(new Gdiplus::Bitmap(reinterpret_cast<BITMAPINFO*>(info.get()), bits));
@@ -350,9 +350,11 @@ bool FindEncoder(const wchar_t* mimeType, CLSID* encoder) {
   return false;
 }
 
-int ReadPictureSize(const wchar_t* path, int* width, int* height) { return ReadPicturesSize(&path, 1, width, height); }
+int QOR_ReadPictureSizeW(const wchar_t* path, int* width, int* height) {
+  return QOR_ReadPicturesSizeW(&path, 1, width, height);
+}
 
-int ReadPicturesSize(const wchar_t* const* paths, int count, int* width, int* height) {
+int QOR_ReadPicturesSizeW(const wchar_t* const* paths, int count, int* width, int* height) {
   Picture picture;
   if (!OpenPictures(paths, count, picture)) return 1;
   *width = picture.width;
@@ -360,9 +362,9 @@ int ReadPicturesSize(const wchar_t* const* paths, int count, int* width, int* he
   return 0;
 }
 
-int LoadImageFile(const wchar_t* path, int x, int y) { return LoadImageFiles(&path, 1, x, y); }
+int QOR_LoadImageW(const wchar_t* path, int x, int y) { return QOR_LoadImagesW(&path, 1, x, y); }
 
-int LoadImageFiles(const wchar_t* const* paths, int count, int x, int y) {
+int QOR_LoadImagesW(const wchar_t* const* paths, int count, int x, int y) {
   if (!IsImage(CurrentImage)) return 2;
   Picture picture;
   if (!OpenPictures(paths, count, picture)) return 1;
@@ -385,7 +387,7 @@ int LoadImageFiles(const wchar_t* const* paths, int count, int x, int y) {
   return drawn == Ok ? 0 : 1;
 }
 
-int SaveImageFile(int format, const wchar_t* path, int width, int height) {
+int QOR_SaveImageW(int format, const wchar_t* path, int width, int height) {
   if (!IsImage(CurrentImage)) return 3;
   if (width <= 0 || height <= 0) return 2;
   const ImageFormatInfo* info = FindImageFormat(format);
@@ -398,7 +400,7 @@ int SaveImageFile(int format, const wchar_t* path, int width, int height) {
 
   EncoderSource source;
   const bool made = ImageSlots[CurrentImage].bits == 8 ? Make8BitSource(width, height, source)
-                    : format == FormatGif                ? MakeCubeSource(width, height, source)
+                    : format == QOR_FormatGif                ? MakeCubeSource(width, height, source)
                                                          : Make32BitSource(width, height, source);
   if (!made) return 1;
   ULONG quality = static_cast<ULONG>(JpegQuality);
@@ -409,7 +411,7 @@ int SaveImageFile(int format, const wchar_t* path, int width, int height) {
   parameters.Parameter[0].NumberOfValues = 1;
   parameters.Parameter[0].Value = &quality;
   return SaveThroughTemporary(*source.bitmap, target, encoder,
-                              format == FormatJpeg ? &parameters : nullptr)
+                              format == QOR_FormatJpeg ? &parameters : nullptr)
              ? 0
              : 1;
 }
@@ -418,7 +420,7 @@ int QOR_LoadImage(const char* path, int x, int y) {
   if (!IsImage(CurrentImage)) return 2;
   wchar_t wide[PathCapacity];
   if (!AnsiPathToWide(path, wide)) return 1;
-  return LoadImageFile(wide, x, y);
+  return QOR_LoadImageW(wide, x, y);
 }
 
 int QOR_SaveImage(int format, const char* path, int width, int height) {
@@ -426,7 +428,7 @@ int QOR_SaveImage(int format, const char* path, int width, int height) {
   if (width <= 0 || height <= 0) return 2;
   wchar_t wide[PathCapacity];
   if (!AnsiPathToWide(path, wide)) return 1;
-  return SaveImageFile(format, wide, width, height);
+  return QOR_SaveImageW(format, wide, width, height);
 }
 
 void MarkRestoreAfterLoad(int slot, bool marked) {
@@ -435,7 +437,7 @@ void MarkRestoreAfterLoad(int slot, bool marked) {
 
 int LoadImageIntoCurrent(const char* path, const wchar_t* const* widePaths, int widePathCount, int x, int y) {
   const int slot = CurrentImage;  // the request selected it
-  const int result = widePaths ? LoadImageFiles(widePaths, widePathCount, x, y) : QOR_LoadImage(path, x, y);
+  const int result = widePaths ? QOR_LoadImagesW(widePaths, widePathCount, x, y) : QOR_LoadImage(path, x, y);
   if (IsImage(slot) && RestoreAfterLoad[slot].exchange(false)) RestoreImageSelection();
   return result;
 }
@@ -454,9 +456,9 @@ int SaveCurrentImageToChosen(const wchar_t* widePath) {
   if (!IsImage(CurrentImage)) return 3;  // closed while the dialog was open
   const int format = SaveFormatForFilter(SaveFilterIndex);
   const int kept = JpegQuality;
-  if (format == FormatJpeg) JpegQuality = 100;
+  if (format == QOR_FormatJpeg) JpegQuality = 100;
   const ImageSlot& s = ImageSlots[CurrentImage];
-  const int result = SaveImageFile(format, widePath, s.width, s.height) == 0 ? 0 : 1;
+  const int result = QOR_SaveImageW(format, widePath, s.width, s.height) == 0 ? 0 : 1;
   JpegQuality = kept;
   return result;
 }

@@ -78,7 +78,7 @@ int BuildSlot(ImageSlot& s, void*& pixels, const char* title, int x, int y, int 
   PartsUnderConstruction building(s);
   FitResult fit;
   if (FitZoom(width, height, zoom, GetFitLimits(screenFit), &fit) != 0) return 2;
-  if (!ImageBufferFits(bits, width, height)) return 3;
+  if (!QOR_ImageBufferFits(bits, width, height)) return 3;
   s.bits = bits;
   s.width = width;
   s.height = height;
@@ -143,7 +143,7 @@ int BuildSlot(ImageSlot& s, void*& pixels, const char* title, int x, int y, int 
   if (!dib || !pixels) return 3;
   s.dib = dib.release();  // the record owns it from here
   s.previousBitmap = SelectObject(memoryDC, s.dib);
-  std::memset(pixels, 0, static_cast<size_t>(ImageBufferBytes(bits, width, height)));
+  std::memset(pixels, 0, static_cast<size_t>(QOR_ImageBufferBytes(bits, width, height)));
   building.Complete();
   return 0;
 }

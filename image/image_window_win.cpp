@@ -90,7 +90,7 @@ void OnDropFiles(HWND window, HDROP drop) {
     if (length > 0 && length < PathCapacity && DragQueryFileW(drop, 0, path, PathCapacity) == length) {
       const SavedSelection saved = SaveSelection();
       QOR_SelectImage(slot);
-      LoadImageFile(path, 0, 0);
+      QOR_LoadImageW(path, 0, 0);
       InvalidateRect(window, nullptr, FALSE);
       PutSelectionBack(saved);
     }

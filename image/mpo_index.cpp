@@ -1,4 +1,4 @@
-#include "image/mpo_index.h"
+#include "qorlib.h"
 
 #include <algorithm>
 
@@ -43,15 +43,15 @@ struct TiffReader {
   bool Holds(uint64_t at, uint64_t bytes) const { return at <= size && bytes <= size - at; }
 };
 
-MpoIndex Broken(std::string why) {
-  MpoIndex index;
+QOR_MultiPictureIndex Broken(std::string why) {
+  QOR_MultiPictureIndex index;
   index.problem = "the multi-picture index is broken: " + std::move(why) + "; the first image opens alone";
   return index;
 }
 
 // The index that begins with the TIFF header at `tiffStart` and runs for
 // `tiffSize` bytes (the rest of the APP2 segment).
-MpoIndex ReadIndexAt(const uint8_t* data, size_t size, size_t tiffStart, size_t tiffSize) {
+QOR_MultiPictureIndex ReadIndexAt(const uint8_t* data, size_t size, size_t tiffStart, size_t tiffSize) {
   if (tiffSize < 8) return Broken("its header is cut short");
   const uint8_t* tiff = data + tiffStart;
   TiffReader r{tiff, tiffSize, tiff[0] == 'I'};
@@ -80,14 +80,14 @@ MpoIndex ReadIndexAt(const uint8_t* data, size_t size, size_t tiffStart, size_t 
   }
   if (!haveCount || !haveEntries) return Broken("it names no images");
   if (count == 0) return Broken("it counts zero images");
-  if (count > static_cast<uint32_t>(MaxMpoImages))
-    return Broken("it counts " + std::to_string(count) + " images, more than " + std::to_string(MaxMpoImages));
+  if (count > static_cast<uint32_t>(QOR_MaxMultiPictureImages))
+    return Broken("it counts " + std::to_string(count) + " images, more than " + std::to_string(QOR_MaxMultiPictureImages));
   if (entriesBytes != count * EntryBytes)
     return Broken("its entry table is " + std::to_string(entriesBytes) + " bytes for " + std::to_string(count) + " images");
   if (!r.Holds(entriesAt, entriesBytes)) return Broken("its entry table lies outside the index");
 
-  std::vector<ByteRange> all;
-  MpoIndex index;
+  std::vector<QOR_ByteRange> all;
+  QOR_MultiPictureIndex index;
   for (uint32_t i = 0; i < count; ++i) {
     const size_t e = entriesAt + size_t{i} * EntryBytes;
     const uint32_t attribute = r.U32(e), bytes = r.U32(e + 4), offset = r.U32(e + 8);
@@ -98,12 +98,12 @@ MpoIndex ReadIndexAt(const uint8_t* data, size_t size, size_t tiffStart, size_t 
     if ((i == 0) != (offset == 0)) return Broken(which + (i == 0 ? " does not start the file" : " points at the first"));
     const uint64_t start = i == 0 ? 0 : uint64_t{tiffStart} + offset;
     if (start > size || bytes > size - start) return Broken(which + " runs past the end of the file");
-    const ByteRange range{static_cast<size_t>(start), bytes};
-    if (!StartsAsJpeg(data + range.offset, range.size)) return Broken(which + " is not a JPEG");
+    const QOR_ByteRange range{static_cast<size_t>(start), bytes};
+    if (!QOR_StartsAsJpeg(data + range.offset, range.size)) return Broken(which + " is not a JPEG");
     all.push_back(range);
     if (!IsThumbnail(attribute)) index.images.push_back(range);
   }
-  std::sort(all.begin(), all.end(), [](const ByteRange& a, const ByteRange& b) { return a.offset < b.offset; });
+  std::sort(all.begin(), all.end(), [](const QOR_ByteRange& a, const QOR_ByteRange& b) { return a.offset < b.offset; });
   for (size_t i = 1; i < all.size(); ++i)
     if (all[i - 1].offset + all[i - 1].size > all[i].offset) return Broken("two images overlap");
   index.multiPicture = index.images.size() >= 2;
@@ -113,12 +113,12 @@ MpoIndex ReadIndexAt(const uint8_t* data, size_t size, size_t tiffStart, size_t 
 
 }  // namespace
 
-bool StartsAsJpeg(const uint8_t* data, size_t size) {
+bool QOR_StartsAsJpeg(const uint8_t* data, size_t size) {
   return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
-MpoIndex ReadMpoIndex(const uint8_t* data, size_t size) {
-  if (!data || !StartsAsJpeg(data, size)) return {};
+QOR_MultiPictureIndex QOR_ReadMultiPictureIndex(const uint8_t* data, size_t size) {
+  if (!data || !QOR_StartsAsJpeg(data, size)) return {};
   // The first JPEG's marker segments, up to its scan: the index is one of them.
   size_t at = 2;
   while (at + 4 <= size) {

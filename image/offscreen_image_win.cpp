@@ -1,15 +1,35 @@
-#include "image/offscreen_image_win.h"
+// Images without windows and the GDI+ session around them, for work done
+// from the command line before any window opens.
+#include "qorlib.h"
 
 #include <windows.h>
 
 #include <cstring>
 
+#include "core/gdiplus_win.h"
 #include "image/slot_table.h"
 
-int CreateOffscreenImage(int slot, int width, int height) {
+namespace {
+
+ULONG_PTR GdiplusToken = 0;
+
+}  // namespace
+
+int QOR_BeginWindowless() {
+  ResetImageSlotTable();
+  Gdiplus::GdiplusStartupInput input;
+  return Gdiplus::GdiplusStartup(&GdiplusToken, &input, nullptr) == Gdiplus::Ok ? 0 : 1;
+}
+
+void QOR_EndWindowless() {
+  if (GdiplusToken) Gdiplus::GdiplusShutdown(GdiplusToken);
+  GdiplusToken = 0;
+}
+
+int QOR_CreateWindowlessImage(int slot, int width, int height) {
   if (slot < 0 || slot >= ImageSlotCount) return 4;
   if (ImageSlots[slot].inUse) return 1;
-  if (!ImageBufferFits(32, width, height)) return 3;
+  if (!QOR_ImageBufferFits(32, width, height)) return 3;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -35,12 +55,12 @@ int CreateOffscreenImage(int slot, int width, int height) {
   s.memoryDC = memoryDC;
   s.dib = dib;
   s.previousBitmap = SelectObject(memoryDC, dib);
-  std::memset(pixels, 0, static_cast<size_t>(ImageBufferBytes(32, width, height)));
+  std::memset(pixels, 0, static_cast<size_t>(QOR_ImageBufferBytes(32, width, height)));
   BindSlotPixels(slot, 32, width, height, pixels);
   return 0;
 }
 
-void DestroyOffscreenImage(int slot) {
+void QOR_DestroyWindowlessImage(int slot) {
   if (!IsImage(slot) || ImageSlots[slot].window) return;
   ImageSlot& s = ImageSlots[slot];
   HDC memoryDC = static_cast<HDC>(s.memoryDC);

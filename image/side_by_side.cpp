@@ -1,26 +1,23 @@
-#include "image/side_by_side.h"
+#include "qorlib.h"
 
 #include <algorithm>
 #include <cstring>
-
-#include "image/slot_table.h"
-
-bool LayOutSideBySide(const std::vector<PictureSize>& sizes, SideBySideLayout& layout) {
-  layout = SideBySideLayout{};
-  if (sizes.empty()) return false;
+int QOR_LayOutSideBySide(const std::vector<QOR_PictureSize>& sizes, QOR_SideBySide& layout) {
+  layout = QOR_SideBySide{};
+  if (sizes.empty()) return 1;
   int cellWidth = 0, cellHeight = 0;
-  for (const PictureSize& s : sizes) {
-    if (s.width < 1 || s.height < 1) return false;
+  for (const QOR_PictureSize& s : sizes) {
+    if (s.width < 1 || s.height < 1) return 1;
     cellWidth = std::max(cellWidth, s.width);
     cellHeight = std::max(cellHeight, s.height);
   }
   const int64_t width = int64_t{cellWidth} * static_cast<int64_t>(sizes.size());
-  if (width > INT32_MAX || !ImageBufferFits(32, static_cast<int>(width), cellHeight)) return false;
+  if (width > INT32_MAX || !QOR_ImageBufferFits(32, static_cast<int>(width), cellHeight)) return 1;
   layout = {cellWidth, cellHeight, static_cast<int>(width), cellHeight};
-  return true;
+  return 0;
 }
 
-void PlaceInCell(const SideBySideLayout& layout, int cell, const uint32_t* part, PictureSize partSize,
+void QOR_PlaceInCell(const QOR_SideBySide& layout, int cell, const uint32_t* part, QOR_PictureSize partSize,
                  uint32_t* joined) {
   const size_t columns = static_cast<size_t>(std::min(partSize.width, layout.cellWidth));
   const int rows = std::min(partSize.height, layout.cellHeight);

@@ -28,7 +28,7 @@ void SyncSlotView(int slot) {
     v.inUse = 1;
     v.pixels.width = static_cast<unsigned long>(s.width);
     v.pixels.height = static_cast<unsigned long>(s.height);
-    v.pixels.stride8 = static_cast<unsigned long>(ImageStride8(s.width));
+    v.pixels.stride8 = static_cast<unsigned long>(QOR_ImageStride8(s.width));
     if (s.bits == 32) v.pixels.bits32 = ImageBits[slot];
     else v.pixels.bits8 = ImageBits8[slot];
     if (!v.pixels.bits32 && !v.pixels.bits8) v.pixels.width = v.pixels.height = 0;  // no buffer: touch nothing
@@ -69,12 +69,12 @@ void UnbindSlotPixels(int slot) {
   SyncSlotView(slot);
 }
 
-int AttachSlotBuffer(int slot, int bits, int width, int height, void* pixels) {
+int QOR_AttachImageBuffer(int slot, int bits, int width, int height, void* pixels) {
   if (slot < 0 || slot >= ImageSlotCount) return 4;
   if (ImageSlots[slot].inUse) return 1;
   if (width < 1) width = 1;
   if (height < 1) height = 1;
-  if ((bits != 8 && bits != 32) || !pixels || !ImageBufferFits(bits, width, height)) return 3;
+  if ((bits != 8 && bits != 32) || !pixels || !QOR_ImageBufferFits(bits, width, height)) return 3;
   ImageSlot& s = ImageSlots[slot];
   s = ImageSlot{};
   s.zoom = 100;
@@ -84,7 +84,7 @@ int AttachSlotBuffer(int slot, int bits, int width, int height, void* pixels) {
   return 0;
 }
 
-int DetachSlotBuffer(int slot) {
+int QOR_DetachImageBuffer(int slot) {
   if (!IsImage(slot)) return 1;
   UnbindSlotPixels(slot);
   return 0;

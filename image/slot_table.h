@@ -35,13 +35,6 @@ inline int SelectionHistoryEntry(int i) {
   return static_cast<int>(QOR_SelectionHistory >> (8 * (i & 7)) & 0xFF);
 }
 
-// Bytes per row of an 8-bit image: rows are padded to a multiple of 4.
-constexpr int ImageStride8(int width) { return (width + 3) & ~3; }
-// Bytes of a slot's pixel buffer.
-inline int64_t ImageBufferBytes(int bits, int width, int height) {
-  return bits == 32 ? int64_t{width} * 4 * height : int64_t{ImageStride8(width)} * height;
-}
-
 inline bool IsImage(int slot) {
   return slot >= 0 && slot < ImageSlotCount && ImageSlots[slot].inUse;
 }
@@ -68,13 +61,6 @@ inline void PutSelectionBack(const SavedSelection& saved) {
   QOR_SelectionHistory = saved.history;
 }
 
-// The largest pixel buffer a slot may have: what 32-bit arithmetic and a
-// 32-bit process can address (1 GiB; real DIB sections fail well below it).
-constexpr int64_t MaxImageBufferBytes = int64_t{1} << 30;
-inline bool ImageBufferFits(int bits, int width, int height) {
-  return width >= 1 && height >= 1 && ImageBufferBytes(bits, width, height) <= MaxImageBufferBytes;
-}
-
 // Creates an image in the lowest slot where creation succeeds: tries
 // create(0), create(1), ... and returns the slot where it gave 0. Only result
 // 1 (slot in use) moves on to the next slot; any other failure would fail in
@@ -88,17 +74,6 @@ int CreateInLowestSlot(Create create) {
   }
   return -1;
 }
-
-// Puts a caller-owned pixel buffer into a free slot, as a windowless image at
-// 100%, and makes it the current image. `pixels` holds at least
-// ImageBufferBytes(bits, width, height) bytes (8-bit rows padded to 4) and
-// must outlive the slot: call DetachSlotBuffer before freeing it. Sizes below
-// 1 become 1. Results as for image creation: 0 attached; 1 slot in use;
-// 3 bits neither 8 nor 32, no buffer, or a size too large; 4 slot outside 0..255.
-int AttachSlotBuffer(int slot, int bits, int width, int height, void* pixels);
-// Frees a slot made by AttachSlotBuffer (the buffer stays the caller's).
-// 0; 1 no image. The selection is left as it is.
-int DetachSlotBuffer(int slot);
 
 // The common last step of every creation: stores the buffer address and the
 // pixel size, marks the slot in use and selects it. Checks nothing.

@@ -17,7 +17,10 @@
 // Nothing here throws.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // ---------------------------------------------------------------- user program
 void UserSetup();
@@ -92,7 +95,110 @@ int QOR_GetImageWindowPos(int slot, int* x, int* y);
 
 // ---------------------------------------------------------------- image files
 int QOR_LoadImage(const char* path, int x, int y);
-int QOR_SaveImage(int format, const char* path, int width, int height);  // format 0 BMP, 1 JPEG, 2 GIF, 3 PNG, 4 TIFF
+int QOR_SaveImage(int format, const char* path, int width, int height);  // format: QOR_ImageFormat
+enum QOR_ImageFormat : int { QOR_FormatBmp = 0, QOR_FormatJpeg = 1, QOR_FormatGif = 2, QOR_FormatPng = 3, QOR_FormatTiff = 4 };
+constexpr int QOR_ImageFormatCount = 5;
+// The extension a format's files end in (".bmp", ".jpg", ".gif", ".png", ".tif"); null outside 0..4.
+const wchar_t* QOR_ImageFormatExtension(int format);
+// QOR_LoadImage and QOR_SaveImage for the real (UTF-16) name of a file, whatever the code page.
+int QOR_LoadImageW(const wchar_t* path, int x, int y);
+int QOR_SaveImageW(int format, const wchar_t* path, int width, int height);
+// The width and height of a picture file; 0, or 1 when it is not a picture GDI+ reads. Any thread.
+int QOR_ReadPictureSizeW(const wchar_t* path, int* width, int* height);
+// A JPEG file whose multi-picture index (.mpo, as 3D cameras write them)
+// names several images loads as them side by side, in index order; a broken
+// index loads as the plain JPEG. Several files load as one picture the same
+// way: side by side in their order, each top-left in a cell of the largest
+// width and height among them, the rest of a cell black.
+int QOR_LoadImagesW(const wchar_t* const* paths, int count, int x, int y);
+int QOR_ReadPicturesSizeW(const wchar_t* const* paths, int count, int* width, int* height);
+
+// ---------------------------------------------------------------- multi-picture files and joined pictures
+// Platform-free: they only read bytes and sizes, and work without Windows too.
+// The multi-picture index of a JPEG file (.mpo): an APP2 "MPF" segment in the
+// first JPEG that lists the file's images by offset and size, the offsets
+// counted from the index's own TIFF header, in either byte order.
+constexpr int QOR_MaxMultiPictureImages = 64;  // more is taken as a broken index
+struct QOR_ByteRange {
+  size_t offset = 0;
+  size_t size = 0;
+};
+struct QOR_MultiPictureIndex {
+  // Whether the index was read: then `images` holds at least two byte
+  // ranges (large thumbnails, which are previews, left out), in index order,
+  // each inside the file, none overlapping another, each beginning as a JPEG.
+  bool multiPicture = false;
+  std::vector<QOR_ByteRange> images;
+  // Why a JPEG with an index is taken as its first image only; "" when the
+  // index was read or when there is none (a plain JPEG).
+  std::string problem;
+};
+// A file that is no JPEG, a JPEG without an index or with one naming a single
+// image, and a JPEG whose index is broken all come back with multiPicture
+// false: the file opens as the plain JPEG it also is. Never reads past `size`.
+QOR_MultiPictureIndex QOR_ReadMultiPictureIndex(const uint8_t* data, size_t size);
+// Whether the bytes begin as a JPEG does (FF D8 FF).
+bool QOR_StartsAsJpeg(const uint8_t* data, size_t size);
+
+// Pictures side by side, left to right, each top-left in a cell of the
+// largest width and the largest height among them.
+struct QOR_PictureSize {
+  int width = 0;
+  int height = 0;
+};
+struct QOR_SideBySide {
+  int cellWidth = 0;
+  int cellHeight = 0;
+  int width = 0;  // cellWidth x the number of pictures
+  int height = 0;
+};
+// 0 laid out; 1 no picture, a size below 1, or a join larger than the largest 32-bit image.
+int QOR_LayOutSideBySide(const std::vector<QOR_PictureSize>& sizes, QOR_SideBySide& layout);
+// One part's 0x00RRGGBB pixels (top-down rows of part.width) copied into
+// cell `cell` of the joined pixels (rows of layout.width, zeroed beforehand).
+void QOR_PlaceInCell(const QOR_SideBySide& layout, int cell, const uint32_t* part, QOR_PictureSize partSize,
+                     uint32_t* joined);
+
+// ---------------------------------------------------------------- image sizes
+// Bytes per row of an 8-bit image: rows are padded to a multiple of 4.
+constexpr int QOR_ImageStride8(int width) { return (width + 3) & ~3; }
+// Bytes of an image's pixel buffer: 4 a pixel at 32 bits, padded rows at 8.
+inline int64_t QOR_ImageBufferBytes(int bits, int width, int height) {
+  return bits == 32 ? int64_t{width} * 4 * height : int64_t{QOR_ImageStride8(width)} * height;
+}
+// The largest pixel buffer an image may have: what 32-bit arithmetic and a
+// 32-bit process can address (1 GiB; real DIB sections fail well below it).
+constexpr int64_t QOR_MaxImageBufferBytes = int64_t{1} << 30;
+// Whether an image of this size may be made at all: at least 1 x 1, within the largest buffer.
+inline bool QOR_ImageBufferFits(int bits, int width, int height) {
+  return width >= 1 && height >= 1 && QOR_ImageBufferBytes(bits, width, height) <= QOR_MaxImageBufferBytes;
+}
+
+// ---------------------------------------------------------------- windowless work
+// For work done from UserCommandLine, before any window opens: images
+// without windows, and lines for the console that started the program.
+// Starts GDI+ and frees every slot: 0; 1 GDI+ did not start (then only attached buffers work).
+int QOR_BeginWindowless();
+void QOR_EndWindowless();  // shuts GDI+ down after a 0 from QOR_BeginWindowless
+// A zeroed 32-bit image in a memory device context, which pictures load into
+// exactly as into an image window's; it becomes the current image.
+// 0; 1 the slot is in use; 3 it cannot be made; 4 slot outside 0..255.
+int QOR_CreateWindowlessImage(int slot, int width, int height);
+void QOR_DestroyWindowlessImage(int slot);  // frees it; the selection stays as it is
+// Puts a caller-owned pixel buffer into a free slot, as a windowless image at
+// 100%, and makes it the current image. `pixels` holds at least
+// QOR_ImageBufferBytes(bits, width, height) bytes and must outlive the slot.
+// Sizes below 1 become 1. 0 attached; 1 slot in use; 3 bits neither 8 nor 32,
+// no buffer, or a size too large; 4 slot outside 0..255. Works without Windows too.
+int QOR_AttachImageBuffer(int slot, int bits, int width, int height, void* pixels);
+// Frees a slot made by QOR_AttachImageBuffer (the buffer stays the caller's):
+// 0; 1 no image. The selection is left as it is.
+int QOR_DetachImageBuffer(int slot);
+// One UTF-8 line, its line ending added, to the standard output (error 0) or
+// error (1) the program was handed (a pipe or a file), else to its parent's console.
+void QOR_PrintConsoleLine(const char* line, int error);
+std::string QOR_Utf8FromWide(const wchar_t* text);       // "" for invalid UTF-16
+std::wstring QOR_WideFromUtf8(const std::string& text);  // L"" for invalid UTF-8
 
 // ---------------------------------------------------------------- pixels
 // Pixel access acts on the current image. These are the inner loop of every

@@ -39,3 +39,12 @@ warm_wine() {
   local warm="$QOR_BUILD/win/warm_desktop_win.exe"
   [ -f "$warm" ] && { timeout 60 wine "$warm" >/dev/null 2>&1 </dev/null || true; }
 }
+
+# Runs a Python driver of the built lenticular.exe (with the end-to-end
+# helpers' environment) on a fresh Xvfb and a warm prefix, both ended after.
+drive_program() {
+  start_xvfb
+  trap 'timeout 20 wineserver -k >/dev/null 2>&1 || true; stop_xvfb' EXIT
+  warm_wine
+  QOR_EXE="$QOR_BUILD/win/lenticular.exe" QOR_BUILD="$QOR_BUILD/win" QOR_SOURCE="$QOR_ROOT" python3 "$@"
+}

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/clipboard_win.h"
+#include "core/message_wait_win.h"
 #include "core/subsystems_win.h"
 #include "qorlib.h"
 #include "text/text_layout.h"
@@ -18,6 +19,8 @@ namespace {
 // The window a line input draws in: the one it reads from, fixed when the
 // input starts. Line input runs on the main thread too (its dialogues).
 std::atomic<int> EchoWindow{0};
+
+constexpr uint32_t BlinkMs = 200;  // the cursor's half period
 
 bool OwnsWindow(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
 
@@ -52,7 +55,7 @@ void RestoreStatus() {
   // While Exit waits for the worker, the main thread answers no messages and
   // a label set from here would block until the worker is killed; the main
   // window goes away at once in that case anyway.
-  if (RunState.quitState.load() != 0 && StatusLabel && !OwnsWindow(StatusLabel)) return;
+  if (ExitRequested() && StatusLabel && !OwnsWindow(StatusLabel)) return;
   RestoreStatusText();
 }
 
@@ -137,10 +140,15 @@ void QOR_Input(char* buffer) {
         cursorDue = false;
       }
     }
-    if (MillisecondClock() - t0 > 200) {
+    const uint32_t shown = MillisecondClock() - t0;
+    if (shown > BlinkMs) {
       t0 = MillisecondClock();
       cursorDue = true;
       phase = 1 - phase;
+    } else if (c == 0 && KeyRing.ReadIndex() < 0 && KeyAction.load() == KeyActionNone) {
+      // Nothing typed waits (a recall may just have typed some): sleep
+      // until the next key, paste, cancel or blink.
+      SleepUntilWoken(BlinkMs + 1 - shown);
     }
   }
 

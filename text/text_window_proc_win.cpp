@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/message_wait_win.h"
 #include "core/subsystems_win.h"
 #include "qorlib.h"
 
@@ -135,11 +136,20 @@ LRESULT CALLBACK TextWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     }
     case WM_PAINT: Paint(window); return 0;
-    case WM_KEYDOWN: OnKeyDown(window, FindTextSlot(window), wParam, lParam); return 0;
+    // A line input may wait on the main thread (its dialogues): wake it for
+    // what it takes from here.
+    case WM_KEYDOWN:
+      OnKeyDown(window, FindTextSlot(window), wParam, lParam);
+      WakeMainThread();
+      return 0;
     case WM_CHAR:
       if (LineInputOwner.load() != 0 && !ControlHeld()) KeyRing.Put(static_cast<char16_t>(wParam));
+      WakeMainThread();
       return 0;
-    case MessagePasteLine: PasteClipboardLine(); return 0;
+    case MessagePasteLine:
+      PasteClipboardLine();
+      WakeMainThread();
+      return 0;
     case WM_COMMAND: {
       const int index = FindTextSlot(window);
       if (index >= 0) OnCommand(window, index, LOWORD(wParam));

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/bounded_format.h"
+#include "core/message_wait_win.h"
 #include "core/subsystems_win.h"
 #include "qorlib.h"
 #include "text/text_layout.h"
@@ -188,7 +189,7 @@ int QOR_CloseTextWindow(int index) {
     }
   }
   intptr_t waiting = index + 1;
-  LineInputOwner.compare_exchange_strong(waiting, 0);  // that input ends with an empty line
+  if (LineInputOwner.compare_exchange_strong(waiting, 0)) WakeMainThread();  // that input ends with an empty line
   ReleaseBackBuffer(s);
   DestroyWindow(s.window);
   s.window = nullptr;

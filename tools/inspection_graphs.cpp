@@ -97,7 +97,7 @@ PlanePoint OnPlane(uint32_t colour) {
 
 template <typename Element>
 std::unique_ptr<Element[]> Zeroed(int64_t count) {
-  if (count < 1 || count > MaxImageBufferBytes / static_cast<int64_t>(sizeof(Element))) return nullptr;
+  if (count < 1 || count > QOR_MaxImageBufferBytes / static_cast<int64_t>(sizeof(Element))) return nullptr;
   return std::unique_ptr<Element[]>(new (std::nothrow) Element[static_cast<size_t>(count)]());
 }
 

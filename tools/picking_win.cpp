@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/framework_win.h"
+#include "core/message_wait_win.h"
 #include "image/slot_table.h"
 #include "image/window_rules.h"
 #include "qorlib.h"
@@ -26,7 +27,7 @@ constexpr const char* PointPrompt = "Click a point";
 // While Exit waits for the worker, the main thread may be past answering the
 // label's messages; the main window goes away at once then anyway.
 void ShowStatus(const char* text) {
-  if (RunState.quitState.load() != 0) return;
+  if (ExitRequested()) return;
   if (text) SetStatusText(text);
   else RestoreStatusText();
 }
@@ -44,6 +45,7 @@ struct Guide {
 struct Session {
   int slot = -1;
   HWND window = nullptr;
+  uint32_t stops = 0;  // StopCount when the pick began
 };
 
 // Keeps huge placement sizes from overflowing; such edges lie far outside
@@ -112,9 +114,9 @@ bool BeginPick(int slot, const char* prompt, Session& s) {
   QOR_SelectImage(slot);
   // Presses left over from an earlier pick's last pass belong to nobody.
   ClickPending = MovePending = CancelPending = 0;
-  // A stale Stop from an idle moment must not end this pick; during a run a
-  // Stop is the user program's and stays set.
-  if (RunState.running.load() == 0) RunState.stopRequested = 0;
+  // Only a Stop that comes while this pick waits ends it: one from before
+  // (idle, or earlier in this run) belongs to someone else.
+  s.stops = StopCount();
   PickTarget = slot;
   PickMode = 1;
   return true;
@@ -124,7 +126,7 @@ bool BeginPick(int slot, const char* prompt, Session& s) {
 // or new, so there is nothing to erase.
 bool TargetGone(const Session& s) { return !IsImage(s.slot) || ImageSlots[s.slot].window != s.window; }
 
-bool StopAsked() { return RunState.stopRequested.load() != 0 || RunState.quitState.load() != 0; }
+bool StopAsked(const Session& s) { return StopCount() != s.stops || ExitRequested(); }
 
 int Radius(int cx, int cy, int x, int y) {
   const double dx = static_cast<double>(x) - cx, dy = static_cast<double>(y) - cy;
@@ -143,7 +145,7 @@ int RunTwoPointPick(const Session& s, Figure figure, int (&p)[4], int& radius) {
   for (;;) {
     PumpDialogMessages();
     if (TargetGone(s)) return 1;
-    if (StopAsked()) {
+    if (StopAsked(s)) {
       Hide(s, g);
       return 1;
     }
@@ -179,6 +181,7 @@ int RunTwoPointPick(const Session& s, Figure figure, int (&p)[4], int& radius) {
       radius = Radius(p[0], p[1], p[2], p[3]);
       show();
     }
+    if (state != 2) SleepUntilWoken(INFINITE);  // a click, a move, a close, a Stop or an Exit
   }
 }
 
@@ -198,7 +201,7 @@ int RunOnePointPick(const Session& s, Guide* guide, int& x, int& y) {
   for (;;) {
     PumpDialogMessages();
     if (TargetGone(s)) return 1;
-    if (StopAsked()) {
+    if (StopAsked(s)) {
       if (guide) Hide(s, *guide);
       return 1;
     }
@@ -220,6 +223,7 @@ int RunOnePointPick(const Session& s, Guide* guide, int& x, int& y) {
       if (guide) Hide(s, *guide);
       return 1;
     }
+    if (!picked) SleepUntilWoken(INFINITE);
   }
 }
 
@@ -290,7 +294,7 @@ void EndPicking() {
   PickMode = 0;
   PickTarget = -1;
   // The worker itself turns drops off for a run and back on after it.
-  if (RunState.running.load() == 0 && RunState.quitState.load() == 0) DragAcceptFiles(MainWindow, TRUE);
+  if (!RunInProgress() && !ExitRequested()) DragAcceptFiles(MainWindow, TRUE);
 }
 
 bool IsPickTargetWindow(HWND window) {

@@ -20,5 +20,5 @@ void ResetDrawingState() {
 void ClearImagePixels(int slot) {
   if (!IsImage(slot) || !ImageBits8[slot]) return;
   const ImageSlot& s = ImageSlots[slot];
-  std::memset(ImageBits8[slot], 0, static_cast<size_t>(ImageBufferBytes(s.bits, s.width, s.height)));
+  std::memset(ImageBits8[slot], 0, static_cast<size_t>(QOR_ImageBufferBytes(s.bits, s.width, s.height)));
 }

@@ -7,7 +7,6 @@
 
 #include "composer/render.h"
 #include "composer/resample.h"
-#include "image/slot_table.h"
 #include "qorlib.h"
 
 namespace {
@@ -16,10 +15,14 @@ namespace {
 // that no pass is left out as writing what nothing reads.
 inline void TouchMemory(const void* p) { asm volatile("" : : "r"(p) : "memory"); }
 
+void FreeStageSlots() {
+  for (int slot : {SourceSlot, WorkSlot, OutputSlot}) QOR_DetachImageBuffer(slot);
+}
+
 }  // namespace
 
 StageImages::StageImages(int width, int height) {
-  ResetImageSlotTable();
+  FreeStageSlots();
   s_.width = width;
   s_.height = height;
   s_.sourceViewWidth = width * 4 / 3;
@@ -27,7 +30,7 @@ StageImages::StageImages(int width, int height) {
   const int sizes[3][2] = {{s_.pic_num * s_.sourceViewWidth, height}, {3 * s_.pic_num * width, height}, {width, height}};
   for (int slot = 0; slot < 3; ++slot) {
     pixels_[slot].assign(static_cast<size_t>(sizes[slot][0]) * sizes[slot][1], 0);
-    AttachSlotBuffer(slot, 32, sizes[slot][0], sizes[slot][1], pixels_[slot].data());
+    QOR_AttachImageBuffer(slot, 32, sizes[slot][0], sizes[slot][1], pixels_[slot].data());
   }
   for (size_t i = 0; i < pixels_[SourceSlot].size(); ++i)
     pixels_[SourceSlot][i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
@@ -36,7 +39,7 @@ StageImages::StageImages(int width, int height) {
   Resample();
 }
 
-StageImages::~StageImages() { ResetImageSlotTable(); }
+StageImages::~StageImages() { FreeStageSlots(); }
 
 void StageImages::Resample() {
   ResampleViews(s_);

@@ -6,8 +6,6 @@
 
 #include "composer/composer_state.h"
 #include "composer/native/picture_files.h"
-#include "image/file_names.h"
-#include "image/slot_table.h"
 #include "qorlib.h"
 
 namespace {
@@ -16,7 +14,7 @@ PicturePixels Source;
 
 std::string LoadSource(const std::vector<std::string>& paths) {
   if (std::string why = ReadJoinedPictures(paths, Source); !why.empty()) return why;
-  if (AttachSlotBuffer(SourceSlot, 32, Source.width, Source.height, Source.pixels.data()) != 0) {
+  if (QOR_AttachImageBuffer(SourceSlot, 32, Source.width, Source.height, Source.pixels.data()) != 0) {
     Source = PicturePixels{};
     return "too large to load";
   }
@@ -24,12 +22,12 @@ std::string LoadSource(const std::vector<std::string>& paths) {
 }
 
 void ReleaseSource() {
-  DetachSlotBuffer(SourceSlot);
+  QOR_DetachImageBuffer(SourceSlot);
   Source = PicturePixels{};
 }
 
 std::string WriteCurrentImage(const std::string& path, int format) {
-  if (format != FormatPng) return "only PNG is written here";
+  if (format != QOR_FormatPng) return "only PNG is written here";
   const QOR_PixelView& v = QOR_CurrentView();
   if (!v.bits32) return "no image to write";
   return WritePng(path, v.bits32, static_cast<int>(v.width), static_cast<int>(v.height));
@@ -50,7 +48,7 @@ RenderFiles NativeRenderFiles() {
   f.namesIgnoreCase = false;
   f.loadSource = LoadSource;
   f.releaseSource = ReleaseSource;
-  f.canWrite = [](int format) { return format == FormatPng; };
+  f.canWrite = [](int format) { return format == QOR_FormatPng; };
   f.writeOutput = WriteCurrentImage;
   f.isFolder = IsFolder;
   f.print = [](const std::string& line) { std::printf("%s\n", line.c_str()); };

@@ -13,8 +13,7 @@
 
 #include <jpeglib.h>
 
-#include "image/mpo_index.h"
-#include "image/side_by_side.h"
+#include "qorlib.h"
 
 namespace {
 
@@ -108,10 +107,10 @@ std::string DecodeJpegBytes(const uint8_t* bytes, size_t size, PicturePixels& pi
 
 // Several pictures as one, side by side in cells of the largest size.
 std::string JoinPictures(const std::vector<PicturePixels>& parts, PicturePixels& joined) {
-  std::vector<PictureSize> sizes;
+  std::vector<QOR_PictureSize> sizes;
   for (const PicturePixels& p : parts) sizes.push_back({p.width, p.height});
-  SideBySideLayout layout;
-  if (!LayOutSideBySide(sizes, layout)) return "too large to load";
+  QOR_SideBySide layout;
+  if (QOR_LayOutSideBySide(sizes, layout) != 0) return "too large to load";
   try {
     joined.pixels.assign(static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height), 0);
   } catch (const std::bad_alloc&) {
@@ -120,7 +119,7 @@ std::string JoinPictures(const std::vector<PicturePixels>& parts, PicturePixels&
   joined.width = layout.width;
   joined.height = layout.height;
   for (size_t i = 0; i < parts.size(); ++i)
-    PlaceInCell(layout, static_cast<int>(i), parts[i].pixels.data(), sizes[i], joined.pixels.data());
+    QOR_PlaceInCell(layout, static_cast<int>(i), parts[i].pixels.data(), sizes[i], joined.pixels.data());
   return "";
 }
 
@@ -130,7 +129,7 @@ std::string ReadJpeg(std::FILE* file, PicturePixels& picture) {
   uint8_t chunk[1 << 16];
   for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
   if (std::ferror(file)) return "cannot read: " + ErrnoText();
-  const MpoIndex index = ReadMpoIndex(bytes.data(), bytes.size());
+  const QOR_MultiPictureIndex index = QOR_ReadMultiPictureIndex(bytes.data(), bytes.size());
   if (!index.multiPicture) return DecodeJpegBytes(bytes.data(), bytes.size(), picture);
   std::vector<PicturePixels> views(index.images.size());
   for (size_t i = 0; i < views.size(); ++i)

@@ -57,7 +57,7 @@ TEST_F(Resample, HalfHeightReadsEveryOtherRow) {
 
 TEST_F(Resample, GreySourceGivesBlueOnlyWorkingPixels) {
   std::vector<uint8_t> grey = {10, 20, 30, 40};  // one row, already a multiple of 4
-  ASSERT_EQ(AttachSlotBuffer(SourceSlot, 8, 4, 1, grey.data()), 0);
+  ASSERT_EQ(QOR_AttachImageBuffer(SourceSlot, 8, 4, 1, grey.data()), 0);
   s.pic_num = 2;
   s.width = 1;
   s.height = 1;

@@ -71,7 +71,7 @@ class ComposerRun : public FrameworkTest {
     const int finished = Program.runsFinished.load();
     Press(BreakButton);
     // Start is ignored until the worker has wound the run up.
-    return WaitFor([&] { return Program.runsFinished.load() > finished && RunState.running.load() == 0; });
+    return WaitFor([&] { return Program.runsFinished.load() > finished && !RunInProgress(); });
   }
   static std::vector<uint32_t> Pixels(int slot) {
     return FromWorker<std::vector<uint32_t>>([=] {

@@ -102,14 +102,14 @@ TEST_F(Drops, ADropWhileTheUserMainFunctionRunsIsNotAccepted) {
   StartFramework();
   EXPECT_TRUE(GetWindowLongW(MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
   Command(CommandStart);
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
   EXPECT_FALSE(GetWindowLongW(MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
       << "the shell offers no drop to the main window now";
   Drop({a});  // one that was already on its way
   SyncMainThread();
   EXPECT_EQ(Mailbox.code.load(), 0) << "no request waits for the run to end";
   release = true;
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 0; }));
+  ASSERT_TRUE(WaitFor([] { return !RunInProgress(); }));
   ASSERT_TRUE(WaitFor([] { return (GetWindowLongW(MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0; }));
   Sleep(100);
   EXPECT_FALSE(IsImage(0));

@@ -150,7 +150,7 @@ void StartRun(std::function<void()> work) {
 }
 
 bool WaitForRunEnd(int timeoutMs) {
-  return WaitFor([] { return Program.runsFinished.load() > RunsBeforeStart && RunState.running.load() == 0; },
+  return WaitFor([] { return Program.runsFinished.load() > RunsBeforeStart && !RunInProgress(); },
                  timeoutMs);
 }
 

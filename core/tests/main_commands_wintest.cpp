@@ -134,7 +134,7 @@ size_t PrivateBytes() {
 TEST_F(MainCommandsSerial, PasteWithEverySlotInUseOpensNothingAndDeletesTheBitmap) {
   static std::vector<uint32_t> pixels(256);
   OnWorker([] {
-    for (int slot = 0; slot < ImageSlotCount; ++slot) ASSERT_EQ(AttachSlotBuffer(slot, 32, 1, 1, &pixels[slot]), 0);
+    for (int slot = 0; slot < ImageSlotCount; ++slot) ASSERT_EQ(QOR_AttachImageBuffer(slot, 32, 1, 1, &pixels[slot]), 0);
   });
   // 16 MB as a bitmap: a leak shows in the process's memory.
   ASSERT_TRUE(PutBlock(CF_DIB, Block(2048, 2048, 24, BI_RGB, {}, std::vector<uint8_t>(2048 * 2048 * 3, 0x40))));
@@ -147,7 +147,7 @@ TEST_F(MainCommandsSerial, PasteWithEverySlotInUseOpensNothingAndDeletesTheBitma
   OnWorker([] {
     for (int slot = 0; slot < ImageSlotCount; ++slot) {
       EXPECT_EQ(ImageSlots[slot].window, nullptr) << slot;
-      DetachSlotBuffer(slot);
+      QOR_DetachImageBuffer(slot);
     }
   });
 }
@@ -246,7 +246,7 @@ TEST_F(MainCommandsSerial, PopupGreysWhileARunOrALineInputIsInProgressAndStaysSh
   StartRun([&] {
     while (!release.load()) Sleep(5);
   });
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
   EXPECT_EQ(Greyed(PopupAfterRightPress()), busy) << "during a run";
   // Ctrl+V during the run: the command checks again, whatever posted it.
   ASSERT_TRUE(PutBlock(CF_DIB, Picture(2, 2, Gradient)));
@@ -308,7 +308,7 @@ TEST_F(MainCommandsSerial, ImageWindowDialogueTakesTheLowestSlotStillFreeWhenSer
     });
     QOR_CreateImage(0, "run", 0, 0, 20, 20, 100);
   });
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
   Answer("32");
   ASSERT_TRUE(WaitForRunEnd());
   WaitForCommands();

@@ -2,6 +2,7 @@
 // window, Start/Stop/Exit and the request mailbox.
 #include <cstdlib>
 #include <cwchar>
+#include <thread>
 #include <vector>
 
 #include "framework_fixture.h"
@@ -56,16 +57,76 @@ TEST_F(Runtime, StartDuringARunGivesOneRun) {
   };
   StartFramework();
   Command(CommandStart);
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
   Command(CommandStart);                                     // from the menu bar
   PostMessageW(MainWindow, WM_KEYDOWN, 'S', 0);              // and the S key
   SyncMainThread();  // both have been handled
-  EXPECT_EQ(RunState.startRequested.load(), 0);
+  EXPECT_EQ(CurrentRunPhase(), RunPhase::Running);
   release = true;
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 0; }));
-  Sleep(50);
+  ASSERT_TRUE(WaitFor([] { return !RunInProgress(); }));
+  SyncWorker();
   EXPECT_EQ(Program.runsStarted.load(), 1);
-  EXPECT_EQ(RunState.startRequested.load(), 0);
+  EXPECT_EQ(CurrentRunPhase(), RunPhase::Idle);
+}
+
+TEST_F(Runtime, TwoStartsFiveMillisecondsApartGiveOneRun) {
+  std::atomic<bool> release{false};
+  Program.main = [&] {
+    while (!release) Sleep(1);
+  };
+  StartFramework();
+  PostMessageW(MainWindow, WM_KEYDOWN, 'S', 0);  // a held S key
+  Sleep(5);
+  PostMessageW(MainWindow, WM_KEYDOWN, 'S', 0);
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
+  SyncMainThread();
+  release = true;
+  ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1 && !RunInProgress(); }));
+  SyncMainThread();
+  SyncWorker();
+  EXPECT_EQ(Program.runsStarted.load(), 1);
+  EXPECT_EQ(CurrentRunPhase(), RunPhase::Idle) << "no Start is left over for a second run";
+}
+
+// The worker is busy when Start and then Exit arrive; when it looks, Exit
+// has been asked and the run never begins, although starting it sends a
+// message to the main thread that Exit's wait serves.
+TEST_F(Runtime, StartThenExitAtOnceNeverEntersTheUserMain) {
+  StartFramework();
+  std::atomic<bool> held{false};
+  std::thread holder([&] {
+    OnWorker([&] {
+      held = true;
+      WaitFor([] { return ExitRequested(); });
+    });
+  });
+  ASSERT_TRUE(WaitFor([&] { return held.load(); }));
+  const DWORD t0 = GetTickCount();
+  Command(CommandStart);
+  Command(CommandExit);
+  const bool ended = WaitForFrameworkEnd(5000);
+  holder.join();
+  ASSERT_TRUE(ended);
+  EXPECT_LT(GetTickCount() - t0, 2000u) << "the worker left by itself, within the Exit bound";
+  EXPECT_EQ(exitCode.load(), 0);
+  EXPECT_EQ(Program.runsStarted.load(), 0) << "the user main function was entered after Exit";
+  EXPECT_EQ(CurrentExitStage(), ExitStage::WorkerLeft);
+}
+
+// The idle worker sleeps until something arrives for it: a request, a
+// Start and an Exit each wake it.
+TEST_F(Runtime, TheIdleWorkerWakesForARequestAStartAndAnExit) {
+  StartFramework();
+  SyncWorker();  // from here the worker sleeps
+  std::atomic<int> result{-7};
+  OnMainThreadAsync([&] { result = RequestCreateImage(300, "far", 10, 10, 32); });
+  ASSERT_TRUE(WaitFor([&] { return result.load() == 4; })) << "the request was never served";
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return CurrentRunPhase() == RunPhase::Idle; }));
+  Command(CommandExit);
+  ASSERT_TRUE(WaitForFrameworkEnd());
+  EXPECT_EQ(exitCode.load(), 0);
 }
 
 TEST_F(Runtime, KeysStartAndStopTheProgram) {
@@ -76,21 +137,22 @@ TEST_F(Runtime, KeysStartAndStopTheProgram) {
   };
   StartFramework();
   PostMessageW(MainWindow, WM_KEYDOWN, 'S', 0);
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
   PostMessageW(MainWindow, WM_KEYDOWN, 'C', 0);
   ASSERT_TRUE(WaitFor([&] { return seenStop.load() == 1; }));
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 0; }));
-  EXPECT_EQ(RunState.stopRequested.load(), 0) << "the worker clears Stop when a run ends";
+  ASSERT_TRUE(WaitFor([] { return !RunInProgress(); }));
+  EXPECT_EQ(QOR_StopRequested(), 0) << "a Stop ends with its run";
 }
 
 TEST_F(Runtime, StopWhileIdleDoesNotReachTheNextRun) {
   std::atomic<int> stopAtStart{-1};
-  Program.main = [&] { stopAtStart = RunState.stopRequested.load(); };
+  Program.main = [&] { stopAtStart = QOR_StopRequested(); };
   StartFramework();
+  const uint32_t stops = StopCount();
   Command(CommandStop);
-  ASSERT_TRUE(WaitFor([] { return RunState.stopRequested.load() == 1; }));
-  Sleep(20);
-  EXPECT_EQ(RunState.stopRequested.load(), 1) << "Stop while idle stays set until a run begins";
+  SyncMainThread();
+  EXPECT_EQ(StopCount(), stops + 1) << "a wait going on would end";
+  EXPECT_EQ(CurrentRunPhase(), RunPhase::Idle);
   Command(CommandStart);
   ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1; }));
   EXPECT_EQ(stopAtStart.load(), 0);
@@ -98,16 +160,16 @@ TEST_F(Runtime, StopWhileIdleDoesNotReachTheNextRun) {
 
 TEST_F(Runtime, ExitDuringAPromptlyReturningRunLeavesRunningSet) {
   Program.main = [] {
-    while (RunState.quitState.load() == 0) Sleep(1);
+    while (!ExitRequested()) Sleep(1);
   };
   StartFramework();
   Command(CommandStart);
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
   PostMessageW(MainWindow, WM_KEYDOWN, VK_ESCAPE, 0);
   ASSERT_TRUE(WaitForFrameworkEnd());
   EXPECT_EQ(exitCode.load(), 0);
-  EXPECT_EQ(RunState.running.load(), 1);
-  EXPECT_EQ(RunState.quitState.load(), 2);
+  EXPECT_TRUE(RunInProgress());
+  EXPECT_EQ(CurrentExitStage(), ExitStage::WorkerLeft);
 }
 
 // The close box and Alt+F4 reach the window as SC_CLOSE, then WM_CLOSE.
@@ -119,14 +181,14 @@ TEST_F(Runtime, TheCloseBoxDuringARunIsExit) {
   };
   StartFramework();
   Command(CommandStart);
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
   const DWORD t0 = GetTickCount();
   PostMessageW(MainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
   ASSERT_TRUE(WaitForFrameworkEnd(5000));
   EXPECT_LT(GetTickCount() - t0, 2500u) << "within the Exit bound";
   EXPECT_EQ(exitCode.load(), 0);
   EXPECT_EQ(sawStop.load(), 1) << "the program was told to stop";
-  EXPECT_EQ(RunState.quitState.load(), 2) << "the worker had left when the window went";
+  EXPECT_EQ(CurrentExitStage(), ExitStage::WorkerLeft) << "the worker had left when the window went";
 }
 
 TEST_F(Runtime, MailboxHandsARequestOverAndBack) {
@@ -145,7 +207,7 @@ TEST_F(Runtime, RequestPostedDuringARunWaitsForItsEnd) {
   };
   StartFramework();
   Command(CommandStart);
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
   std::atomic<int> result{-7};
   OnMainThreadAsync([&] { result = RequestCreateImage(256, "far", 10, 10, 32); });
   ASSERT_TRUE(WaitFor([] { return Mailbox.code.load() == RequestCodeCreateImage; }));
@@ -160,11 +222,11 @@ TEST_F(Runtime, RequestPostedDuringARunWaitsForItsEnd) {
 
 TEST_F(Runtime, ExitWhileAPosterWaitsStillEndsTheProgram) {
   Program.main = [] {
-    while (RunState.quitState.load() == 0) Sleep(1);
+    while (!ExitRequested()) Sleep(1);
   };
   StartFramework();
   Command(CommandStart);
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
   std::atomic<int> result{-7};
   OnMainThreadAsync([&] { result = RequestCreateImage(256, "far", 10, 10, 32); });
   ASSERT_TRUE(WaitFor([] { return Mailbox.code.load() != 0; }));
@@ -237,7 +299,7 @@ TEST_F(InstanceSerial, TheEleventhCopyIsRefusedAndAFreedNumberIsReused) {
 DWORD WINAPI StartThenExit(LPVOID) {
   WaitFor([] { return MainWindow != nullptr; });
   PostMessageW(MainWindow, WM_COMMAND, CommandStart, 0);
-  WaitFor([] { return RunState.running.load() == 1; });
+  WaitFor([] { return RunInProgress(); });
   Sleep(200);
   PostMessageW(MainWindow, WM_KEYDOWN, 'X', 0);
   return 0;

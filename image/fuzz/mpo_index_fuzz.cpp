@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "image/mpo_index.h"
+#include "qorlib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const MpoIndex index = ReadMpoIndex(data, size);
-  if (index.multiPicture != (index.images.size() >= 2) || index.images.size() > MaxMpoImages) std::abort();
-  for (const ByteRange& r : index.images) {
+  const QOR_MultiPictureIndex index = QOR_ReadMultiPictureIndex(data, size);
+  if (index.multiPicture != (index.images.size() >= 2) || index.images.size() > QOR_MaxMultiPictureImages) std::abort();
+  for (const QOR_ByteRange& r : index.images) {
     if (r.size == 0 || r.offset > size || r.size > size - r.offset) std::abort();
-    if (!StartsAsJpeg(data + r.offset, r.size)) std::abort();
-    for (const ByteRange& o : index.images)
+    if (!QOR_StartsAsJpeg(data + r.offset, r.size)) std::abort();
+    for (const QOR_ByteRange& o : index.images)
       if (&o != &r && r.offset < o.offset + o.size && o.offset < r.offset + r.size) std::abort();
   }
   return 0;

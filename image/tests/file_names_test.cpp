@@ -20,16 +20,16 @@ TEST(FileNames, AppendExtensionKeepsOnlyTheExactFourCharacterExtension) {
     int format;
     const wchar_t* expected;
   } cases[] = {
-      {L"out.PNG", FormatPng, L"out.PNG"},
-      {L"out", FormatPng, L"out.png"},
-      {L"out.png", FormatBmp, L"out.png.bmp"},
-      {L"photo.jpeg", FormatJpeg, L"photo.jpeg.jpg"},
-      {L"scan.tiff", FormatTiff, L"scan.tiff.tif"},
-      {L"C:\\pics\\a.Jpg", FormatJpeg, L"C:\\pics\\a.Jpg"},
-      {L".gif", FormatGif, L".gif"},
-      {L"gif", FormatGif, L"gif.gif"},
-      {L"", FormatBmp, L".bmp"},
-      {L"x.tif", FormatTiff, L"x.tif"},
+      {L"out.PNG", QOR_FormatPng, L"out.PNG"},
+      {L"out", QOR_FormatPng, L"out.png"},
+      {L"out.png", QOR_FormatBmp, L"out.png.bmp"},
+      {L"photo.jpeg", QOR_FormatJpeg, L"photo.jpeg.jpg"},
+      {L"scan.tiff", QOR_FormatTiff, L"scan.tiff.tif"},
+      {L"C:\\pics\\a.Jpg", QOR_FormatJpeg, L"C:\\pics\\a.Jpg"},
+      {L".gif", QOR_FormatGif, L".gif"},
+      {L"gif", QOR_FormatGif, L"gif.gif"},
+      {L"", QOR_FormatBmp, L".bmp"},
+      {L"x.tif", QOR_FormatTiff, L"x.tif"},
   };
   for (const auto& c : cases) EXPECT_EQ(Appended(c.name, c.format), c.expected) << c.name;
 }
@@ -50,13 +50,13 @@ TEST(FileNames, AppendExtensionRefusesANameThatCannotTakeIt) {
 TEST(FileNames, FormatTableAndSaveAsFilters) {
   const wchar_t* mimes[] = {L"image/bmp", L"image/jpeg", L"image/gif", L"image/png", L"image/tiff"};
   const wchar_t* extensions[] = {L".bmp", L".jpg", L".gif", L".png", L".tif"};
-  for (int i = 0; i < ImageFormatCount; ++i) {
+  for (int i = 0; i < QOR_ImageFormatCount; ++i) {
     EXPECT_STREQ(FindImageFormat(i)->mimeType, mimes[i]);
     EXPECT_STREQ(FindImageFormat(i)->extension, extensions[i]);
   }
   EXPECT_EQ(FindImageFormat(-1), nullptr);
   EXPECT_EQ(FindImageFormat(5), nullptr);
-  const int written[] = {FormatBmp, FormatBmp, FormatJpeg, FormatGif, FormatPng, FormatTiff};
+  const int written[] = {QOR_FormatBmp, QOR_FormatBmp, QOR_FormatJpeg, QOR_FormatGif, QOR_FormatPng, QOR_FormatTiff};
   for (int filter = 1; filter <= 6; ++filter)
     EXPECT_EQ(SaveFormatForFilter(filter), written[filter - 1]) << filter;
 }

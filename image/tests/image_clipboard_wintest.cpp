@@ -44,7 +44,7 @@ class ImageClipboardSerial : public FrameworkTest {
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
           if (bits == 32) ImageBits[slot][y * w + x] = value(x, y);
-          else ImageBits8[slot][y * ImageStride8(w) + x] = static_cast<uint8_t>(value(x, y));
+          else ImageBits8[slot][y * QOR_ImageStride8(w) + x] = static_cast<uint8_t>(value(x, y));
     });
   }
   // The image's pixels (32-bit words, or indices without the row padding).
@@ -56,7 +56,7 @@ class ImageClipboardSerial : public FrameworkTest {
       for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x)
           out.push_back(s.bits == 32 ? ImageBits[slot][y * s.width + x]
-                                     : ImageBits8[slot][y * ImageStride8(s.width) + x]);
+                                     : ImageBits8[slot][y * QOR_ImageStride8(s.width) + x]);
     });
     return out;
   }

@@ -52,7 +52,7 @@ void Fill(int slot, uint32_t value) {
   if (s.bits == 32)
     for (int i = 0; i < s.width * s.height; ++i) ImageBits[slot][i] = value;
   else
-    std::memset(ImageBits8[slot], static_cast<int>(value & 255), static_cast<size_t>(ImageStride8(s.width)) * s.height);
+    std::memset(ImageBits8[slot], static_cast<int>(value & 255), static_cast<size_t>(QOR_ImageStride8(s.width)) * s.height);
 }
 
 uint32_t Pattern(int x, int y) { return static_cast<uint32_t>((x * 7 & 255) << 16 | (y * 5 & 255) << 8 | ((x + y) & 255)); }
@@ -81,7 +81,7 @@ TEST_F(ImageFiles, ALargerPictureIsClippedAndASmallerOneLeavesTheRest) {
     EXPECT_EQ(wrong, 0) << "the top-left 640 x 480 of the picture, top bytes 0";
 
     Fill(0, 0x00123456u);
-    EXPECT_EQ(LoadImageFile(Path(L"small.bmp").c_str(), 0, 0), 0);
+    EXPECT_EQ(QOR_LoadImageW(Path(L"small.bmp").c_str(), 0, 0), 0);
     px = Pixels32(0);
     wrong = 0;
     for (int y = 0; y < 480; ++y)
@@ -90,7 +90,7 @@ TEST_F(ImageFiles, ALargerPictureIsClippedAndASmallerOneLeavesTheRest) {
     EXPECT_EQ(wrong, 0);
 
     Fill(0, 0x00123456u);  // at an offset, clipped on two sides
-    EXPECT_EQ(LoadImageFile(Path(L"small.bmp").c_str(), -30, 420), 0);
+    EXPECT_EQ(QOR_LoadImageW(Path(L"small.bmp").c_str(), -30, 420), 0);
     px = Pixels32(0);
     EXPECT_EQ(px[420 * 640 + 0], Pattern(0, 30) ^ 0x808080u);
     EXPECT_EQ(px[479 * 640 + 69], Pattern(59, 99) ^ 0x808080u);
@@ -110,12 +110,12 @@ TEST_F(ImageFiles, SixteenColourFileReplacesTheFirstSixteenPaletteEntries) {
     for (int i = 0; i < 256; ++i) mine[i] = 0x80005Au | static_cast<uint32_t>(i) << 8;  // none is a colour of the file
     ASSERT_EQ(SetCurrentPalette(mine, 256), 0);
     Fill(3, 200);
-    EXPECT_EQ(LoadImageFile(Path(L"sixteen.bmp").c_str(), 0, 0), 0);
+    EXPECT_EQ(QOR_LoadImageW(Path(L"sixteen.bmp").c_str(), 0, 0), 0);
     uint32_t table[256];
     ASSERT_EQ(GetCurrentPalette(table), 0);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(table[i], filePalette[i]) << i;
     for (int i = 16; i < 256; ++i) EXPECT_EQ(table[i], mine[i]) << i;
-    const int stride = ImageStride8(40);
+    const int stride = QOR_ImageStride8(40);
     int wrong = 0;
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 40; ++x)
@@ -131,10 +131,10 @@ TEST_F(ImageFiles, EightBitImageSavesItsRowsAndPalette) {
     ASSERT_EQ(NewImage(0, 8, 101, 7), 0);
     ASSERT_EQ(SetCurrentPalette(palette, 256), 0);
     for (int y = 0; y < 7; ++y)
-      for (int x = 0; x < 101; ++x) ImageBits8[0][y * ImageStride8(101) + x] = static_cast<uint8_t>(x * 3 + y * 50);
-    EXPECT_EQ(SaveImageFile(FormatBmp, Path(L"gray8").c_str(), 101, 7), 0);
-    EXPECT_EQ(QOR_SaveImage(FormatPng, AnsiPath("gray8.png").c_str(), 101, 7), 0);
-    EXPECT_EQ(QOR_SaveImage(FormatGif, AnsiPath("gray8.gif").c_str(), 101, 7), 0);
+      for (int x = 0; x < 101; ++x) ImageBits8[0][y * QOR_ImageStride8(101) + x] = static_cast<uint8_t>(x * 3 + y * 50);
+    EXPECT_EQ(QOR_SaveImageW(QOR_FormatBmp, Path(L"gray8").c_str(), 101, 7), 0);
+    EXPECT_EQ(QOR_SaveImage(QOR_FormatPng, AnsiPath("gray8.png").c_str(), 101, 7), 0);
+    EXPECT_EQ(QOR_SaveImage(QOR_FormatGif, AnsiPath("gray8.gif").c_str(), 101, 7), 0);
   });
   const std::vector<uint8_t> bmp = ReadBytes(Path(L"gray8.bmp"));
   ASSERT_GT(bmp.size(), 54u + 1024u);
@@ -146,7 +146,7 @@ TEST_F(ImageFiles, EightBitImageSavesItsRowsAndPalette) {
   ASSERT_EQ(colours, 256u);
   for (int i = 0; i < 256; ++i) EXPECT_EQ(Le32(bmp, 54 + 4 * static_cast<size_t>(i)) & 0xFFFFFFu, palette[i]) << i;
   const size_t offset = Le32(bmp, 10);
-  const int stride = ImageStride8(101);
+  const int stride = QOR_ImageStride8(101);
   int wrong = 0;
   for (int y = 0; y < 7; ++y) {
     const int fileRow = height < 0 ? y : 6 - y;
@@ -175,7 +175,7 @@ TEST_F(ImageFiles, ThirtyTwoBitImageSavesAsATwentyFourBitBmp) {
     ASSERT_EQ(NewImage(0, 32, 13, 5), 0);
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 13; ++x) ImageBits[0][y * 13 + x] = 0xAB000000u | Pattern(x, y);
-    EXPECT_EQ(QOR_SaveImage(FormatBmp, AnsiPath("deep").c_str(), 13, 5), 0);
+    EXPECT_EQ(QOR_SaveImage(QOR_FormatBmp, AnsiPath("deep").c_str(), 13, 5), 0);
   });
   const std::vector<uint8_t> bmp = ReadBytes(Path(L"deep.bmp"));
   ASSERT_GT(bmp.size(), 54u);
@@ -191,13 +191,13 @@ TEST_F(ImageFiles, ThirtyTwoBitImageSavesAsATwentyFourBitBmp) {
 
 TEST_F(ImageFiles, RefusedSavesWriteNothing) {
   Worker([&] {
-    EXPECT_EQ(QOR_SaveImage(FormatPng, AnsiPath("none.png").c_str(), 10, 10), 3) << "no current image";
+    EXPECT_EQ(QOR_SaveImage(QOR_FormatPng, AnsiPath("none.png").c_str(), 10, 10), 3) << "no current image";
     EXPECT_EQ(QOR_LoadImage(AnsiPath("none.png").c_str(), 0, 0), 2) << "no current image";
     ASSERT_EQ(NewImage(0, 32, 10, 10), 0);
-    EXPECT_EQ(QOR_SaveImage(FormatPng, AnsiPath("zero.png").c_str(), 0, 10), 2);
-    EXPECT_EQ(QOR_SaveImage(FormatPng, AnsiPath("zero.png").c_str(), 10, 0), 2);
+    EXPECT_EQ(QOR_SaveImage(QOR_FormatPng, AnsiPath("zero.png").c_str(), 0, 10), 2);
+    EXPECT_EQ(QOR_SaveImage(QOR_FormatPng, AnsiPath("zero.png").c_str(), 10, 0), 2);
     EXPECT_EQ(QOR_SaveImage(5, AnsiPath("five").c_str(), 10, 10), 1) << "no such format";
-    EXPECT_EQ(QOR_SaveImage(FormatPng, "", 10, 10), 1);
+    EXPECT_EQ(QOR_SaveImage(QOR_FormatPng, "", 10, 10), 1);
   });
   EXPECT_TRUE(FolderEntries(folder).empty());
 }
@@ -209,17 +209,17 @@ TEST_F(ImageFiles, RoundTripThroughEveryFormat) {
     return static_cast<uint32_t>(((x / 8) % 6) * 0x33 << 16 | ((y / 8) % 6) * 0x33 << 8 | ((x / 8 + y / 8) % 6) * 0x33);
   };
   auto smooth = [](int x, int y) { return static_cast<uint32_t>((x * 3 + 20) << 16 | (y * 4 + 10) << 8 | (x + y + 60)); };
-  for (int format = 0; format < ImageFormatCount; ++format) {
+  for (int format = 0; format < QOR_ImageFormatCount; ++format) {
     const char* name = FindImageFormat(format)->name;
-    auto colour = [&](int x, int y) { return format == FormatJpeg ? smooth(x, y) : blocks(x, y); };
+    auto colour = [&](int x, int y) { return format == QOR_FormatJpeg ? smooth(x, y) : blocks(x, y); };
     Worker([&] {
       ASSERT_EQ(NewImage(0, 32, 64, 48), 0);
       for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) ImageBits[0][y * 64 + x] = colour(x, y);
-      EXPECT_EQ(SaveImageFile(format, Path(L"trip").c_str(), 64, 48), 0) << name;
+      EXPECT_EQ(QOR_SaveImageW(format, Path(L"trip").c_str(), 64, 48), 0) << name;
       ASSERT_EQ(NewImage(1, 32, 64, 48), 0);
       const std::wstring saved = Path(L"trip") + FindImageFormat(format)->extension;
-      EXPECT_EQ(LoadImageFile(saved.c_str(), 0, 0), 0) << name;
+      EXPECT_EQ(QOR_LoadImageW(saved.c_str(), 0, 0), 0) << name;
       int wrong = 0, worst = 0;
       for (int i = 0; i < 64 * 48; ++i) {
         const uint32_t a = ImageBits[1][i], b = colour(i % 64, i / 64);
@@ -229,7 +229,7 @@ TEST_F(ImageFiles, RoundTripThroughEveryFormat) {
         }
         wrong += a != b;
       }
-      if (format == FormatJpeg)
+      if (format == QOR_FormatJpeg)
         EXPECT_LE(worst, 8) << "quality 100";
       else
         EXPECT_EQ(wrong, 0) << name;
@@ -265,9 +265,9 @@ TEST_F(ImageFiles, BadInputsAreRefusedAndChangeNothing) {
   Worker([&] {
     ASSERT_EQ(NewImage(0, 32, 48, 40), 0);
     for (int i = 0; i < 48 * 40; ++i) ImageBits[0][i] = Pattern(i % 48, i / 48);
-    for (int f = 0; f < ImageFormatCount; ++f) ASSERT_EQ(SaveImageFile(f, Path(L"good").c_str(), 48, 40), 0);
+    for (int f = 0; f < QOR_ImageFormatCount; ++f) ASSERT_EQ(QOR_SaveImageW(f, Path(L"good").c_str(), 48, 40), 0);
     ASSERT_EQ(NewImage(1, 8, 48, 40), 0);
-    for (int f = 0; f < ImageFormatCount; ++f) ASSERT_EQ(SaveImageFile(f, Path(L"good8").c_str(), 48, 40), 0);
+    for (int f = 0; f < QOR_ImageFormatCount; ++f) ASSERT_EQ(QOR_SaveImageW(f, Path(L"good8").c_str(), 48, 40), 0);
   });
   std::vector<BadInput> cases;
   for (const wchar_t* base : {L"good", L"good8"})
@@ -316,10 +316,10 @@ TEST_F(ImageFiles, BadInputsAreRefusedAndChangeNothing) {
       for (int slot : {0, 1}) {
         QOR_SelectImage(slot);
         const ImageSlot& s = ImageSlots[slot];
-        const size_t bytes = static_cast<size_t>(ImageBufferBytes(s.bits, s.width, s.height));
+        const size_t bytes = static_cast<size_t>(QOR_ImageBufferBytes(s.bits, s.width, s.height));
         const std::vector<uint8_t> before(ImageBits8[slot], ImageBits8[slot] + bytes);
         const DWORD t0 = GetTickCount();
-        const int result = LoadImageFile(Path(c.name.c_str()).c_str(), 0, 0);
+        const int result = QOR_LoadImageW(Path(c.name.c_str()).c_str(), 0, 0);
         EXPECT_LT(GetTickCount() - t0, 5000u) << "slow refusal";
         if (c.expected >= 0) {
           EXPECT_EQ(result, c.expected) << c.name.c_str() << " into slot " << slot;
@@ -331,7 +331,7 @@ TEST_F(ImageFiles, BadInputsAreRefusedAndChangeNothing) {
         }
         int w = 0, h = 0;
         if (c.expected == 1) {
-          EXPECT_EQ(ReadPictureSize(Path(c.name.c_str()).c_str(), &w, &h), 1) << c.name.c_str();
+          EXPECT_EQ(QOR_ReadPictureSizeW(Path(c.name.c_str()).c_str(), &w, &h), 1) << c.name.c_str();
         }
       }
   });
@@ -346,9 +346,9 @@ TEST_F(ImageFiles, FailedSavesKeepTheFileThatWasThere) {
   Worker([&] {
     ASSERT_EQ(NewImage(0, 32, 30, 30), 0);
     Fill(0, 0x0000FFu);
-    EXPECT_EQ(QOR_SaveImage(FormatPng, AnsiPath("lenti_test.png").c_str(), 30, 30), 1)
+    EXPECT_EQ(QOR_SaveImage(QOR_FormatPng, AnsiPath("lenti_test.png").c_str(), 30, 30), 1)
         << "the file is held open by another process";
-    EXPECT_EQ(SaveImageFile(FormatPng, (folder + L"no such folder\\x.png").c_str(), 30, 30), 1);
+    EXPECT_EQ(QOR_SaveImageW(QOR_FormatPng, (folder + L"no such folder\\x.png").c_str(), 30, 30), 1);
   });
   TerminateProcess(holder, 0);
   WaitForSingleObject(holder, 5000);
@@ -359,7 +359,7 @@ TEST_F(ImageFiles, FailedSavesKeepTheFileThatWasThere) {
   EXPECT_EQ(left, (std::vector<std::wstring>{L"lenti_test.png", L"lenti_test.png.held"}))
       << "no temporary file is left behind";
   // Once the file is free, the save replaces it.
-  Worker([&] { EXPECT_EQ(QOR_SaveImage(FormatPng, AnsiPath("lenti_test.png").c_str(), 30, 30), 0); });
+  Worker([&] { EXPECT_EQ(QOR_SaveImage(QOR_FormatPng, AnsiPath("lenti_test.png").c_str(), 30, 30), 0); });
   int w = 0, h = 0;
   std::vector<uint32_t> back;
   ASSERT_TRUE(ReadPicture(Path(L"lenti_test.png"), w, h, back));
@@ -380,7 +380,7 @@ TEST_F(ImageFiles, SavingIntoAReadOnlyFolderFailsCleanly) {
   }
   Worker([&] {
     ASSERT_EQ(NewImage(0, 32, 8, 8), 0);
-    EXPECT_EQ(SaveImageFile(FormatBmp, (locked + L"x.bmp").c_str(), 8, 8), 1);
+    EXPECT_EQ(QOR_SaveImageW(QOR_FormatBmp, (locked + L"x.bmp").c_str(), 8, 8), 1);
   });
   EXPECT_TRUE(FolderEntries(locked).empty());
   SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -396,10 +396,10 @@ TEST_F(ImageFiles, NamesOutsideAsciiAndOverlongNames) {
   Worker([&] {
     ASSERT_EQ(NewImage(0, 32, 8, 8), 0);
     Fill(0, 0x123456u);
-    EXPECT_EQ(SaveImageFile(FormatPng, Path(inside.c_str()).c_str(), 8, 8), 0);
-    EXPECT_EQ(SaveImageFile(FormatPng, Path(outside.c_str()).c_str(), 8, 8), 0);
+    EXPECT_EQ(QOR_SaveImageW(QOR_FormatPng, Path(inside.c_str()).c_str(), 8, 8), 0);
+    EXPECT_EQ(QOR_SaveImageW(QOR_FormatPng, Path(outside.c_str()).c_str(), 8, 8), 0);
     Fill(0, 0);
-    EXPECT_EQ(LoadImageFile(Path(outside.c_str()).c_str(), 0, 0), 0);
+    EXPECT_EQ(QOR_LoadImageW(Path(outside.c_str()).c_str(), 0, 0), 0);
     EXPECT_EQ(ImageBits[0][0], 0x123456u);
     // The ANSI form of a name outside the code page cannot name the file, and
     // never names another one (best-fit would make ł an l).
@@ -408,11 +408,11 @@ TEST_F(ImageFiles, NamesOutsideAsciiAndOverlongNames) {
     EXPECT_EQ(ImageBits[0][0], 0u);
     const std::string overlong = AnsiPath("") + std::string(300, 'a') + ".png";
     EXPECT_EQ(QOR_LoadImage(overlong.c_str(), 0, 0), 1);
-    EXPECT_EQ(QOR_SaveImage(FormatPng, overlong.c_str(), 8, 8), 1);
+    EXPECT_EQ(QOR_SaveImage(QOR_FormatPng, overlong.c_str(), 8, 8), 1);
     // A name that fits only without its extension is refused, not cut.
     std::wstring nearly = folder;
     nearly.append(static_cast<size_t>(PathCapacity - 1) - folder.size() - 2, L'b');
-    EXPECT_EQ(SaveImageFile(FormatPng, nearly.c_str(), 8, 8), 1);
+    EXPECT_EQ(QOR_SaveImageW(QOR_FormatPng, nearly.c_str(), 8, 8), 1);
   });
   if (GetACP() == 1252) {
     char ansiInside[MAX_PATH];

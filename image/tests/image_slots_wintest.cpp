@@ -190,7 +190,7 @@ TEST_F(ImageSlotsTest, ResizeKeepsTableZoomAndModeButNotPixels) {
     EXPECT_EQ(std::memcmp(after, table, sizeof table), 0);
     const uint8_t* p = ImageBits8[6];
     size_t lit = 0;
-    for (int i = 0; i < ImageStride8(99) * 50; ++i) lit += p[i] != 0;
+    for (int i = 0; i < QOR_ImageStride8(99) * 50; ++i) lit += p[i] != 0;
     EXPECT_EQ(lit, 0u) << "the pixels, padding included, start at 0";
     RECT now;
     GetWindowRect(UsedImageWindow(6), &now);

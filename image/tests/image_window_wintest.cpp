@@ -498,7 +498,7 @@ TEST_F(ImageCommands, DuringARunTheProgramKeepsItsSelection) {
   };
   const int before = Program.runsFinished.load();
   Command(CommandStart);
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
   PostCommand(1, CommandLoadImage);
   HWND dialog = WaitForDialog(L"Load image file");
   ASSERT_TRUE(dialog);

@@ -2,14 +2,13 @@
 // orders, and a table of broken indexes, each of which leaves the file to
 // open as its first image, with a reason, and reads nothing out of bounds
 // (the native build runs under ASan).
-#include "image/mpo_index.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "image/tests/mpo_builder.h"
+#include "qorlib.h"
 
 using mpo_builder::BuildMpo;
 using mpo_builder::MpoFile;
@@ -30,7 +29,7 @@ TEST(MpoIndex, GoodFilesGiveEachImagesBytesInIndexOrder) {
   for (bool big : {false, true}) {
     const auto a = FakeJpeg(1, 20), b = FakeJpeg(2, 30), c = FakeJpeg(3, 9);
     const MpoFile f = BuildMpo({a, b, c}, big);
-    const MpoIndex index = ReadMpoIndex(f.bytes.data(), f.bytes.size());
+    const QOR_MultiPictureIndex index = QOR_ReadMultiPictureIndex(f.bytes.data(), f.bytes.size());
     ASSERT_TRUE(index.multiPicture) << index.problem;
     EXPECT_EQ(index.problem, "");
     ASSERT_EQ(index.images.size(), 3u);
@@ -46,13 +45,13 @@ TEST(MpoIndex, GoodFilesGiveEachImagesBytesInIndexOrder) {
 TEST(MpoIndex, LargeThumbnailsAreNoViews) {
   const auto a = FakeJpeg(1, 20), b = FakeJpeg(2, 30), t = FakeJpeg(3, 5);
   MpoFile f = BuildMpo({a, t, b}, false, {mpo_builder::Disparity, mpo_builder::LargeThumbnail, mpo_builder::Disparity});
-  MpoIndex index = ReadMpoIndex(f.bytes.data(), f.bytes.size());
+  QOR_MultiPictureIndex index = QOR_ReadMultiPictureIndex(f.bytes.data(), f.bytes.size());
   ASSERT_TRUE(index.multiPicture);
   ASSERT_EQ(index.images.size(), 2u);
   EXPECT_EQ(index.images[1].size, b.size());
   // A primary image and its preview are one picture.
   f = BuildMpo({a, t}, false, {0x030000, mpo_builder::LargeThumbnail});
-  index = ReadMpoIndex(f.bytes.data(), f.bytes.size());
+  index = QOR_ReadMultiPictureIndex(f.bytes.data(), f.bytes.size());
   EXPECT_FALSE(index.multiPicture);
   EXPECT_EQ(index.problem, "");
 }
@@ -64,12 +63,12 @@ TEST(MpoIndex, FilesWithoutAnIndexOfSeveralImagesArePlain) {
   std::vector<uint8_t> cutSegment = Pair().bytes;
   cutSegment.resize(30);  // the APP2 segment runs past the end: not a JPEG to read an index from
   for (const std::vector<uint8_t>* bytes : {&plain, &single.bytes, &png, &cutSegment}) {
-    const MpoIndex index = ReadMpoIndex(bytes->data(), bytes->size());
+    const QOR_MultiPictureIndex index = QOR_ReadMultiPictureIndex(bytes->data(), bytes->size());
     EXPECT_FALSE(index.multiPicture);
     EXPECT_TRUE(index.images.empty());
     EXPECT_EQ(index.problem, "");
   }
-  EXPECT_FALSE(ReadMpoIndex(nullptr, 0).multiPicture);
+  EXPECT_FALSE(QOR_ReadMultiPictureIndex(nullptr, 0).multiPicture);
 }
 
 struct BadIndex {
@@ -110,7 +109,7 @@ TEST(MpoIndex, BrokenIndexesOpenTheFirstImageAlone) {
       SCOPED_TRACE(std::string(c.name) + (big ? " (MM)" : " (II)"));
       MpoFile f = Pair(big);
       c.breakIt(f);
-      const MpoIndex index = ReadMpoIndex(f.bytes.data(), f.bytes.size());
+      const QOR_MultiPictureIndex index = QOR_ReadMultiPictureIndex(f.bytes.data(), f.bytes.size());
       EXPECT_FALSE(index.multiPicture);
       EXPECT_TRUE(index.images.empty());
       EXPECT_NE(index.problem.find(c.problem), std::string::npos) << index.problem;
@@ -122,7 +121,7 @@ TEST(MpoIndex, TheSameImageTwiceIsAnOverlap) {
   MpoFile f = BuildMpo({FakeJpeg(1, 20), FakeJpeg(2, 30), FakeJpeg(3, 30)});
   f.Put32(f.Offset(2), f.Get32(f.Offset(1)));
   f.Put32(f.Size(2), f.Get32(f.Size(1)));
-  const MpoIndex index = ReadMpoIndex(f.bytes.data(), f.bytes.size());
+  const QOR_MultiPictureIndex index = QOR_ReadMultiPictureIndex(f.bytes.data(), f.bytes.size());
   EXPECT_FALSE(index.multiPicture);
   EXPECT_NE(index.problem.find("two images overlap"), std::string::npos);
 }
@@ -134,7 +133,7 @@ TEST(MpoIndex, LoopsInTheIndexAreNeverFollowed) {
   f.Put32(f.nextIfd, 8);  // the index IFD again
   f.bytes[f.Attribute(0) + 12] = 2;  // image 1 depends on image 2 ...
   f.bytes[f.Attribute(1) + 12] = 1;  // ... which depends on image 1
-  const MpoIndex index = ReadMpoIndex(f.bytes.data(), f.bytes.size());
+  const QOR_MultiPictureIndex index = QOR_ReadMultiPictureIndex(f.bytes.data(), f.bytes.size());
   EXPECT_TRUE(index.multiPicture) << index.problem;
 }
 
@@ -146,7 +145,7 @@ TEST(MpoIndex, CutsAndChangedBytesStayInBounds) {
     const MpoFile good = Pair(big);
     for (size_t n = 0; n <= good.bytes.size(); ++n) {
       const std::vector<uint8_t> cut(good.bytes.begin(), good.bytes.begin() + static_cast<ptrdiff_t>(n));
-      const MpoIndex index = ReadMpoIndex(cut.data(), cut.size());
+      const QOR_MultiPictureIndex index = QOR_ReadMultiPictureIndex(cut.data(), cut.size());
       EXPECT_EQ(index.multiPicture, n == good.bytes.size());
     }
     const size_t indexEnd = good.Attribute(2);
@@ -154,7 +153,7 @@ TEST(MpoIndex, CutsAndChangedBytesStayInBounds) {
       for (uint8_t value : {0x00, 0x01, 0x7F, 0xFF}) {
         std::vector<uint8_t> changed = good.bytes;
         changed[at] = value;
-        for (const ByteRange& r : ReadMpoIndex(changed.data(), changed.size()).images)
+        for (const QOR_ByteRange& r : QOR_ReadMultiPictureIndex(changed.data(), changed.size()).images)
           EXPECT_LE(r.offset + r.size, changed.size());
       }
   }

@@ -13,7 +13,7 @@ class SlotTable : public ::testing::Test {
  protected:
   void SetUp() override { ResetImageSlotTable(); }
   void TearDown() override {
-    for (int i = 0; i < ImageSlotCount; ++i) DetachSlotBuffer(i);
+    for (int i = 0; i < ImageSlotCount; ++i) QOR_DetachImageBuffer(i);
   }
   std::vector<uint32_t> buffer = std::vector<uint32_t>(64);
 };
@@ -32,25 +32,25 @@ TEST_F(SlotTable, AttachRefusesWhatCreationRefuses) {
       {0, 32, 65536, 65536, true, 3},  // beyond 32-bit arithmetic
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(AttachSlotBuffer(c.slot, c.bits, c.width, c.height, c.pixels ? buffer.data() : nullptr), c.result)
+    EXPECT_EQ(QOR_AttachImageBuffer(c.slot, c.bits, c.width, c.height, c.pixels ? buffer.data() : nullptr), c.result)
         << c.slot << " " << c.bits << " " << c.width;
     EXPECT_FALSE(IsImage(0));
   }
-  ASSERT_EQ(AttachSlotBuffer(0, 32, 0, -5, buffer.data()), 0);
+  ASSERT_EQ(QOR_AttachImageBuffer(0, 32, 0, -5, buffer.data()), 0);
   EXPECT_EQ(ImageSlots[0].width, 1);
   EXPECT_EQ(ImageSlots[0].height, 1);
-  EXPECT_EQ(AttachSlotBuffer(0, 8, 2, 2, buffer.data()), 1);
+  EXPECT_EQ(QOR_AttachImageBuffer(0, 8, 2, 2, buffer.data()), 1);
   EXPECT_EQ(ImageSlots[0].bits, 32) << "a used slot stays as it was";
 }
 
 TEST_F(SlotTable, AttachSelectsAndPixelsReachTheBuffer) {
-  ASSERT_EQ(AttachSlotBuffer(7, 32, 8, 8, buffer.data()), 0);
+  ASSERT_EQ(QOR_AttachImageBuffer(7, 32, 8, 8, buffer.data()), 0);
   EXPECT_EQ(CurrentImage, 7);
   QOR_SetPixel(3, 2, 0x123456);
   EXPECT_EQ(buffer[2 * 8 + 3], 0x123456u);
   EXPECT_EQ(ImageBits[7], buffer.data());
   EXPECT_EQ(static_cast<void*>(ImageBits8[7]), static_cast<void*>(buffer.data()));
-  DetachSlotBuffer(7);
+  QOR_DetachImageBuffer(7);
   QOR_SetPixel(3, 2, 0x654321);  // the current slot is free: touches nothing
   EXPECT_EQ(buffer[2 * 8 + 3], 0x123456u);
   EXPECT_EQ(QOR_GetPixel(3, 2), 0);
@@ -58,7 +58,7 @@ TEST_F(SlotTable, AttachSelectsAndPixelsReachTheBuffer) {
 
 TEST_F(SlotTable, SelectionHistoryPushesAndPops) {
   std::vector<uint32_t> b(1);
-  for (int s : {0, 3, 5}) ASSERT_EQ(AttachSlotBuffer(s, 32, 1, 1, b.data()), 0);
+  for (int s : {0, 3, 5}) ASSERT_EQ(QOR_AttachImageBuffer(s, 32, 1, 1, b.data()), 0);
   // Attaching selected 0, 3, then 5; start from a known history.
   ASSERT_EQ(QOR_SelectImage(0), 0);
   ASSERT_EQ(QOR_SelectImage(3), 0);
@@ -73,7 +73,7 @@ TEST_F(SlotTable, SelectionHistoryPushesAndPops) {
 
 TEST_F(SlotTable, RestoreKeepsTheOldestEntryTwice) {
   std::vector<uint32_t> b(1);
-  for (int s = 1; s <= 9; ++s) ASSERT_EQ(AttachSlotBuffer(s, 32, 1, 1, b.data()), 0);
+  for (int s = 1; s <= 9; ++s) ASSERT_EQ(QOR_AttachImageBuffer(s, 32, 1, 1, b.data()), 0);
   EXPECT_EQ(History(), (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1}));
   ASSERT_EQ(RestoreImageSelection(), 0);
   EXPECT_EQ(CurrentImage, 8);
@@ -82,9 +82,9 @@ TEST_F(SlotTable, RestoreKeepsTheOldestEntryTwice) {
 
 TEST_F(SlotTable, RestoreOfAFreedSlotChangesNothing) {
   std::vector<uint32_t> b(1);
-  ASSERT_EQ(AttachSlotBuffer(2, 32, 1, 1, b.data()), 0);
-  ASSERT_EQ(AttachSlotBuffer(4, 32, 1, 1, b.data()), 0);
-  DetachSlotBuffer(2);
+  ASSERT_EQ(QOR_AttachImageBuffer(2, 32, 1, 1, b.data()), 0);
+  ASSERT_EQ(QOR_AttachImageBuffer(4, 32, 1, 1, b.data()), 0);
+  QOR_DetachImageBuffer(2);
   const std::vector<int> history = History();
   EXPECT_EQ(RestoreImageSelection(), 1);
   EXPECT_EQ(CurrentImage, 4);
@@ -96,7 +96,7 @@ TEST_F(SlotTable, RestoreOfAFreedSlotChangesNothing) {
 // slots among them.
 TEST_F(SlotTable, HistoryBehavesAsAShiftedArray) {
   std::vector<uint32_t> b(1);
-  for (int s : {0, 1, 2, 5, 9}) ASSERT_EQ(AttachSlotBuffer(s, 32, 1, 1, b.data()), 0);
+  for (int s : {0, 1, 2, 5, 9}) ASSERT_EQ(QOR_AttachImageBuffer(s, 32, 1, 1, b.data()), 0);
   int model[8];
   for (int i = 0; i < 8; ++i) model[i] = SelectionHistoryEntry(i);
   int current = CurrentImage;

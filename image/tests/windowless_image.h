@@ -17,12 +17,12 @@ struct WindowlessImage {
   // Attaches the image (it becomes the current image); every byte starts
   // 0, or every 32-bit pixel `fill`.
   WindowlessImage(int bits, int w, int h, int index = 0, uint32_t fill = 0)
-      : slot(index), width(w), height(h), bytes(static_cast<size_t>(ImageBufferBytes(bits, w, h))) {
+      : slot(index), width(w), height(h), bytes(static_cast<size_t>(QOR_ImageBufferBytes(bits, w, h))) {
     if (bits == 32 && fill)
       for (size_t i = 0; i < bytes.size(); i += 4) std::memcpy(&bytes[i], &fill, 4);
-    AttachSlotBuffer(slot, bits, width, height, bytes.data());
+    QOR_AttachImageBuffer(slot, bits, width, height, bytes.data());
   }
-  ~WindowlessImage() { DetachSlotBuffer(slot); }
+  ~WindowlessImage() { QOR_DetachImageBuffer(slot); }
   WindowlessImage(const WindowlessImage&) = delete;
   WindowlessImage& operator=(const WindowlessImage&) = delete;
 

@@ -211,7 +211,7 @@ TEST_F(LineInputIsolated, SAndCStartAndStopTheProgramUnlessALineInputTakesThem) 
     }
     char text[256];
     QOR_Input(text);
-    stopSeen = RunState.stopRequested.load();
+    stopSeen = QOR_StopRequested();
     line = text;
   };
   StartFramework();
@@ -219,11 +219,11 @@ TEST_F(LineInputIsolated, SAndCStartAndStopTheProgramUnlessALineInputTakesThem) 
   OnWorker([&] { SetForegroundWindow(w); });
   FocusOn(w);
   PressKey('S');
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 1; }, 3000)) << "S did not start";
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }, 3000)) << "S did not start";
   PressKey('C');
   ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1; }, 3000)) << "C did not stop";
 
-  ASSERT_TRUE(WaitFor([] { return RunState.running.load() == 0; }));
+  ASSERT_TRUE(WaitFor([] { return !RunInProgress(); }));
   PressKey('S');
   WaitForInput(0);
   TypeKeys("sc");

@@ -249,7 +249,7 @@ TEST_F(TextLogCopyIsolated, EachFailureGivesItsResultAndMessageAndLeavesTheClipb
 DWORD WINAPI StartThenExitSoon(LPVOID) {
   WaitFor([] { return MainWindow != nullptr; });
   PostMessageW(MainWindow, WM_COMMAND, CommandStart, 0);
-  WaitFor([] { return RunState.running.load() == 1; });
+  WaitFor([] { return RunInProgress(); });
   Sleep(30);
   PostMessageW(MainWindow, WM_COMMAND, CommandExit, 0);
   return 0;

@@ -22,9 +22,9 @@ void ReportNsPerPixel(benchmark::State& state) {
 struct Image {
   Image() : pixels(size_t{W} * H) {
     ResetImageSlotTable();
-    AttachSlotBuffer(0, 32, W, H, pixels.data());
+    QOR_AttachImageBuffer(0, 32, W, H, pixels.data());
   }
-  ~Image() { DetachSlotBuffer(0); }
+  ~Image() { QOR_DetachImageBuffer(0); }
   std::vector<uint32_t> pixels;
 };
 

@@ -23,7 +23,7 @@ void ReportNsPerPixel(benchmark::State& state) {
 }
 
 void MemsetFloor(benchmark::State& state, int bits) {
-  std::vector<uint8_t> a(static_cast<size_t>(ImageBufferBytes(bits, W, H)));
+  std::vector<uint8_t> a(static_cast<size_t>(QOR_ImageBufferBytes(bits, W, H)));
   int c = 0;
   for (auto _ : state) {
     std::memset(a.data(), ++c, a.size());
@@ -34,16 +34,16 @@ void MemsetFloor(benchmark::State& state, int bits) {
 
 // Each pass fills the whole image, one region, with a colour it does not hold yet.
 void WholeRegionFill(benchmark::State& state, int bits) {
-  std::vector<uint8_t> pixels(static_cast<size_t>(ImageBufferBytes(bits, W, H)));
+  std::vector<uint8_t> pixels(static_cast<size_t>(QOR_ImageBufferBytes(bits, W, H)));
   ResetImageSlotTable();
-  AttachSlotBuffer(0, bits, W, H, pixels.data());
+  QOR_AttachImageBuffer(0, bits, W, H, pixels.data());
   int c = 0;
   for (auto _ : state) {
     DrawColour = ++c & 0xFF;
     FloodFill(W / 2, H / 2);
     benchmark::ClobberMemory();
   }
-  DetachSlotBuffer(0);
+  QOR_DetachImageBuffer(0);
   DrawColour = 0x00FFFFFF;
   ReportNsPerPixel(state);
 }
@@ -70,8 +70,8 @@ void QuarterTurn32(benchmark::State& state) {
 }
 
 void QuarterTurn8(benchmark::State& state) {
-  std::vector<uint8_t> packed(size_t{W} * H, 1), turned(static_cast<size_t>(ImageBufferBytes(8, H, W)));
-  const QOR_PixelView to{nullptr, turned.data(), H, W, static_cast<unsigned long>(ImageStride8(H))};
+  std::vector<uint8_t> packed(size_t{W} * H, 1), turned(static_cast<size_t>(QOR_ImageBufferBytes(8, H, W)));
+  const QOR_PixelView to{nullptr, turned.data(), H, W, static_cast<unsigned long>(QOR_ImageStride8(H))};
   for (auto _ : state) {
     RotatePackedPixels(packed.data(), 8, W, H, to, QuarterTurn::Clockwise);
     benchmark::ClobberMemory();

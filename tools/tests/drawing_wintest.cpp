@@ -119,9 +119,9 @@ std::vector<uint32_t> Drawn(int w, int h, const std::function<void()>& draw) {
   return FromWorker<std::vector<uint32_t>>([&] {
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
     const SavedSelection saved = SaveSelection();
-    AttachSlotBuffer(250, 32, w, h, pixels.data());
+    QOR_AttachImageBuffer(250, 32, w, h, pixels.data());
     draw();
-    DetachSlotBuffer(250);
+    QOR_DetachImageBuffer(250);
     PutSelectionBack(saved);
     return pixels;
   });

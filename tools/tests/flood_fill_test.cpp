@@ -103,7 +103,7 @@ TEST_F(FloodFillTest, At8BitsTheLowByteIsPaintedAndThePaddingIsLeftAlone) {
 
 uint32_t PixelAt(const WindowlessImage& img, int x, int y) {
   return img.bytes.size() == size_t{4} * img.width * img.height ? img.Word(x, y)
-                                                                  : img.bytes[y * ImageStride8(img.width) + x];
+                                                                  : img.bytes[y * QOR_ImageStride8(img.width) + x];
 }
 
 // The 4-connected region around a seed, found the slow way.
@@ -144,7 +144,7 @@ TEST_F(FloodFillTest, OnScatteredWallsTheFillPaintsExactlyTheConnectedRegion) {
       DrawColour = ++colour;
       for (const auto& [x, y] : region) {
         if (c.bits == 32) std::memcpy(&expected[(size_t{150} * y + x) * 4], &colour, 4);
-        else expected[y * ImageStride8(150) + x] = static_cast<uint8_t>(colour);
+        else expected[y * QOR_ImageStride8(150) + x] = static_cast<uint8_t>(colour);
       }
       EXPECT_EQ(FloodFill(seed.first, seed.second), 0);
       EXPECT_EQ(img.bytes, expected);

@@ -77,7 +77,7 @@ class ImageToolTest : public FrameworkTest {
       const ImageSlot& s = ImageSlots[slot];
       for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x)
-          if (s.bits == 32 ? ImageBits[slot][y * s.width + x] != 0 : ImageBits8[slot][y * ImageStride8(s.width) + x] != 0)
+          if (s.bits == 32 ? ImageBits[slot][y * s.width + x] != 0 : ImageBits8[slot][y * QOR_ImageStride8(s.width) + x] != 0)
             ink.push_back({x, y});
       return ink;
     });

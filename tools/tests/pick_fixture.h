@@ -50,7 +50,7 @@ inline std::vector<uint8_t> Bytes(int slot) {
   if (!IsImage(slot)) return {};
   const auto* p = reinterpret_cast<const uint8_t*>(ImageBits[slot]);
   const ImageSlot& s = ImageSlots[slot];
-  return std::vector<uint8_t>(p, p + ImageBufferBytes(s.bits, s.width, s.height));
+  return std::vector<uint8_t>(p, p + QOR_ImageBufferBytes(s.bits, s.width, s.height));
 }
 
 // A different value in every pixel, so that any stray inversion shows.

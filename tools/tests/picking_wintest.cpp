@@ -200,6 +200,44 @@ TEST_F(Picking, StopEndsThePickAsACancelAndStaysSetForTheProgram) {
   EXPECT_EQ(PickMode.load(), 0);
 }
 
+// The composer goes on after a Stop (only "break" ends it): its later picks
+// must still wait for their clicks, while the program keeps seeing the Stop.
+TEST_F(Picking, AfterAStopInARunLaterPicksStillWaitForTheirClick) {
+  std::atomic<int> first{-1}, stopSeen{-1};
+  Program.main = [&] {
+    first = PickPoint(1, out[0], out[1]);
+    stopSeen = QOR_StopRequested();
+    status = PickPoint(1, out[2], out[3]);
+  };
+  status = -1;
+  const int before = Program.runsFinished.load();
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] { return PickMode.load() == 1; }));
+  Command(CommandStop);
+  ASSERT_TRUE(WaitFor([&] { return first.load() != -1; }));
+  EXPECT_EQ(first.load(), 1) << "the Stop that came while it waited cancelled the first pick";
+  EXPECT_EQ(stopSeen.load(), 1);
+  ASSERT_TRUE(WaitFor([] { return PickMode.load() == 1; }, 3000)) << "the second pick ended at once";
+  SyncWorker();
+  EXPECT_EQ(status.load(), -1) << "the second pick still waits";
+  Click(target, 7, 9);
+  ASSERT_TRUE(WaitFor([&] { return Program.runsFinished.load() > before; }));
+  EXPECT_EQ(status.load(), 0);
+  EXPECT_EQ(out[2], 7);
+  EXPECT_EQ(out[3], 9);
+}
+
+// Outside a run the same: a Stop while idle does not end a pick begun after
+// it; one chosen while the pick waits cancels it.
+TEST_F(Picking, AStopEndsOnlyThePickItFindsWaiting) {
+  Command(CommandStop);
+  StartPick([&] { return PickPoint(1, out[0], out[1]); });
+  EXPECT_EQ(PickStatus(300), -1) << "an earlier Stop ended the pick";
+  Command(CommandStop);
+  EXPECT_EQ(PickStatus(), 1);
+  EXPECT_EQ(PickMode.load(), 0);
+}
+
 TEST_F(Picking, ClosingOrReplacingTheTargetEndsThePick) {
   // Closed: status 1 at once, and the worker serves requests again.
   StartPick([&] { return PickCircle(1, out[0], out[1], out[2]); });

@@ -141,7 +141,7 @@ TEST(PrimitivesLarge, DiscsSpanTheirOutlineRowsOnce) {
     FillCircle(40, 40, r);
     ASSERT_EQ(big.Lit(), disc);
   }
-  DetachSlotBuffer(0);
+  QOR_DetachImageBuffer(0);
 }
 
 TEST_F(Primitives, EveryXorFigureTwiceRestoresTheImage) {

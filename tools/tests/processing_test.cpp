@@ -24,7 +24,7 @@ struct Picture {
   std::vector<uint8_t> bytes;
 
   uint32_t At(int x, int y) const {
-    if (bits == 8) return bytes[static_cast<size_t>(y) * ImageStride8(w) + x];
+    if (bits == 8) return bytes[static_cast<size_t>(y) * QOR_ImageStride8(w) + x];
     uint32_t v;
     std::memcpy(&v, bytes.data() + (static_cast<size_t>(y) * w + x) * 4, 4);
     return v;
@@ -32,7 +32,7 @@ struct Picture {
   QOR_PixelView View() {
     const auto uw = static_cast<unsigned long>(w), uh = static_cast<unsigned long>(h);
     if (bits == 32) return {reinterpret_cast<uint32_t*>(bytes.data()), nullptr, uw, uh, 0};
-    return {nullptr, bytes.data(), uw, uh, static_cast<unsigned long>(ImageStride8(w))};
+    return {nullptr, bytes.data(), uw, uh, static_cast<unsigned long>(QOR_ImageStride8(w))};
   }
   bool SamePixels(const Picture& o) const {
     if (o.w != w || o.h != h) return false;
@@ -44,11 +44,11 @@ struct Picture {
 };
 
 Picture Patterned(int bits, int w, int h) {
-  Picture p{bits, w, h, std::vector<uint8_t>(static_cast<size_t>(ImageBufferBytes(bits, w, h)), 0x5A)};
+  Picture p{bits, w, h, std::vector<uint8_t>(static_cast<size_t>(QOR_ImageBufferBytes(bits, w, h)), 0x5A)};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const uint32_t v = 0xA5000000u | static_cast<uint32_t>(y * 31 + x * 7 + 1);
-      if (bits == 8) p.bytes[static_cast<size_t>(y) * ImageStride8(w) + x] = static_cast<uint8_t>(v);
+      if (bits == 8) p.bytes[static_cast<size_t>(y) * QOR_ImageStride8(w) + x] = static_cast<uint8_t>(v);
       else std::memcpy(p.bytes.data() + (static_cast<size_t>(y) * w + x) * 4, &v, 4);
     }
   return p;
@@ -57,11 +57,11 @@ Picture Patterned(int bits, int w, int h) {
 // As the rotations run: a packed copy of the current image, turned into a
 // fresh buffer of the new shape whose padding starts at 0xEE.
 Picture Turned(Picture p, QuarterTurn turn) {
-  AttachSlotBuffer(0, p.bits, p.w, p.h, p.bytes.data());
+  QOR_AttachImageBuffer(0, p.bits, p.w, p.h, p.bytes.data());
   std::vector<uint8_t> packed(static_cast<size_t>(p.w) * p.h * (p.bits / 8));
   ReadImageBlock(packed.data(), 0, 0, p.w, p.h);
-  DetachSlotBuffer(0);
-  Picture out{p.bits, p.h, p.w, std::vector<uint8_t>(static_cast<size_t>(ImageBufferBytes(p.bits, p.h, p.w)), 0xEE)};
+  QOR_DetachImageBuffer(0);
+  Picture out{p.bits, p.h, p.w, std::vector<uint8_t>(static_cast<size_t>(QOR_ImageBufferBytes(p.bits, p.h, p.w)), 0xEE)};
   EXPECT_EQ(RotatePackedPixels(packed.data(), p.bits, p.w, p.h, out.View(), turn), 0);
   return out;
 }

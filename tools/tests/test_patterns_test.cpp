@@ -46,7 +46,7 @@ TEST_F(TestPatterns, HsvRunsFromWhiteThroughFullColourToBlackAndCopesWithOneRow)
   const uint32_t column[] = {0xFFFFFF, 0xFF8080, 0xFF0000, 0x800000, 0x000000};
   for (int y = 0; y < 5; ++y) EXPECT_EQ(tall.Word(0, y), column[y]) << "row " << y;
   EXPECT_EQ(tall.Word(180, 2), 0x00FFFAu) << "hue 179 across the middle";
-  DetachSlotBuffer(tall.slot);
+  QOR_DetachImageBuffer(tall.slot);
 
   WindowlessImage flat(32, 360, 1, 1);  // n = 0: the one row keeps full value
   DrawTestPattern(TestPattern::Hsv);
@@ -60,7 +60,7 @@ TEST_F(TestPatterns, GreyRampsUpInTheUpperHalfAndDownInTheLower) {
   const uint8_t up[] = {0, 63, 127, 191}, down[] = {255, 192, 128, 64};
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(square.bytes[y * 4 + x], y < 2 ? up[x] : down[x]) << x << "," << y;
-  DetachSlotBuffer(square.slot);
+  QOR_DetachImageBuffer(square.slot);
 
   WindowlessImage line(32, 4, 1, 1);  // the lower ramp's line overwrites the upper one
   DrawTestPattern(TestPattern::Grey);
@@ -69,7 +69,7 @@ TEST_F(TestPatterns, GreyRampsUpInTheUpperHalfAndDownInTheLower) {
 
 TEST_F(TestPatterns, NothingIsDrawnWithoutACurrentImage) {
   WindowlessImage img(32, 4, 4);
-  DetachSlotBuffer(img.slot);  // the current slot is now free
+  QOR_DetachImageBuffer(img.slot);  // the current slot is now free
   for (TestPattern p : {TestPattern::Rgb, TestPattern::Hsv, TestPattern::YCrCb, TestPattern::Yuv,
                         TestPattern::Yiq, TestPattern::Grey})
     DrawTestPattern(p);

@@ -53,7 +53,7 @@ class ToolCommandTest : public ImageToolTest {
       for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x)
           out.push_back(s.bits == 32 ? ImageBits[slot][static_cast<size_t>(y) * s.width + x]
-                                     : ImageBits8[slot][static_cast<size_t>(y) * ImageStride8(s.width) + x]);
+                                     : ImageBits8[slot][static_cast<size_t>(y) * QOR_ImageStride8(s.width) + x]);
       return out;
     });
   }

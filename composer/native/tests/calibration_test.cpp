@@ -31,7 +31,7 @@ TEST(PitchCalibration, RendersAsFlatStripesOfItsTwoViews) {
   for (const char* pitch : {"17.33", "12.5"}) {
     const ComposerState s = ParseCommandLine({"--no-aa", "--pitch", pitch}, false).start;
     ResetImageSlotTable();
-    AttachSlotBuffer(SourceSlot, 32, source.width, source.height, source.pixels.data());
+    QOR_AttachImageBuffer(SourceSlot, 32, source.width, source.height, source.pixels.data());
     ASSERT_EQ(RenderWithoutWindows(s), WindowlessDone);
     const QOR_PixelView& out = QOR_SlotViews[OutputSlot].pixels;
     const int W = s.width, H = s.height, VW = 3 * W, half = s.view_num / 2;

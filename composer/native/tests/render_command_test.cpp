@@ -111,7 +111,7 @@ TEST_F(RenderCommand, OneSourceGivesTheRenderOfTheComposerAsAPng) {
   // The same render on the slots directly.
   ResetImageSlotTable();
   PicturePixels copy = source;
-  AttachSlotBuffer(SourceSlot, 32, copy.width, copy.height, copy.pixels.data());
+  QOR_AttachImageBuffer(SourceSlot, 32, copy.width, copy.height, copy.pixels.data());
   ComposerState s = ParseCommandLine({"x", "-o", "y", "--width", "50", "--height", "31", "--pitch", "7.5"}, true).start;
   ASSERT_EQ(RenderWithoutWindows(s), WindowlessDone);
   const QOR_PixelView& v = QOR_SlotViews[OutputSlot].pixels;

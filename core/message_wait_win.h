@@ -1,0 +1,25 @@
+// The one way the framework's two threads wait. A waiting loop handles its
+// thread's messages, looks at what it waits for, and then sleeps in
+// SleepUntilWoken until a message arrives, its thread's wake event is
+// signalled, or the time is up. Whoever changes something a waiter watches
+// (the run state, the mailbox, the typed keys) wakes it with WakeWorker,
+// WakeMainThread or WakeBothThreads; the events are auto-reset, so a wake
+// that comes between the look and the sleep is not lost.
+#pragma once
+
+#include <windows.h>
+
+// The worker records itself before it runs any user code; every other
+// thread waits on the main thread's event.
+void NoteWorkerThread();
+// Puts both events back to unsignalled (a framework started again).
+void ResetWakeEvents();
+
+void WakeWorker();
+void WakeMainThread();
+void WakeBothThreads();
+
+// Sleeps until a message is waiting for the calling thread (one that was
+// already waiting counts), its wake event is signalled, or timeoutMs
+// (INFINITE: no limit) passes. Takes no message itself.
+void SleepUntilWoken(DWORD timeoutMs);
