@@ -31,6 +31,8 @@ struct ComposerState {
   int bgr = 0;                  // 1: the panel's sub-pixels run blue-green-red
   int maxWidth = 1920;          // the largest output the Width and Height fields accept
   int maxHeight = 1240;
+  int lockToScreen = 0;         // 1: the lens grid's phase follows the output's place on the screen
+  int screenPhase = 0;          // slanted columns the grid is shifted by (0 unless locked)
 };
 
 extern ComposerState Composer;

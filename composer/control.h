@@ -25,6 +25,15 @@ inline bool AcceptHeight(const ComposerState& s, int h) { return h <= s.maxHeigh
 inline bool AcceptPicNum(int p) { return p >= 1; }
 inline bool AcceptViewNum(int v) { return v >= 1; }
 
+// The lens grid's phase for an output image whose client area begins at
+// screen (clientX, clientY), on a virtual screen whose top-left corner is
+// (screenLeft, screenTop) and whose height is screenHeight: the slanted
+// columns from the screen's lower-left corner to the client's origin. Which
+// view a sub-pixel shows then depends only on its place on the screen (and
+// on the parameters). 0 for an origin left of the screen or below it, where
+// no phase of the walk reaches.
+int ScreenPhase(int clientX, int clientY, int screenLeft, int screenTop, int screenHeight);
+
 // Start reads the five fields into the working values; a refused value keeps
 // the last accepted one. The Field and Adopted copies stay as they are.
 void TakeStartParameters(ComposerState& s, int width, int height, int picNum, int viewNum,

@@ -78,6 +78,7 @@ const FlagOption Flags[] = {
     {"--normal", [](ComposerState& s) { s.lenticularNormal = 1; }},
     {"--no-aa", [](ComposerState& s) { s.AA = 0; }},
     {"--bgr", [](ComposerState& s) { s.bgr = 1; }},
+    {"--lock-to-screen", [](ComposerState& s) { s.lockToScreen = 1; }},
 };
 
 // Whether the command renders without windows, wherever --render stands.
@@ -257,7 +258,9 @@ std::string UsageText(const char* program, bool renderOnly) {
           "  --gap N         black sub-pixels at the start of every stripe, 0 to 5760 [0]\n"
           "  --pos N         shift of every view but the first, in sub-pixels,\n"
           "                  -5760 to 5760 [0]\n"
-          "  --bgr           the panel's sub-pixels run blue-green-red from the left\n";
+          "  --bgr           the panel's sub-pixels run blue-green-red from the left\n"
+          "  --lock-to-screen  anchor the lens grid to the screen, not to the output\n"
+          "                  window (key L in the output window turns it on and off)\n";
   if (renderOnly) {
     text += "  -o, --output OUT  the .png file to write, or a folder: with several sources\n"
             "                  each is written there as <source name>_lenti.png\n";

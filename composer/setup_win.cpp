@@ -36,6 +36,7 @@ void SetUpComposer() {
   s.bgr = d.bgr;
   s.maxWidth = d.maxWidth;
   s.maxHeight = d.maxHeight;
+  s.lockToScreen = d.lockToScreen;
 
   QOR_OpenTextWindow(0, 0, 0, 198, 198);
 

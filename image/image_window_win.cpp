@@ -50,7 +50,11 @@ void OnKeyDown(HWND window, WPARAM key) {
     case 'X':
     case 'S':
     case 'C': PostMessageW(MainWindow, WM_KEYDOWN, key, 0); break;  // posted: never wait for the main thread
-    default: break;
+    default:
+      // Any other letter or digit is the program's to take.
+      if (slot >= 0 && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')))
+        ImageSlots[slot].pendingKey = static_cast<int>(key);
+      break;
   }
 }
 

@@ -92,6 +92,12 @@ int GetImageStretchMode(int slot);  // COLORONCOLOR or HALFTONE; 0 for a free sl
 // window's size and its place in the z-order. 0; 1 for a free slot.
 int QOR_MoveImageWindow(int slot, int x, int y);
 int QOR_GetImageWindowPos(int slot, int* x, int* y);
+// Where the image window's client area (the image at 100 %) begins on the
+// screen. 0; 1 for a free slot.
+int QOR_GetImageClientPos(int slot, int* x, int* y);
+// The last letter or digit key ('A'..'Z', '0'..'9') pressed in the image
+// window that no shortcut took, once; 0 when none came since the last call.
+int QOR_TakeImageKey(int slot);
 
 // ---------------------------------------------------------------- image files
 int QOR_LoadImage(const char* path, int x, int y);

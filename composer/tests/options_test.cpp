@@ -57,6 +57,12 @@ TEST(CommandLineOptions, LimitsAreInclusive) {
             CommandMode::Windows);
 }
 
+TEST(CommandLineOptions, LockToScreenIsAFlag) {
+  EXPECT_EQ(ParseCommandLine({}, false).start.lockToScreen, 0);
+  EXPECT_EQ(ParseCommandLine({"--lock-to-screen", "a.png"}, false).start.lockToScreen, 1);
+  EXPECT_EQ(ParseCommandLine({"--lock-to-screen=1"}, false).error, "--lock-to-screen takes no value");
+}
+
 TEST(CommandLineOptions, SizeLimitsFollowTheScreenAndTheRender) {
   // A screen no larger than the limits changes nothing.
   for (const auto& [w, h] : {std::pair{0, 0}, std::pair{1920, 1080}, std::pair{1280, 1240}}) {

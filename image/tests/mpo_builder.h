@@ -4,6 +4,7 @@
 // test can break one field at a time. Platform-free (tests of both builds).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -51,10 +52,11 @@ inline MpoFile BuildMpo(const std::vector<std::vector<uint8_t>>& jpegs, bool big
   const size_t n = jpegs.size();
   const size_t tiffSize = 8 + 2 + 3 * 12 + 4 + 16 * n;
   const size_t segmentLength = 2 + 4 + tiffSize;
-  f.bytes = {0xFF, 0xD8, 0xFF, 0xE2, static_cast<uint8_t>(segmentLength >> 8), static_cast<uint8_t>(segmentLength),
-             'M', 'P', 'F', 0};
-  f.tiffStart = f.bytes.size();
-  f.bytes.resize(f.tiffStart + tiffSize, 0);
+  const uint8_t head[] = {0xFF, 0xD8, 0xFF, 0xE2, static_cast<uint8_t>(segmentLength >> 8),
+                          static_cast<uint8_t>(segmentLength), 'M', 'P', 'F', 0};
+  f.tiffStart = sizeof head;
+  f.bytes.assign(f.tiffStart + tiffSize, 0);
+  std::copy(head, head + sizeof head, f.bytes.begin());
   f.bytes[f.tiffStart] = f.bytes[f.tiffStart + 1] = bigEndian ? 'M' : 'I';
   f.Put16(f.tiffStart + 2, 42);
   f.Put32(f.tiffStart + 4, 8);
