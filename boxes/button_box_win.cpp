@@ -172,6 +172,7 @@ void GetButtonTextAnsi(int index, char* buffer, int size) {
 }
 
 void RenameButton(int index) {
+  if (LineInputOwner.load() != 0) return;  // one line input at a time: refused, no prompt
   char old[ButtonTextSize];
   GetButtonTextAnsi(index, old, sizeof old);
   EnsureTextWindow();

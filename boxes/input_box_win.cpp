@@ -208,6 +208,7 @@ void GetInputLabelAnsi(int row, char* buffer, int size) {
 }
 
 void RenameInputBoxLabel(int row) {
+  if (LineInputOwner.load() != 0) return;  // one line input at a time: refused, no prompt
   char old[InputTextSize];
   GetInputLabelAnsi(row, old, sizeof old);
   EnsureTextWindow();

@@ -44,13 +44,15 @@ struct Group {
 // (column 0 takes the first source pixel), two bits each.
 template <int Lanes, int Rows>
 void CopyGroups(const uint32_t* const* source, uint32_t* out, const Group* groups, int count) {
-  constexpr Pixels4 lanes = {0, Lanes & 3, (Lanes >> 2) & 3, (Lanes >> 4) & 3};
   const uint32_t* rows[Rows];  // held apart from `out`, which the stores could otherwise reach
   for (int r = 0; r < Rows; ++r) rows[r] = source[r];
   for (int g = 0; g < count; ++g) {
     const int from = groups[g].source, to = groups[g].column;
-    for (int r = 0; r < Rows; ++r)
-      Store4(out + r * StretchColumns + to, __builtin_shuffle(Load4(rows[r] + from), lanes));
+    for (int r = 0; r < Rows; ++r) {
+      const Pixels4 v = Load4(rows[r] + from);
+      Store4(out + r * StretchColumns + to,
+             __builtin_shufflevector(v, v, 0, Lanes & 3, (Lanes >> 2) & 3, (Lanes >> 4) & 3));
+    }
   }
 }
 

@@ -104,6 +104,7 @@ enum RequestCode : int {
   RequestCodeOpenTextWindow = 9005,
   RequestCodeOpenInputBox = 9006,
   RequestCodeOpenButtonBox = 9007,
+  RequestCodeDialogue = 9008,  // a main-window dialogue, run where the text windows live
 };
 
 // Control ids.

@@ -56,14 +56,17 @@ void OpenPicture(const wchar_t* const* paths, int count, int& next) {
     const int slot = next++;
     char title[PathCapacity + 8];
     std::snprintf(title, sizeof title, "%03d %s", slot, ansiName);
-    const int created = RequestCreateImage(slot, title, width, height, 32);
+    HWND made = nullptr;
+    const int created = RequestCreateImage(slot, title, width, height, 32, &made);
     if (created == 1) continue;  // in use: try the next slot
     if (created != 0) return;    // would not fit, or no memory: give up this file
     // The creation selected the new slot; the worker puts the previous
     // selection back after the load, since the selection is its own.
+    // A run that starts before the load may free the slot or make another
+    // image there: the load goes only into the window made here.
     MarkRestoreAfterLoad(slot, true);
-    if (count == 1) RequestLoadImage(slot, ansiPath, fullPaths[0]);
-    else RequestLoadJoinedImage(slot, fullPaths.data(), count);
+    if (count == 1) RequestLoadImage(slot, made, ansiPath, fullPaths[0]);
+    else RequestLoadJoinedImage(slot, made, fullPaths.data(), count);
     MarkRestoreAfterLoad(slot, false);
     RequestUpdateImage(slot);
     return;

@@ -62,17 +62,27 @@ void PumpDialogMessages();
 // True once Exit was asked: the worker leaves its loop and serves no request.
 inline bool WorkerGone() { return ExitRequested(); }
 
-int RequestCreateImage(int index, const char* title, int width, int height, int depth);
+// The creation's result; `made`, when given, gets the new image's window
+// (null when none was made).
+int RequestCreateImage(int index, const char* title, int width, int height, int depth, HWND* made = nullptr);
 void RequestUpdateImage(int index);
-int RequestLoadImage(int index, const char* path, const wchar_t* widePath = nullptr);
-// Loads the files joined side by side (each top-left in a cell of the largest size).
-int RequestLoadJoinedImage(int index, const wchar_t* const* paths, int count);
+// Loads into slot `index` only while it still shows `window`, the window its
+// creation made (a run may have freed or remade the slot meanwhile); the
+// load's result, or 2 when the slot is no longer that image.
+int RequestLoadImage(int index, HWND window, const char* path, const wchar_t* widePath = nullptr);
+// The same for files joined side by side (each top-left in a cell of the largest size).
+int RequestLoadJoinedImage(int index, HWND window, const wchar_t* const* paths, int count);
 // Copies the bitmap (ownership passes) into the new image `index` and gives
 // back the selection its creation took.
 void RequestPasteBitmap(int index, HBITMAP bitmap);
 void RequestOpenTextWindow(int index);
 void RequestOpenInputBox(int items);
 void RequestOpenButtonBox(int columns, int rows);
+// Runs the Image Window, Input Box or Button Box dialogue (by its command
+// id) on the worker and waits until it has ended.
+void RequestDialogue(int command);
+// The worker's side of it.
+void RunMainDialogue(int command);
 
 // ---------------------------------------------------------------- snapping
 void RebuildEdgeList();

@@ -1,19 +1,17 @@
 // The main window's popup menu, Paste into a new image, the three dialogues
 // typed into a text window, Text Window and Window Info. They run on the
 // main thread and reach the worker through the request posters, which keep
-// serving this thread's messages while they wait.
+// serving this thread's messages while they wait; the dialogues themselves
+// run on the worker (main_dialogues_win.cpp).
 #include "core/main_commands_win.h"
 
 #include <atomic>
 #include <cstdio>
 
-#include "boxes/box_geometry.h"
-#include "boxes/field_text.h"
 #include "core/framework_win.h"
 #include "core/subsystems_win.h"
 #include "image/image_clipboard_win.h"
 #include "image/slot_table.h"
-#include "qorlib.h"
 #include "text/text_win.h"
 #include "tools/picking_win.h"
 
@@ -35,20 +33,6 @@ int CreateInLowestFreeSlot(int width, int height, int depth) {
   });
 }
 
-// One answer typed into the current text window, as a number. False when
-// the dialogue must stop: Exit was chosen, or the window it read from closed
-// (or never opened).
-bool ReadNumber(const char* prompt, int* value) {
-  QOR_Printf("%s", prompt);
-  const int reading = CurrentTextWindow.load();
-  HWND window = UsedTextWindow(reading);
-  char line[256] = {};
-  QOR_Input(line);
-  if (WorkerGone() || !window || UsedTextWindow(reading) != window) return false;
-  *value = ParseFieldInt(line);
-  return true;
-}
-
 void PasteAsNewImage() {
   uint32_t colours[256];
   int count = 0;
@@ -68,32 +52,11 @@ void PasteAsNewImage() {
   RequestUpdateImage(slot);
 }
 
-void ImageWindowDialogue() {
-  RequestOpenTextWindow(0);
-  QOR_Printf("Creating ImageWindow...\n");
-  int width = 0, height = 0, depth = 0;
-  if (!ReadNumber(" Width=", &width) || !ReadNumber("Height=", &height) || !ReadNumber("Bit[32 or 8]=", &depth))
-    return;
-  if (depth == 32 || depth == 8) CreateInLowestFreeSlot(width, height, depth);
-}
-
-void InputBoxDialogue() {
-  RequestOpenTextWindow(0);
-  QOR_Printf("Creating InpuxBox...\n");
-  int items = 0;
-  if (!ReadNumber("How many items? >", &items)) return;
-  RequestOpenInputBox(items);
-}
-
-void ButtonBoxDialogue() {
-  RequestOpenTextWindow(0);
-  QOR_Printf("Creating ButtonBox...\n");
-  int columns = 0, rows = 0;
-  if (!ReadNumber("Number[X]=>", &columns) || !ReadNumber("Number[Y]=>", &rows)) return;
-  // Reopening closes the open box first: a grid that cannot open keeps it.
-  if (!IsValidButtonGrid(columns, rows)) return;
-  RequestOpenButtonBox(columns, rows);
-}
+// The dialogues print into and read from a text window, which only the
+// worker may touch: the whole dialogue is one request.
+void ImageWindowDialogue() { RequestDialogue(CommandNewImageWindow); }
+void InputBoxDialogue() { RequestDialogue(CommandNewInputBox); }
+void ButtonBoxDialogue() { RequestDialogue(CommandNewButtonBox); }
 
 void NewTextWindow() {
   for (int index = 0; index < TextSlotCount; ++index)

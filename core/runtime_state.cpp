@@ -75,6 +75,7 @@ void ResetRuntimeState() {
   Mailbox.widePaths = nullptr;
   Mailbox.widePathCount = 0;
   Mailbox.bitmap = nullptr;
+  Mailbox.window = nullptr;
   LineInputOwner = 0;
   for (int i = 0; i < SharedWindowTable::Slots; ++i) {
     SharedWindows.image[i] = nullptr;

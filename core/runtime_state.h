@@ -64,6 +64,7 @@ struct RequestMailbox {
   const wchar_t* const* widePaths = nullptr;
   int widePathCount = 0;
   void* bitmap = nullptr;             // HBITMAP; ownership passes to the worker
+  void* window = nullptr;             // HWND the slot of a load must still show
   int x = 0, y = 0;
   int width = 0, height = 0;
   int zoom = 0;

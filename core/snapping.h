@@ -10,9 +10,10 @@ struct SnapRect {
 };
 
 // Four bands around the screen, then up to 256 windows. Both threads rebuild
-// it (each when one of its windows moves) and read it while a window of
-// theirs is dragged: a reader may see a list half refilled, which only
-// snaps one movement a little off, so relaxed atomics are enough.
+// it (each when one of its windows moves), one at a time under a lock, and
+// read it without one while a window of theirs is dragged: a reader may see
+// a list half refilled, which only snaps one movement a little off, so
+// relaxed atomics are enough for the entries and the count.
 struct EdgeListTable {
   static constexpr int Capacity = 260;
   std::atomic<int> left[Capacity];

@@ -3,7 +3,13 @@
 #include "core/snapping.h"
 #include "core/subsystems_win.h"
 
+#include <mutex>
+
 namespace {
+// Both threads rebuild the list (each when one of its windows moves): one at
+// a time, so that the count and the rectangles stay one list.
+std::mutex EdgeListLock;
+
 SnapRect ToSnap(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 void AppendWindow(HWND window) {
@@ -13,6 +19,7 @@ void AppendWindow(HWND window) {
 }  // namespace
 
 void RebuildEdgeList() {
+  std::lock_guard<std::mutex> hold(EdgeListLock);
   ResetEdgeList(GetSystemMetrics(SM_CXFULLSCREEN),
                 GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION));
   for (int i = 0; i < 256; ++i) AppendWindow(UsedImageWindow(i));

@@ -90,10 +90,16 @@ void ServeRequest() {
       m.result = m.index >= 256 || m.index < 0
                      ? 4
                      : CreateImageSlot(m.index, m.title, m.x, m.y, m.width, m.height, m.depth, 1, m.zoom);
+      m.window = m.result == 0 ? UsedImageWindow(m.index) : nullptr;
       break;
     case RequestCodeUpdateImage: QOR_UpdateImage(m.index); break;
     case RequestCodeLoadImage:
-      // The selection belongs to this thread: select, load and restore here.
+      // The selection belongs to this thread: select, load and restore here,
+      // and only into the image the creation made.
+      if (!m.window || UsedImageWindow(m.index) != m.window) {
+        m.result = 2;
+        break;
+      }
       QOR_SelectImage(m.index);
       m.result = LoadImageIntoCurrent(m.path, m.widePaths, m.widePathCount, m.x, m.y);
       RestoreImageSelection();
@@ -106,6 +112,7 @@ void ServeRequest() {
       break;
     case RequestCodeOpenInputBox: ReopenInputBox(m.index); break;
     case RequestCodeOpenButtonBox: ReopenButtonBox(m.width, m.height); break;
+    case RequestCodeDialogue: RunMainDialogue(m.index); break;
     default: return;  // not a request: left in place
   }
   m.done.store(1, std::memory_order_release);
@@ -149,7 +156,7 @@ int Post(int code) {
 
 }  // namespace
 
-int RequestCreateImage(int index, const char* title, int width, int height, int depth) {
+int RequestCreateImage(int index, const char* title, int width, int height, int depth, HWND* made) {
   if (!WaitForEmptyMailbox()) return NeverServed;
   Mailbox.index = index;
   Mailbox.title = title;
@@ -158,7 +165,10 @@ int RequestCreateImage(int index, const char* title, int width, int height, int 
   Mailbox.height = height;
   Mailbox.depth = depth;
   Mailbox.zoom = 100;
-  return Post(RequestCodeCreateImage);
+  Mailbox.window = nullptr;
+  const int result = Post(RequestCodeCreateImage);
+  if (made) *made = result == 0 ? static_cast<HWND>(Mailbox.window) : nullptr;
+  return result;
 }
 
 void RequestUpdateImage(int index) {
@@ -167,9 +177,10 @@ void RequestUpdateImage(int index) {
   Post(RequestCodeUpdateImage);
 }
 
-int RequestLoadImage(int index, const char* path, const wchar_t* widePath) {
+int RequestLoadImage(int index, HWND window, const char* path, const wchar_t* widePath) {
   if (!WaitForEmptyMailbox()) return NeverServed;
   Mailbox.index = index;
+  Mailbox.window = window;
   Mailbox.path = path;
   // The poster waits until the request is served: the name outlives it.
   Mailbox.widePaths = widePath ? &widePath : nullptr;
@@ -178,9 +189,10 @@ int RequestLoadImage(int index, const char* path, const wchar_t* widePath) {
   return Post(RequestCodeLoadImage);
 }
 
-int RequestLoadJoinedImage(int index, const wchar_t* const* paths, int count) {
+int RequestLoadJoinedImage(int index, HWND window, const wchar_t* const* paths, int count) {
   if (!WaitForEmptyMailbox()) return NeverServed;
   Mailbox.index = index;
+  Mailbox.window = window;
   Mailbox.path = nullptr;
   Mailbox.widePaths = paths;
   Mailbox.widePathCount = count;
@@ -222,4 +234,10 @@ void RequestOpenButtonBox(int columns, int rows) {
   Mailbox.width = columns;
   Mailbox.height = rows;
   Post(RequestCodeOpenButtonBox);
+}
+
+void RequestDialogue(int command) {
+  if (!WaitForEmptyMailbox()) return;
+  Mailbox.index = command;
+  Post(RequestCodeDialogue);
 }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "core/clipboard_win.h"
 #include "core/scoped_win.h"
@@ -53,10 +55,23 @@ HBITMAP BitmapFromDibBlock(HANDLE data, uint32_t* colours, int* count) {
   ClipboardDib dib;
   HBITMAP bitmap = nullptr;
   if (ReadClipboardDib(block, GlobalSize(data), &dib) == DibUsable) {
+    // Run-length and masked pixels are decoded here, not by the system:
+    // its conversion widens 5- and 6-bit channels by shifting alone.
+    const uint8_t* pixels = block + dib.pixelOffset;
+    std::vector<uint8_t> decoded;
+    if (dib.rows != DibRows::AsTheyAre) {
+      try {
+        decoded.resize(static_cast<size_t>(dib.decodedBytes));
+        DecodeClipboardDib(block, dib, decoded.data());
+        pixels = decoded.data();
+      } catch (const std::bad_alloc&) {
+        pixels = nullptr;
+      }
+    }
     ScopedWindowDC screen(nullptr);
     const auto* info = reinterpret_cast<const BITMAPINFO*>(&dib.info);
-    bitmap = CreateDIBitmap(screen.get(), &info->bmiHeader, CBM_INIT, block + dib.pixelOffset, info,
-                            DIB_RGB_COLORS);
+    if (pixels)
+      bitmap = CreateDIBitmap(screen.get(), &info->bmiHeader, CBM_INIT, pixels, info, DIB_RGB_COLORS);
     if (bitmap) {
       for (int i = 0; i < dib.paletteCount; ++i) colours[i] = dib.info.entries[i];
       *count = dib.paletteCount;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds: build/win (the .exe and its Win32 tests),
-# build/native (unit tests with sanitizers) and build/bench (benchmarks).
+# build/native (unit tests with sanitizers), build/bench (benchmarks) and
+# build/fuzz (the libFuzzer targets, built with clang; "all" includes it).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 what="${1:-all}"
@@ -29,4 +30,8 @@ fi
 if [ "$what" = all ] || [ "$what" = bench ]; then
   configure "$QOR_BUILD/bench" -DQOR_BENCH=ON
   cmake --build "$QOR_BUILD/bench" -j "$JOBS"
+fi
+if [ "$what" = all ] || [ "$what" = fuzz ]; then
+  configure "$QOR_BUILD/fuzz" -DQOR_FUZZ=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+  cmake --build "$QOR_BUILD/fuzz" -j "$JOBS"
 fi

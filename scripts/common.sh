@@ -1,7 +1,8 @@
 # Shared settings of the scripts (sourced).
 QOR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QOR_BUILD="${QOR_BUILD:-$QOR_ROOT/build}"
-export WINEPREFIX="$QOR_BUILD/wineprefix"
+# QOR_WINEPREFIX names another prefix (the run script's own test uses one).
+export WINEPREFIX="${QOR_WINEPREFIX:-$QOR_BUILD/wineprefix}"
 export WINEARCH=win32
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -5,16 +5,23 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 "$QOR_ROOT/scripts/setup.sh"
 "$QOR_ROOT/scripts/build.sh" win
-sample="$QOR_ROOT/samples/stereo_pair.png"
-args=()
-[ -f "$sample" ] && args+=("$(winepath -w "$sample" 2>/dev/null)")
+# The X server comes before any Wine process of the prefix: the first one
+# starts the prefix's wineserver and desktop, and every later one inherits
+# their display (or their lack of one).
 if [ -z "${DISPLAY:-}" ]; then
   start_xvfb
   trap stop_xvfb EXIT
+  # A wineserver of this prefix that is still running knows no display, or
+  # another one: end it, so that the program starts on this one.
+  timeout 30 wineserver -k 2>/dev/null || true
+  timeout 30 wineserver -w 2>/dev/null || true
   # ImageMagick's import (set-up installs it; Debian may name it import-im6.q16).
   importer="$(command -v import-im6.q16 || command -v import || echo import)"
   echo "No display: running on Xvfb $DISPLAY. To look at it: $importer -display $DISPLAY -window root shot.png"
   echo "Ctrl+C ends it."
 fi
+sample="$QOR_ROOT/samples/stereo_pair.png"
+args=()
+[ -f "$sample" ] && args+=("$(winepath -w "$sample" 2>/dev/null)")
 cd "$QOR_BUILD"
 wine "$QOR_BUILD/win/lenticular.exe" "${args[@]}"

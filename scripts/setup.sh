@@ -6,6 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 packages=(cmake make g++ g++-mingw-w64-i686 googletest libgtest-dev libbenchmark-dev
+          clang-14 libclang-rt-14-dev libpng-dev libjpeg62-turbo-dev
           wine wine32:i386 wine64 fonts-wine libxfixes3:i386 xvfb xdotool x11-utils
           imagemagick xclip python3 python3-xlib fonts-ipafont-gothic locales)
 

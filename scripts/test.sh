@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: native unit tests, in-process Win32
-# tests under Wine and end-to-end tests, on an Xvfb of its own.
+# Sets up, builds and runs every test: native unit tests, the fuzz targets
+# over their seed corpora, in-process Win32 tests under Wine and end-to-end
+# tests, on an Xvfb of its own.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 "$QOR_ROOT/scripts/setup.sh"
@@ -13,6 +14,10 @@ warm_wine
 status=0
 echo "== native tests"
 ctest --test-dir "$QOR_BUILD/native" -j "$JOBS" --output-on-failure --timeout 120 || status=1
+echo "== fuzz targets over their seeds"
+# Each seed once, no mutations: a target that no longer builds fails the
+# build above, a seed that crashes fails here. scripts/fuzz.sh searches.
+ctest --test-dir "$QOR_BUILD/fuzz" -L fuzz -j "$JOBS" --output-on-failure --timeout 120 || status=1
 echo "== Win32 tests under Wine"
 # At most ten copies of the framework may run at once (the instance limit).
 win_jobs=$(( JOBS < 8 ? JOBS : 8 ))

@@ -1,9 +1,11 @@
 #include "text/layout_source.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <new>
 #include <stdexcept>
 
+#include "boxes/box_geometry.h"
 #include "core/bounded_format.h"
 
 namespace {
@@ -89,7 +91,7 @@ class Generator {
     out_.source += Format("\tQOR_OpenInputBox(%d,%d,%d);\n", b.x, b.y, b.items);
     Print(Format("ISIZE:%d ESIZE:%d\n", b.ISIZE, b.ESIZE));
     out_.source += Format("\tQOR_ResizeInputBox(%d,%d);\n", b.ISIZE, b.ESIZE);
-    for (int i = 0; i < b.items; ++i)
+    for (int i = 0; i < std::min(b.items, MaxInputRows); ++i)
       AppendTitleCall(Format("\tQOR_SetInputBoxTitle(%d,", i), NthOrEmpty(b.titles, i));
   }
 
@@ -100,7 +102,9 @@ class Generator {
     out_.source += Format("\tQOR_OpenButtonBox(%d,%d,%d,%d);\n", b.x, b.y, b.NX, b.NY);
     Print(Format("SIZE:%dx%d\n", b.width, b.height));
     out_.source += Format("\tQOR_ResizeButtonBox(%d,%d);\n", b.width, b.height);
-    const int count = b.NX > 0 && b.NY > 0 ? b.NX * b.NY : 0;
+    // As many titles as the grid has buttons, and never more than a box can
+    // hold: the product of two large counts would overflow.
+    const int count = IsValidButtonGrid(b.NX, b.NY) ? b.NX * b.NY : 0;
     for (int i = 0; i < count; ++i)
       AppendTitleCall(Format("\tQOR_SetButtonBoxTitle(%d,", i), NthOrEmpty(b.texts, i));
   }
@@ -111,23 +115,67 @@ class Generator {
 
 }  // namespace
 
+namespace {
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// A trail byte a compiler that reads bytes, not the code page, would take
+// for something else: the start of an escape, the end of the literal, half
+// of a trigraph, or a control character. A lead byte at the very end pairs
+// with the closing quote for a compiler that does read the code page.
+bool NeedsByteExactForm(const std::string& text, const std::array<bool, 256>& leadByte) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!leadByte[static_cast<unsigned char>(text[i])]) continue;
+    if (i + 1 == text.size()) return true;
+    const unsigned char trail = static_cast<unsigned char>(text[++i]);
+    if (trail == '\\' || trail == '"' || trail == '?' || IsControl(trail)) return true;
+  }
+  return false;
+}
+
+void AppendOctal(std::string& out, unsigned char c) {
+  out += '\\';
+  out += static_cast<char>('0' + (c >> 6));
+  out += static_cast<char>('0' + ((c >> 3) & 7));
+  out += static_cast<char>('0' + (c & 7));
+}
+
+// One byte outside a double-byte character, escaped so that it means itself
+// to every compiler. Octal escapes always have three digits, so a digit
+// after one is never taken into it.
+void AppendEscaped(std::string& out, unsigned char c, bool octalHighBytes) {
+  switch (c) {
+    case '\\': out += "\\\\"; return;
+    case '"': out += "\\\""; return;
+    case '\r': out += "\\r"; return;
+    case '\n': out += "\\n"; return;
+    case '\t': out += "\\t"; return;
+    case '?':  // "??" would begin a trigraph for an older compiler
+      out += !out.empty() && out.back() == '?' ? "\\?" : "?";
+      return;
+    default: break;
+  }
+  if (IsControl(c) || (octalHighBytes && c >= 0x80)) AppendOctal(out, c);
+  else out += static_cast<char>(c);
+}
+
+}  // namespace
+
 std::string EscapeForSource(const std::string& text, const std::array<bool, 256>& leadByte) {
   std::string out;
   out.reserve(text.size());
+  if (NeedsByteExactForm(text, leadByte)) {
+    for (const char c : text) AppendEscaped(out, static_cast<unsigned char>(c), true);
+    return out;
+  }
   for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (leadByte[static_cast<unsigned char>(c)] && i + 1 < text.size()) {
-      out += c;
-      out += text[++i];  // the trail byte, as it is
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (leadByte[c]) {
+      out += text[i];
+      out += text[++i];  // a trail byte that is no escape, quote or control
       continue;
     }
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      default: out += c; break;
-    }
+    AppendEscaped(out, c, false);
   }
   return out;
 }

@@ -46,8 +46,7 @@ struct LayoutSnapshot {
   std::vector<LayoutTextWindow> textWindows;
   LayoutInputBox inputBox;
   LayoutButtonBox buttonBox;
-  // Lead bytes of the ANSI code page: the byte after one is a trail byte and
-  // is never escaped, whatever its value.
+  // Lead bytes of the ANSI code page: the byte after one is a trail byte.
   std::array<bool, 256> leadByte{};
 };
 
@@ -75,7 +74,12 @@ struct LayoutOutput {
 // Fills `out`: 0; 1 when memory ran out (`out` is then cleared).
 int GenerateLayout(const LayoutSnapshot& snapshot, LayoutOutput& out);
 
-// `text` as the inside of a C string literal: backslash, double quote,
-// carriage return and line feed are escaped, the trail byte of a
-// double-byte character never.
+// `text` as the inside of a C string literal that means the same bytes to
+// every compiler, whether it reads the source as bytes or in the code page:
+// backslash, double quote, tab, carriage return and line feed get their
+// short escapes, other control bytes and the second of "??" octal or \? ones.
+// A double-byte character stays as it is, so the text stays readable, unless
+// some trail byte in the text is a backslash, quote, '?' or control byte
+// (ソ, 表 and 能 end in a backslash in code page 932) or a lead byte ends the
+// text: then every byte of 0x80 and above in it is a three-digit octal escape.
 std::string EscapeForSource(const std::string& text, const std::array<bool, 256>& leadByte);

@@ -93,13 +93,41 @@ void PasteClipboardLine() {
   }
 }
 
-void QOR_Input(char* buffer) {
+namespace {
+
+// Takes the keyboard for text window `index`: one line input at a time, and
+// none once Exit was asked. False when another input holds it.
+bool ClaimLineInput(int index) {
+  if (WorkerGone()) return false;
+  intptr_t none = 0;
+  if (!LineInputOwner.compare_exchange_strong(none, index + 1)) return false;
+  // Exit may have come between the look and the claim; it clears the owner
+  // after setting the quit state, so one of the two looks sees it.
+  if (!WorkerGone()) return true;
+  intptr_t mine = index + 1;
+  LineInputOwner.compare_exchange_strong(mine, 0);
+  return false;
+}
+
+// Gives the keyboard back; false when it had been taken away already (the
+// window closed, or Exit).
+bool ReleaseLineInput(int index) {
+  intptr_t mine = index + 1;
+  return LineInputOwner.compare_exchange_strong(mine, 0);
+}
+
+}  // namespace
+
+void QOR_Input(char* buffer) { ReadTypedLine(buffer); }
+
+bool ReadTypedLine(char* buffer) {
   const int index = CurrentTextWindow;
-  if (!IsTextWindow(index)) return;
+  if (!IsTextWindow(index) || !ClaimLineInput(index)) return false;
+  buffer[0] = '\0';
+  // From here on the echo, the ring and the recalled line are this input's.
   TextSlot& s = TextSlots[index];
   HWND window = s.window;
   SetForegroundWindow(window);
-  buffer[0] = '\0';
   SetStatusText("Input text");
 
   EchoWindow = index;
@@ -109,14 +137,14 @@ void QOR_Input(char* buffer) {
   int phase = 1;
   bool cursorDue = true;
   bool ended = false;
-  LineInputOwner = index + 1;
 
   for (;;) {
     PumpDialogMessages();
+    if (WorkerGone()) break;  // Exit: an empty line, on whichever thread this runs
     char16_t c = KeyRing.Take();
     if (c == 9) c = 32;
     if (c == 13) {
-      ended = LineInputOwner.load() == index + 1;
+      ended = true;
       break;
     }
     switch (KeyAction.exchange(KeyActionNone)) {
@@ -152,8 +180,7 @@ void QOR_Input(char* buffer) {
     }
   }
 
-  if (ended) {
-    LineInputOwner = 0;
+  if (ReleaseLineInput(index) && ended) {
     DrawCell(L' ', s.cursorX, s.cursorY, 1);
     s.cursorX = 0;
     s.cursorY += s.lineHeight;
@@ -166,4 +193,5 @@ void QOR_Input(char* buffer) {
     LogTypedLine(index, buffer);
   }
   RestoreStatus();
+  return true;
 }

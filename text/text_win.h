@@ -59,7 +59,14 @@ inline COLORREF ToColorRef(int rgb) {
 extern TypedKeyRing KeyRing;
 enum : int { KeyActionNone = 0, KeyActionRecall = 1, KeyActionPaste = 2 };
 extern std::atomic<int> KeyAction;
+// The line Up types again: read and written only by the line input that
+// holds LineInputOwner (one at a time), so it stays plain.
 extern wchar_t LastLine[256];
+// QOR_Input, telling whether it read at all: false, with the buffer as it
+// was, when no text window is current, another line input holds the keyboard or Exit
+// was asked. An input that began returns true, with an empty line when it
+// was cancelled.
+bool ReadTypedLine(char* buffer);
 // Puts the clipboard's first line of Unicode text into KeyRing.
 void PasteClipboardLine();
 void DrawCell(wchar_t c, int x, int y, int cells);

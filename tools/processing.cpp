@@ -30,18 +30,25 @@ void RotateSpan(const Pixel* from, int width, int height, Pixel* to, size_t toSt
   }
 }
 
-// The lane masks that interleave the lower or the upper halves of two block
-// rows: lanes 0, N, 1, N + 1, ...
+// Interleaving the lower or the upper halves of two block rows: lanes 0, N,
+// 1, N + 1, ... (constant lane lists, which GCC and clang both take).
 template <typename Pixel>
 struct Interleave;
 template <>
 struct Interleave<uint32_t> {
-  static constexpr PixelVector<uint32_t> low{0, 4, 1, 5}, high{2, 6, 3, 7};
+  using V = PixelVector<uint32_t>;
+  static V Low(V a, V b) { return __builtin_shufflevector(a, b, 0, 4, 1, 5); }
+  static V High(V a, V b) { return __builtin_shufflevector(a, b, 2, 6, 3, 7); }
 };
 template <>
 struct Interleave<uint8_t> {
-  static constexpr PixelVector<uint8_t> low{0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23};
-  static constexpr PixelVector<uint8_t> high{8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31};
+  using V = PixelVector<uint8_t>;
+  static V Low(V a, V b) {
+    return __builtin_shufflevector(a, b, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  }
+  static V High(V a, V b) {
+    return __builtin_shufflevector(a, b, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  }
 };
 
 // Transposes an N x N block held as N row vectors: log2 N rounds of
@@ -49,12 +56,11 @@ struct Interleave<uint8_t> {
 template <typename Pixel, int N>
 void Transpose(PixelVector<Pixel> (&r)[N]) {
   using Vector = PixelVector<Pixel>;
-  constexpr Vector low = Interleave<Pixel>::low, high = Interleave<Pixel>::high;
   for (int round = 1; round < N; round *= 2) {
     Vector out[N];
     for (int i = 0; i < N / 2; ++i) {
-      out[2 * i] = __builtin_shuffle(r[i], r[i + N / 2], low);
-      out[2 * i + 1] = __builtin_shuffle(r[i], r[i + N / 2], high);
+      out[2 * i] = Interleave<Pixel>::Low(r[i], r[i + N / 2]);
+      out[2 * i + 1] = Interleave<Pixel>::High(r[i], r[i + N / 2]);
     }
     for (int i = 0; i < N; ++i) r[i] = out[i];
   }

@@ -50,7 +50,10 @@ std::string ReadPng(const std::string& path, PicturePixels& picture) {
     png_image_free(&image);
     return "too large to load";
   }
-  if (!png_image_finish_read(&image, nullptr, bgra.data(), 0, nullptr)) return "not a picture";
+  if (!png_image_finish_read(&image, nullptr, bgra.data(), 0, nullptr)) {
+    picture = PicturePixels{};  // a picture cut off or damaged gives nothing
+    return "not a picture";
+  }
   picture.width = static_cast<int>(image.width);
   picture.height = static_cast<int>(image.height);
   for (size_t i = 0; i < picture.pixels.size(); ++i)

@@ -136,4 +136,42 @@ TEST_F(Drops, CommandLinePicturesOpenAsDropsDo) {
   EXPECT_FALSE(IsImage(2));
 }
 
+// A run may start between a drop's creation and its load and free the slot
+// ("break" frees 0 to 2) or make another image there: the load then draws
+// into no image and leaves the selection as the run left it.
+TEST_F(Drops, ALoadWhoseSlotWasFreedOrRemadeDrawsNothingAndKeepsTheSelection) {
+  const std::wstring path = Picture(L"late.png", 0x00FF00);
+  StartFramework();
+  for (const bool remade : {false, true}) {
+    OnWorker([] {
+      for (int slot : {1, 2}) {
+        QOR_DestroyImage(slot);
+        ASSERT_EQ(QOR_CreateImage(slot, "kept", 0, 0, 200, 150, 100), 0);
+        for (int i = 0; i < 200 * 150; ++i) ImageBits[slot][i] = 0x00ABCDEFu;
+      }
+    });
+    HWND made = nullptr;
+    OnMainThread([&] { ASSERT_EQ(RequestCreateImage(0, "000 late.png", 200, 150, 32, &made), 0); });
+    ASSERT_TRUE(made);
+    OnWorker([&] {
+      QOR_DestroyImage(0);
+      if (remade) ASSERT_EQ(QOR_CreateImage(0, "the run's", 0, 0, 200, 150, 100), 0);
+      QOR_SelectImage(2);
+    });
+    const SavedSelection before = FromWorker<SavedSelection>([] { return SaveSelection(); });
+    int result = -1;
+    char ansi[MAX_PATH];
+    WideToAnsi(path.c_str(), ansi, MAX_PATH);
+    OnMainThread([&] { result = RequestLoadImage(0, made, ansi, path.c_str()); });
+    EXPECT_NE(result, 0) << "remade " << remade;
+    OnWorker([&] {
+      for (int slot : {1, 2})
+        for (int i = 0; i < 200 * 150; ++i) ASSERT_EQ(ImageBits[slot][i], 0x00ABCDEFu) << "slot " << slot << ", remade " << remade;
+      if (remade) EXPECT_NE(ImageBits[0][0], Pattern(0, 0, 0x00FF00)) << "the run's image was left alone";
+      EXPECT_EQ(CurrentImage, before.image);
+      EXPECT_EQ(QOR_SelectionHistory, before.history) << "no entry popped that was never pushed";
+    });
+  }
+}
+
 }  // namespace

@@ -4,8 +4,6 @@
 // it: Serial.
 #include <windows.h>
 
-#include <psapi.h>
-
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -124,11 +122,14 @@ TEST_F(MainCommandsSerial, ASecondPasteWhileTheFirstWaitsDoesNothing) {
   });
 }
 
-size_t PrivateBytes() {
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof counters;
-  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-  return counters.PagefileUsage;
+// The handle number of a brush made and deleted at once: it stays flat while
+// no GDI object leaks and climbs with each one that does (the object count
+// of the process cannot be read under Wine).
+unsigned FreshGdiHandleNumber() {
+  HBRUSH probe = CreateSolidBrush(RGB(1, 2, 3));
+  const auto number = static_cast<unsigned>(reinterpret_cast<uintptr_t>(probe) & 0xFFFF);
+  DeleteObject(probe);
+  return number;
 }
 
 TEST_F(MainCommandsSerial, PasteWithEverySlotInUseOpensNothingAndDeletesTheBitmap) {
@@ -136,14 +137,13 @@ TEST_F(MainCommandsSerial, PasteWithEverySlotInUseOpensNothingAndDeletesTheBitma
   OnWorker([] {
     for (int slot = 0; slot < ImageSlotCount; ++slot) ASSERT_EQ(QOR_AttachImageBuffer(slot, 32, 1, 1, &pixels[slot]), 0);
   });
-  // 16 MB as a bitmap: a leak shows in the process's memory.
-  ASSERT_TRUE(PutBlock(CF_DIB, Block(2048, 2048, 24, BI_RGB, {}, std::vector<uint8_t>(2048 * 2048 * 3, 0x40))));
+  ASSERT_TRUE(PutBlock(CF_DIB, Block(16, 16, 24, BI_RGB, {}, std::vector<uint8_t>(16 * 16 * 3, 0x40))));
   auto paste = [&] { RunCommand(CommandMainPaste); };
   paste();  // the first read may keep what the system caches
-  const size_t before = PrivateBytes();
-  paste();
-  paste();
-  EXPECT_LT(PrivateBytes(), before + 8 * 1024 * 1024) << "a pasted bitmap was not deleted";
+  const unsigned before = FreshGdiHandleNumber();
+  constexpr unsigned Pastes = 60;
+  for (unsigned i = 0; i < Pastes; ++i) paste();
+  EXPECT_LT((FreshGdiHandleNumber() - before) & 0xFFFF, Pastes / 2) << "pasted bitmaps were not deleted";
   OnWorker([] {
     for (int slot = 0; slot < ImageSlotCount; ++slot) {
       EXPECT_EQ(ImageSlots[slot].window, nullptr) << slot;
@@ -295,27 +295,27 @@ TEST_F(MainCommandsSerial, ImageWindowDialogueCreatesOnlyThirtyTwoOrEightBits) {
   });
 }
 
-// The request waits while a run goes on, and the run may take the slot that
-// was free when the dialogue ended: the worker's answer decides the slot.
-TEST_F(MainCommandsSerial, ImageWindowDialogueTakesTheLowestSlotStillFreeWhenServed) {
+// The dialogue runs on the worker as one request: a Start chosen while it
+// waits for an answer begins its run only once the dialogue has made its
+// image, never in the middle of it.
+TEST_F(MainCommandsSerial, StartDuringADialogueBeginsTheRunOnlyAfterTheDialogueEnded) {
+  std::atomic<int> imageAtRunStart{-1};
+  Program.main = [&] { imageAtRunStart = IsImage(0) ? 1 : 0; };
   Command(CommandNewImageWindow);
   Answer("10");
   Answer("10");
-  StartRun([] {
-    WaitFor([] {
-      PumpMessages();  // the last answer reaches the text window
-      return Mailbox.code.load() == RequestCodeCreateImage;
-    });
-    QOR_CreateImage(0, "run", 0, 0, 20, 20, 100);
-  });
-  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() != 0; }, 5000));
+  Command(CommandStart);
+  SyncMainThread();
+  PumpFor(100);
+  EXPECT_EQ(Program.runsStarted.load(), 0) << "a run began inside the dialogue";
   Answer("32");
-  ASSERT_TRUE(WaitForRunEnd());
   WaitForCommands();
+  ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1; }));
+  EXPECT_EQ(imageAtRunStart.load(), 1);
   OnWorker([] {
-    EXPECT_EQ(Title(0), "run");
-    EXPECT_EQ(Title(1), "001");
-    EXPECT_EQ(ImageSlots[1].width, 10);
+    EXPECT_EQ(Title(0), "000");
+    EXPECT_EQ(ImageSlots[0].width, 10);
   });
 }
 
@@ -413,8 +413,8 @@ class MainCommandsAndDropsSerial : public MainCommandsSerial {
 // input) would run its requests inside that wait through the one mailbox.
 TEST_F(MainCommandsAndDropsSerial, ADropWhileADialogueWaitsOpensNothing) {
   HeldWorker held;
-  Command(CommandNewImageWindow);  // its text window request waits in the mailbox
-  ASSERT_TRUE(WaitFor([] { return Mailbox.code.load() == RequestCodeOpenTextWindow; }));
+  Command(CommandNewImageWindow);  // the dialogue's request waits in the mailbox
+  ASSERT_TRUE(WaitFor([] { return Mailbox.code.load() == RequestCodeDialogue; }));
   Drop();
   held.Release();
   Answer("30");

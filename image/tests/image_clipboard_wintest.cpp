@@ -198,6 +198,12 @@ TEST_F(ImageClipboardSerial, EveryValidFormIsPastedWithItsOwnColours) {
     rows565.insert(rows565.end(), 2, 0);
   }
   const std::vector<uint32_t> masks888 = {0xFF0000, 0x00FF00, 0x0000FF};
+  const std::vector<uint32_t> palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080};
+  // A core header (16-bit sizes) and 16 three-byte entries, then 4-bit rows.
+  std::vector<uint8_t> core = {12, 0, 0, 0, 3, 0, 2, 0, 1, 0, 4, 0};
+  for (int i = 0; i < 16; ++i)
+    for (int k = 0; k < 3; ++k) core.push_back(i < 6 ? static_cast<uint8_t>(palette[i] >> 8 * k) : 0);
+  for (const uint8_t b : {0x34, 0x50, 0, 0, 0x01, 0x20, 0, 0}) core.push_back(b);
   std::vector<uint8_t> v5 = Block(3, 2, 32, BI_BITFIELDS, {}, Words(words(0, false)), 0, 124);
   std::memcpy(&v5[40], masks888.data(), 12);  // the masks inside the long header
   const struct {
@@ -214,6 +220,8 @@ TEST_F(ImageClipboardSerial, EveryValidFormIsPastedWithItsOwnColours) {
       {"16-bit 5-6-5", Block(3, 2, 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, rows565), 0},
       {"24-bit with an optional colour table", Block(3, -2, 24, BI_RGB, {0x123456, 0x654321}, topDown24, 2),
        0x808080},
+      {"run-length 8", Block(3, 2, 8, BI_RLE8, palette, {0, 3, 3, 4, 5, 0, 0, 0, 0, 3, 0, 1, 2, 0, 0, 1}, 6), 0x808080},
+      {"12-byte core header, 4 bits", core, 0x808080},
   };
   MakeImage(0, 32, 4, 3, [](int, int) { return 0x00123456u; });
   for (const auto& c : cases) {
@@ -247,7 +255,7 @@ TEST_F(ImageClipboardSerial, AMalformedBlockGivesNoPicture) {
       {"header longer than the block", longHeader},
       {"no plane", noPlane},
       {"height INT_MIN", Block(1, INT_MIN, 24, BI_RGB, {}, std::vector<uint8_t>(64, 0xFF))},
-      {"run-length 8", Block(2, 2, 8, BI_RLE8, std::vector<uint32_t>(256, 0xFFFFFF), std::vector<uint8_t>(8, 1))},
+      {"run-length 8 top-down", Block(2, -2, 8, BI_RLE8, std::vector<uint32_t>(256, 0xFFFFFF), std::vector<uint8_t>(8, 1))},
       {"masks cut off", Block(1, 1, 32, BI_BITFIELDS, {0xFF0000, 0xFF00}, {})},
       {"colour table cut off", Block(1, 1, 8, BI_RGB, std::vector<uint32_t>(200, 0xFFFFFF), {})},
       {"rows cut off", Block(8, 8, 24, BI_RGB, {}, std::vector<uint8_t>(24 * 7, 0xFF))},
@@ -346,13 +354,18 @@ TEST_F(ImageClipboardSerial, PlacedPasteIsCentredOnTheClickAndACancelChangesNoth
     for (int x = 0; x < 4; ++x) expected[(39 + y) * 200 + 48 + x] = picture[y * 4 + x];  // (50 - 4/2, 40 - 2/2)
   EXPECT_EQ(Pixels(0), expected);
 
-  // Closing the window while placing: the picker ends, nothing is drawn anywhere.
+  // Closing the window while placing: the picker ends, and nothing is drawn
+  // anywhere, not into the image that is current once the window has gone.
+  MakeImage(1, 32, 200, 150, [](int, int) { return 0x00654321u; });
+  const std::vector<uint32_t> other = Pixels(1);
+  OnWorker([] { QOR_SelectImage(0); });
   ASSERT_TRUE(place());
-  Mouse(window, WM_LBUTTONDOWN, 50, 40);
+  Mouse(window, WM_MOUSEMOVE, 50, 40);
   PostMessageW(window, WM_CLOSE, 0, 0);
   ASSERT_TRUE(WaitFor([] { return PickMode.load() == 0; }, 5000));
   ASSERT_TRUE(SyncWorker());
   EXPECT_FALSE(FromWorker<bool>([] { return IsImage(0); }));
+  EXPECT_EQ(Pixels(1), other) << "the picture went into another image";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,7 +128,10 @@ TEST(LayoutSource, ImagesComeFirstInTheirFourCreationFormsAndTheBoxesOnlyWhenOpe
   EXPECT_EQ(shown.find("[Button Box]"), std::string::npos);
 }
 
-TEST(LayoutSource, TextsAreEscapedForSourceButDoubleByteTrailBytesAreLeftAlone) {
+// Every compiler must read the same bytes from a literal: one that reads
+// bytes (GCC) and one that reads the code page, for which a lead byte and
+// the byte after it are one character.
+TEST(LayoutSource, TextsAreEscapedSoThatEveryCompilerReadsTheSameBytes) {
   const auto cp932 = CodePage932LeadBytes();
   const std::array<bool, 256> singleByte{};
   const struct {
@@ -139,11 +143,16 @@ TEST(LayoutSource, TextsAreEscapedForSourceButDoubleByteTrailBytesAreLeftAlone) 
       {"two\nlines", cp932, "two\\nlines"},
       {"say \"hi\"", cp932, "say \\\"hi\\\""},
       {"C:\\new", cp932, "C:\\\\new"},
-      {"a\rb", cp932, "a\\rb"},
-      {"\x83\x5C\x95\x5C", cp932, "\x83\x5C\x95\x5C"},            // two kanji whose trail bytes are 5C
-      {"\x83\x5C\\", cp932, "\x83\x5C\\\\"},                       // ...and a real backslash after one
-      {"end\x83", cp932, "end\x83"},                                // a lead byte without its trail
-      {"\x83\x5C", singleByte, "\x83\\\\"},                         // the same bytes in a single-byte page
+      {"a\rb\tc", cp932, "a\\rb\\tc"},
+      {"bell\x07" "7", cp932, "bell\\0077"},               // octal escapes take three digits
+      {"what?" "?!", cp932, "what?\\?!"},                 // no trigraph
+      {"\x83\x41\x95\x5C", cp932, "\\203A\\225\\\\"},      // ア, then 表 whose trail byte is 5C
+      {"\x83\x5C", cp932, "\\203\\\\"},                    // ソ alone
+      {"\x94\x5C" "1", cp932, "\\224\\\\1"},               // 能, then a digit
+      {"\x83\x41\xB1\x82\xA0", cp932, "\x83\x41\xB1\x82\xA0"},  // ア, half-width ｱ, あ: left readable
+      {"end\x83", cp932, "end\\203"},                      // a lead byte without its trail
+      {"\x83\"", cp932, "\\203\\\""},                      // a quote after a lead byte
+      {"\x83\x5C", singleByte, "\x83\\\\"},                // the same bytes in a single-byte page
   };
   for (const auto& c : cases) EXPECT_EQ(EscapeForSource(c.text, c.lead), c.escaped) << c.text;
 
@@ -155,12 +164,37 @@ TEST(LayoutSource, TextsAreEscapedForSourceButDoubleByteTrailBytesAreLeftAlone) 
   LayoutOutput out;
   ASSERT_EQ(GenerateLayout(s, out), 0);
   const std::vector<std::string> lines = Lines(out.source);
-  EXPECT_EQ(lines[2], "\tQOR_CreateImage(4,\"C:\\\\new\x83\x5C\",0,0,8,8,100);");
+  EXPECT_EQ(lines[2], "\tQOR_CreateImage(4,\"C:\\\\new\\203\\\\\",0,0,8,8,100);");
   EXPECT_EQ(lines[9], "\tQOR_SetInputBoxTitle(1,\"\\\"H\\\"\");");
   EXPECT_EQ(lines[19], "\tQOR_SetButtonBoxTitle(3,\"two\\nlines\");");
   // The listing shows the texts as they are.
   EXPECT_EQ(out.listing[2].text, " 4 ");
   EXPECT_EQ(out.listing[5].text, " 'C:\\new\x83\x5C' X:0 Y:0 W:8 H:8 ZM:100%\n");
+}
+
+// Counts no box can have: the grid's product would overflow an int, and the
+// titles are never more than the box holds.
+TEST(LayoutSource, CountsBeyondTheBoxesLimitsWriteNoMoreTitlesThanABoxHolds) {
+  const struct {
+    int items, NX, NY;
+    size_t inputTitles, buttonTitles;
+  } cases[] = {
+      {INT_MAX, 65536, 65536, 30, 0}, {31, INT_MAX, 2, 30, 0}, {-5, -16, -16, 0, 0}, {2, 16, 16, 2, 256},
+  };
+  for (const auto& c : cases) {
+    LayoutSnapshot s;
+    s.inputBox = {true, 0, 0, c.items, 80, 70, {"a", "b"}};
+    s.buttonBox = {true, 0, 0, c.NX, c.NY, 10, 10, {"x"}};
+    LayoutOutput out;
+    ASSERT_EQ(GenerateLayout(s, out), 0);
+    size_t inputTitles = 0, buttonTitles = 0;
+    for (const std::string& line : Lines(out.source)) {
+      inputTitles += line.rfind("\tQOR_SetInputBoxTitle(", 0) == 0;
+      buttonTitles += line.rfind("\tQOR_SetButtonBoxTitle(", 0) == 0;
+    }
+    EXPECT_EQ(inputTitles, c.inputTitles) << c.items;
+    EXPECT_EQ(buttonTitles, c.buttonTitles) << c.NX << "x" << c.NY;
+  }
 }
 
 TEST(LayoutSource, AFullLayoutFarOverThirtyThousandBytesComesOutWhole) {

@@ -248,6 +248,12 @@ TEST(NativePictureFiles, ReadPngAndJpegAsRedGreenBlueWords) {
   ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba, 0, nullptr));
   ASSERT_EQ(ReadPicture(path, p), "");
   EXPECT_EQ(p.pixels, (std::vector<uint32_t>{0xC86432u, 0u}));
+
+  // A palette PNG whose image data does not read (a bad IDAT checksum;
+  // found by the fuzz target) gives no pixels: the sized buffer was left behind.
+  EXPECT_EQ(ReadPicture(QOR_SOURCE_DIR "/composer/native/tests/fuzz/picture/damaged_palette.png", p), "not a picture");
+  EXPECT_TRUE(p.pixels.empty());
+  EXPECT_EQ(p.width, 0);
   fs::remove_all(dir);
 }
 

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""scripts/run.sh on a machine without a display: it starts an Xvfb of its
+own before any Wine process of its prefix, the composer's main window opens
+on the display it printed, and X ends the program with exit code 0. A
+wineserver of that prefix already running without a display (as one left by
+a Wine tool started headless) must not stop it. The script runs against the
+test run's build (its set-up and build steps are then quick no-ops) with a
+Wine prefix of its own, so that ending that prefix's wineserver leaves the
+test run's alone."""
+import os
+import re
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+import qor_e2e as e2e  # noqa: E402
+
+
+def run_script(env):
+    """Runs run.sh; returns (exit code, its output) or a problem text."""
+    proc = subprocess.Popen([os.path.join(e2e.SOURCE, "scripts", "run.sh")], env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    lines = []
+    threading.Thread(target=lambda: lines.extend(proc.stdout), daemon=True).start()
+    try:
+        display = e2e.wait_until(
+            lambda: next((m.group(1) for m in map(re.compile(r"running on Xvfb (:\d+)").search, list(lines)) if m),
+                         None), timeout=150, what="the display run.sh prints")
+        os.environ["DISPLAY"] = display
+        window = e2e.wait_until(lambda: e2e.windows_named("^QORLIB$"), timeout=30, what="the main window")[0]
+        # The composer's set-up opens its windows after the main window and
+        # may take the focus from it: activate and press X until it ends.
+        code = None
+        for _ in range(10):
+            e2e.activate(window)
+            e2e.xdo("key", "x")
+            try:
+                code = proc.wait(timeout=3)
+                break
+            except subprocess.TimeoutExpired:
+                continue
+    except Exception as error:  # noqa: BLE001 - reported as the test's failure
+        return None, f"{error}\n{''.join(lines)[-2000:]}"
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    return code, "".join(lines)
+
+
+def main():
+    build_root = os.path.dirname(e2e.BUILD.rstrip("/"))
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QOR_BUILD", "WINEPREFIX")}
+    env.update(QOR_BUILD=build_root, QOR_WINEPREFIX=os.path.join(build_root, "run-script-prefix"), JOBS="2")
+    failures = []
+    # A Wine tool started without a display leaves the prefix's wineserver
+    # and desktop without one (set-up makes the prefix the first time).
+    subprocess.run([os.path.join(e2e.SOURCE, "scripts", "setup.sh")], env=env, capture_output=True, timeout=300)
+    subprocess.run(["wineserver", "-p5"], env=dict(env, WINEPREFIX=env["QOR_WINEPREFIX"]), timeout=30)
+    subprocess.run(["winepath", "-w", "."], env=dict(env, WINEPREFIX=env["QOR_WINEPREFIX"]), capture_output=True,
+                   timeout=60)
+    t0 = time.monotonic()
+    code, output = run_script(env)
+    if code != 0:
+        failures.append(f"run.sh ended with {code}, expected 0:\n{output[-2000:]}")
+    subprocess.run(["wineserver", "-k"], env=dict(env, WINEPREFIX=env["QOR_WINEPREFIX"]), timeout=30)
+    print(f"run.sh took {time.monotonic() - t0:.1f} s")
+    return e2e.report(1, failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
