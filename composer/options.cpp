@@ -231,7 +231,8 @@ std::string UsageText(const char* program, bool renderOnly) {
   if (renderOnly) {
     text = "Usage: " + p + " SOURCE... -o OUT [options]\n"
            "       " + p + " --views FILE FILE [FILE...] -o OUT [options]\n\n"
-           "Renders each SOURCE (a PNG or JPEG picture holding its views side by side)\n"
+           "Renders each SOURCE (a PNG or JPEG picture holding its views side by side,\n"
+           "or a multi-picture JPEG from a 3D camera)\n"
            "as the lenticular composer does, and writes it as PNG.\n";
   } else {
     text = "Usage: " + p + " [options] [pictures...]\n"

@@ -47,7 +47,7 @@ void Render() {
   QOR_UpdateImage(OutputSlot);
   QOR_ClearTextWindow();
   for (const std::string& line : StableStatusLines(s)) QOR_Printf("%s", line.c_str());
-  if (s.lockToScreen == 1) QOR_Printf("lens grid: locked to the screen\n");
+  if (s.lockToScreen == 1) QOR_Printf("lock: screen\n");
 }
 
 // Key L in the output window turns the lock on and off; while it is on, a
