@@ -21,8 +21,9 @@ struct Placed {
   std::vector<std::vector<int>> rows;  // rows[y][q]
 };
 
-Placed RenderAt(bool beta, bool aa, int x, int y) {
-  TestImages images;
+// The working image of a white left view and a black right one, an output
+// image, and the state that renders them.
+ComposerState WhiteAndBlack(TestImages& images, bool beta) {
   images.Make(WorkSlot, 3 * 2 * W, H);
   for (int row = 0; row < H; ++row)
     for (int c = 0; c < 3 * W; ++c) images.At(WorkSlot, c, row) = 0xFFFFFF;
@@ -30,9 +31,15 @@ Placed RenderAt(bool beta, bool aa, int x, int y) {
   ComposerState s;
   s.width = W;
   s.height = H;
+  s.betaRenderer = beta ? 1 : 0;
+  return s;
+}
+
+Placed RenderAt(bool beta, bool aa, int x, int y) {
+  TestImages images;
+  ComposerState s = WhiteAndBlack(images, beta);
   s.pitch = 7.37;
   s.AA = aa ? 1 : 0;
-  s.betaRenderer = beta ? 1 : 0;
   s.screenPhase = ScreenPhase(x, y, 0, 0, ScreenHeight);
   RenderForPanel(s);
   Placed p{x, y, {}};
@@ -82,14 +89,7 @@ TEST(ScreenLock, UnlockedRendersAreTheUsualOnes) {
   // Phase 0 is the grid anchored to the output; a phase moves it.
   for (bool beta : {false, true}) {
     TestImages images;
-    images.Make(WorkSlot, 3 * 2 * W, H);
-    for (int row = 0; row < H; ++row)
-      for (int c = 0; c < 3 * W; ++c) images.At(WorkSlot, c, row) = 0xFFFFFF;
-    images.Make(OutputSlot, W, H);
-    ComposerState s;
-    s.width = W;
-    s.height = H;
-    s.betaRenderer = beta ? 1 : 0;
+    ComposerState s = WhiteAndBlack(images, beta);
     RenderForPanel(s);
     const std::vector<uint32_t> usual = images.Pixels(OutputSlot);
     s.screenPhase = 5;
