@@ -36,8 +36,11 @@ int CurrentScreenPhase() {
                      GetSystemMetrics(SM_CYVIRTUALSCREEN));
 }
 
+unsigned Renders = 0;  // worker thread only
+
 void Render() {
   ComposerState& s = Composer;
+  ++Renders;
   s.screenPhase = CurrentScreenPhase();
   RenderForPanel(s);
   if (s.betaRenderer == 1) {
@@ -155,6 +158,8 @@ void PollFields() {
 
 }  // namespace
 
+unsigned ComposerRenderCount() { return Renders; }
+
 void RunComposer() {
   ComposerState& s = Composer;
   TakeStartParameters(s, QOR_GetInputBoxInt(0), QOR_GetInputBoxInt(1), QOR_GetInputBoxInt(2),
@@ -180,6 +185,9 @@ void RunComposer() {
     }
     PollFields();
     FollowTheScreen();
-    QOR_Wait();
+    // The next pass comes at once when the user presses a button, edits a
+    // field, or moves or types into an image window, and after a second of
+    // nothing otherwise.
+    QOR_WaitForInput(1000);
   }
 }
