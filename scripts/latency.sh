@@ -23,8 +23,8 @@ if [ -z "${2:-}" ]; then
   rm -f "$log"
 fi
 timeout 20 wineserver -k >/dev/null 2>&1 || true
-# Room for the 3840x2160 output window below the boxes, at 100 %.
-start_xvfb 3840x2440x24
+# Room for the 3840x2160 output window, frame included, below the boxes, at 100 %.
+start_xvfb 3856x2440x24
 trap 'timeout 20 wineserver -k >/dev/null 2>&1 || true; stop_xvfb' EXIT
 warm_wine
 status=0
