@@ -4,26 +4,31 @@
 
 #include "composer/composer_state.h"
 
-// The Width and Height fields accept up to this, or the screen's size where
-// it is larger; a render without windows accepts up to MaxRender*.
-constexpr int MaxWidth = 1920;
-constexpr int MaxHeight = 1240;
+// The input box's five fields, top to bottom.
+enum InputField : int { FieldWidth = 0, FieldHeight = 1, FieldPicNum = 2, FieldViewNum = 3, FieldPitch = 4 };
+constexpr int FieldCount = 5;
+
+// The button box's sixteen labelled buttons, in the box's order (two columns).
+enum ComposerButton : int {
+  ButtonPitchDown = 0, ButtonPitchUp = 1, ButtonPitchDown001 = 2, ButtonPitchUp001 = 3,
+  ButtonPitchDown0001 = 4, ButtonPitchUp0001 = 5, ButtonBreak = 6, ButtonCapture = 7,
+  ButtonPicDown = 8, ButtonPicUp = 9, ButtonViewDown = 10, ButtonViewUp = 11,
+  ButtonAA = 12, ButtonReverse = 13, ButtonStable = 14, ButtonBeta = 15,
+};
+constexpr int LabelledButtonCount = 16;
+constexpr int ButtonCount = 22;  // indices polled per pass; 16 are labelled
+
+// A render without windows accepts up to this; the Width and Height fields
+// take up to MaxWidth x MaxHeight, or the screen's size where it is larger.
 constexpr int MaxRenderWidth = 7680;
 constexpr int MaxRenderHeight = 4320;
-constexpr int ButtonCount = 22;  // indices polled per pass; 16 are labelled
 
 // The fields' limits on a screen of this size (the virtual screen: all
 // monitors together).
 inline void SetSizeLimitsForScreen(ComposerState& s, int screenWidth, int screenHeight) {
-  s.maxWidth = screenWidth > MaxWidth ? screenWidth : MaxWidth;
-  s.maxHeight = screenHeight > MaxHeight ? screenHeight : MaxHeight;
+  s.width.range.high = screenWidth > MaxWidth ? screenWidth : MaxWidth;
+  s.height.range.high = screenHeight > MaxHeight ? screenHeight : MaxHeight;
 }
-
-// Values that may reach a division, a renderer or a table.
-inline bool AcceptWidth(const ComposerState& s, int w) { return w <= s.maxWidth; }
-inline bool AcceptHeight(const ComposerState& s, int h) { return h <= s.maxHeight; }
-inline bool AcceptPicNum(int p) { return p >= 1; }
-inline bool AcceptViewNum(int v) { return v >= 1; }
 
 // The lens grid's phase for an output image whose client area begins at
 // screen (clientX, clientY), on a virtual screen whose top-left corner is
@@ -41,9 +46,9 @@ void TakeStartParameters(ComposerState& s, int width, int height, int picNum, in
 
 enum class ButtonAction {
   None,         // no such button
-  PitchUpdate,  // show pitch in field 4 (10 digits), then render
-  PicUpdate,    // show pic_num in field 2, then render
-  ViewUpdate,   // show view_num in field 3, then render
+  PitchUpdate,  // show pitch in FieldPitch (10 digits), then render
+  PicUpdate,    // show pic_num in FieldPicNum, then render
+  ViewUpdate,   // show view_num in FieldViewNum, then render
   Render,
   Capture,      // save the output as "lenti_test.png", then render
   Break,        // end the run

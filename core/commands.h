@@ -120,4 +120,6 @@ enum AppMessage : unsigned {
   MessageOpenStartupFiles = AppMessageBase + 1,  // main window: open the command line's pictures
   MessagePasteLine = AppMessageBase + 20,        // text window: paste the clipboard's first line on
                                                  // its own thread, the one that puts into KeyRing
+  MessageCurrentTime = AppMessageBase + 30,      // thread message, taken at once: brings the
+                                                 // thread's message time up to date
 };

@@ -1,7 +1,32 @@
-// QOR_SetForeground: a user program brings the main window forward.
+// Bringing windows forward: QOR_SetForeground, and the one way the framework
+// makes one of its own windows the active one.
 #include "core/framework_win.h"
 
 #include "qorlib.h"
+
+namespace {
+
+// Under Wine's X11 driver the X keyboard focus follows Win32 activation, and
+// the driver stamps its focus request with the calling thread's message time
+// (GetMessageTime). X drops a request older than its last focus change. A
+// thread that has taken no message since a person clicked another thread's
+// window (the worker, making a run's windows after Start was clicked on the
+// main window) then activates its window for Win32 only: keys still go to
+// the window X focused, and a later click on the new window changes nothing,
+// as it is active already. Taking a message posted just now makes the time
+// current; on Windows this costs one message.
+void TakeCurrentMessageTime() {
+  if (!PostThreadMessageW(GetCurrentThreadId(), MessageCurrentTime, 0, 0)) return;
+  MSG msg;
+  PeekMessageW(&msg, reinterpret_cast<HWND>(-1), MessageCurrentTime, MessageCurrentTime, PM_REMOVE);
+}
+
+}  // namespace
+
+void BringToFront(HWND window) {
+  TakeCurrentMessageTime();
+  SetForegroundWindow(window);
+}
 
 int QOR_SetForeground(int window) {
   HWND main = MainWindow;

@@ -48,6 +48,9 @@ extern bool StartupFilesJoined;  // they open as one picture, side by side
 // their own, included above.
 void SetStatusText(const char* text);
 void RestoreStatusText();  // "%d-bit color"
+// SetForegroundWindow for a window of the calling thread, which then also
+// takes the display's keyboard focus however long the thread has waited.
+void BringToFront(HWND window);
 
 // Start, Stop and Exit, wherever they are chosen.
 void RequestStart();

@@ -17,7 +17,7 @@ namespace {
 
 // Text window 0 opened (and made current), or brought forward as it is.
 void ShowTextWindowZero() {
-  if (HWND open = UsedTextWindow(0)) SetForegroundWindow(open);
+  if (HWND open = UsedTextWindow(0)) BringToFront(open);
   else QOR_OpenTextWindow(0, -1, -1, -1, -1);
 }
 

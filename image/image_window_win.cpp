@@ -103,7 +103,7 @@ void OnDropFiles(HWND window, HDROP drop) {
     }
   }
   DragFinish(drop);
-  if (taken) SetForegroundWindow(window);
+  if (taken) BringToFront(window);
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ bool ReadTypedLine(char* buffer) {
   // From here on the echo, the ring and the recalled line are this input's.
   TextSlot& s = TextSlots[index];
   HWND window = s.window;
-  SetForegroundWindow(window);
+  BringToFront(window);
   SetStatusText("Input text");
 
   EchoWindow = index;

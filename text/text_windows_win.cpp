@@ -8,6 +8,7 @@
 #include "core/bounded_format.h"
 #include "core/message_wait_win.h"
 #include "core/subsystems_win.h"
+#include "core/window_classes_win.h"
 #include "qorlib.h"
 #include "text/text_layout.h"
 
@@ -116,7 +117,7 @@ int QOR_OpenTextWindow(int index, int x, int y, int width, int height) {
   if (index < 0 || index >= TextSlotCount) return 2;
   TextSlot& s = TextSlots[index];
   if (s.used.load()) {
-    SetForegroundWindow(s.window);
+    BringToFront(s.window);
     CurrentTextWindow = index;
     return 1;
   }
@@ -133,7 +134,7 @@ int QOR_OpenTextWindow(int index, int x, int y, int width, int height) {
   RECT r{0, 0, s.width, s.height};
   AdjustWindowRectEx(&r, TextWindowStyle, FALSE, 0);
   const bool systemPlaced = x < 0 || y < 0;
-  s.window = CreateWindowExW(0, L"qor_twi", wideTitle, TextWindowStyle,
+  s.window = CreateWindowExW(0, TextWindowClass, wideTitle, TextWindowStyle,
                              systemPlaced ? CW_USEDEFAULT : x, systemPlaced ? CW_USEDEFAULT : y,
                              r.right - r.left, r.bottom - r.top, MainWindow, nullptr, AppInstance,
                              nullptr);
@@ -153,14 +154,14 @@ int QOR_OpenTextWindow(int index, int x, int y, int width, int height) {
   SharedWindows.text[index].store(s.window, std::memory_order_release);
   RebuildEdgeList();
   UpdateWindow(s.window);
-  SetForegroundWindow(s.window);
+  BringToFront(s.window);
   return 0;
 }
 
 void EnsureTextWindow() {
   const int current = CurrentTextWindow;
   if (IsTextWindow(current)) {
-    SetForegroundWindow(TextSlots[current].window);
+    BringToFront(TextSlots[current].window);
     return;
   }
   QOR_OpenTextWindow(0, GetSystemMetrics(SM_CXFULLSCREEN) / 2 - DefaultWidth / 2,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -33,12 +35,12 @@ TEST(CommandLineOptions, ValuesSetTheWorkingFieldAndAdoptedCopies) {
   EXPECT_EQ(c.pictures, (Args{"pair.png", "--odd name.png"}));
   const ComposerState& s = c.start;
   EXPECT_EQ(s.pitch, 18.125);
-  EXPECT_EQ(s.pitchField, 18.125);
-  EXPECT_EQ(s.pitchAdopted, 18.125);
-  EXPECT_EQ((std::vector<int>{s.width, s.widthField, s.widthAdopted}), (std::vector<int>{640, 640, 640}));
-  EXPECT_EQ((std::vector<int>{s.height, s.heightField, s.heightAdopted}), (std::vector<int>{300, 300, 300}));
-  EXPECT_EQ((std::vector<int>{s.pic_num, s.picField, s.picAdopted}), (std::vector<int>{3, 3, 3}));
-  EXPECT_EQ((std::vector<int>{s.view_num, s.viewField, s.viewAdopted}), (std::vector<int>{4, 4, 4}));
+  EXPECT_EQ(s.pitch.field, 18.125);
+  EXPECT_EQ(s.pitch.adopted, 18.125);
+  EXPECT_EQ((std::vector<int>{s.width, s.width.field, s.width.adopted}), (std::vector<int>{640, 640, 640}));
+  EXPECT_EQ((std::vector<int>{s.height, s.height.field, s.height.adopted}), (std::vector<int>{300, 300, 300}));
+  EXPECT_EQ((std::vector<int>{s.pic_num, s.pic_num.field, s.pic_num.adopted}), (std::vector<int>{3, 3, 3}));
+  EXPECT_EQ((std::vector<int>{s.view_num, s.view_num.field, s.view_num.adopted}), (std::vector<int>{4, 4, 4}));
   EXPECT_EQ(s.gap, 2);
   EXPECT_EQ(s.pos, -3);
   EXPECT_EQ(s.betaRenderer, 1);
@@ -68,13 +70,13 @@ TEST(CommandLineOptions, SizeLimitsFollowTheScreenAndTheRender) {
   for (const auto& [w, h] : {std::pair{0, 0}, std::pair{1920, 1080}, std::pair{1280, 1240}}) {
     const CommandLine c = ParseCommandLine({"--width", "1921"}, false, w, h);
     EXPECT_EQ(c.error, "--width: expected a whole number from 1 to 1920, got '1921'");
-    EXPECT_EQ(ParseCommandLine({}, false, w, h).start.maxHeight, 1240);
+    EXPECT_EQ(ParseCommandLine({}, false, w, h).start.height.range.high, 1240);
   }
   // A larger one is the limit, in both directions alone.
   CommandLine c = ParseCommandLine({"--width", "3840", "--height", "2160"}, false, 3840, 2160);
   ASSERT_EQ(c.mode, CommandMode::Windows) << c.error;
-  EXPECT_EQ(c.start.maxWidth, 3840);
-  EXPECT_EQ(c.start.maxHeight, 2160);
+  EXPECT_EQ(c.start.width.range.high, 3840);
+  EXPECT_EQ(c.start.height.range.high, 2160);
   EXPECT_EQ(ParseCommandLine({"--height", "2161"}, false, 3840, 2160).error,
             "--height: expected a whole number from 1 to 2160, got '2161'");
   EXPECT_EQ(ParseCommandLine({"--width", "2561"}, false, 2560, 1000).error,
@@ -161,8 +163,8 @@ TEST(CommandLineOptions, ViewsAreOneSourceWhosePicNumIsTheirCount) {
   EXPECT_EQ(c.views, (Args{"l.png", "m.png", "r.png"}));
   EXPECT_TRUE(c.pictures.empty());
   EXPECT_EQ(c.start.pic_num, 3);
-  EXPECT_EQ(c.start.picField, 3);
-  EXPECT_EQ(c.start.picAdopted, 3);
+  EXPECT_EQ(c.start.pic_num.field, 3);
+  EXPECT_EQ(c.start.pic_num.adopted, 3);
   // --pic-num wins, wherever it stands.
   for (const Args& args : {Args{"--pic-num", "4", "--views", "l.png", "r.png"}, Args{"--views", "l.png", "r.png", "--pic-num", "4"}}) {
     c = ParseCommandLine(args, true);
@@ -188,6 +190,22 @@ TEST(CommandLineOptions, HelpAndVersionNeedNothingElse) {
   EXPECT_EQ(ParseCommandLine({"--help", "--width", "0"}, false).mode, CommandMode::Invalid);
   EXPECT_EQ(VersionText("lenticular"), std::string("lenticular ") + QOR_VERSION + "\n");
   EXPECT_NE(UsageText("lenticular", false).find("--render SOURCE... -o OUT"), std::string::npos);
+}
+
+// --help shows the ranges the parser applies: both ends of each are taken,
+// and the value just beyond either end is refused.
+TEST(CommandLineOptions, HelpShowsTheRangesTheParserApplies) {
+  const std::string help = UsageText("lenticular", false);
+  for (const char* name : {"--width", "--height", "--gap", "--pos"}) {
+    SCOPED_TRACE(name);
+    std::smatch m;
+    const std::regex line(std::string("  ") + name + R"( \w +[^\[]*?(-?\d+) to (-?\d+) \[)");
+    ASSERT_TRUE(std::regex_search(help, m, line));
+    const int low = std::stoi(m[1]), high = std::stoi(m[2]);
+    for (int v : {low, high}) EXPECT_EQ(ParseCommandLine({name, std::to_string(v)}, false).mode, CommandMode::Windows);
+    for (int v : {low - 1, high + 1})
+      EXPECT_EQ(ParseCommandLine({name, std::to_string(v)}, false).mode, CommandMode::Invalid);
+  }
 }
 
 }  // namespace
