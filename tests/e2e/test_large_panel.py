@@ -11,9 +11,9 @@ import contextlib
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
+import unittest
 
 import qor_e2e as e2e
 from test_composer_run import Composer, assert_same, window
@@ -61,26 +61,28 @@ def own_prefix(display):
             subprocess.run(["wineserver", "-k"], env=env, capture_output=True, timeout=30)
 
 
-def main():
-    sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
-    with large_screen() as display, own_prefix(display) as env:
-        os.environ.update(DISPLAY=env["DISPLAY"], WINEPREFIX=env["WINEPREFIX"])
-        with e2e.Program("--width", str(WIDTH), "--height", str(HEIGHT), e2e.to_windows_path(sample)) as app:
-            app.main_window()
-            window(app, r"^000 stereo_pair\.png")
-            c = Composer(app, sample)
-            c.start()
-            # The window fits the screen: its zoom is below 100 %, the image is whole.
-            window(app, r"^Hello,there!\([0-9]+%\)$", timeout=60)
-            assert_same(c.capture(timeout=60), c.expected(width=WIDTH, height=HEIGHT), f"{WIDTH}x{HEIGHT}")
-            # One pixel more than the screen goes back to the last width.
-            c.type_field(0, str(WIDTH + 1))
-            time.sleep(3)
-            width = c.capture(timeout=60)[0]
-            assert width == WIDTH, f"the output became {width} wide"
-    print("1 passed, 0 failed")
-    return 0
+class LargePanel(unittest.TestCase):
+    def test_a_3840_by_2160_panel_renders_and_saves(self):
+        sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
+        with large_screen() as display, own_prefix(display) as env:
+            # The helpers drive whatever DISPLAY names: the large screen, for this test.
+            kept = {k: os.environ.get(k) for k in ("DISPLAY", "WINEPREFIX")}
+            self.addCleanup(os.environ.update, {k: v for k, v in kept.items() if v is not None})
+            os.environ.update(DISPLAY=env["DISPLAY"], WINEPREFIX=env["WINEPREFIX"])
+            with e2e.Program("--width", str(WIDTH), "--height", str(HEIGHT), e2e.to_windows_path(sample)) as app:
+                app.main_window()
+                window(app, r"^000 stereo_pair\.png")
+                c = Composer(app, sample)
+                c.start()
+                # The window fits the screen: its zoom is below 100 %, the image is whole.
+                window(app, r"^Hello,there!\([0-9]+%\)$", timeout=60)
+                assert_same(c.capture(timeout=60), c.expected(width=WIDTH, height=HEIGHT), f"{WIDTH}x{HEIGHT}")
+                # One pixel more than the screen goes back to the last width.
+                c.type_field(0, str(WIDTH + 1))
+                time.sleep(3)
+                width = c.capture(timeout=60)[0]
+                assert width == WIDTH, f"the output became {width} wide"
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

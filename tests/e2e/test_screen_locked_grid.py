@@ -7,9 +7,9 @@ rendered pixels, anti-aliased blends included. L again unlocks it, and the
 stripes then travel with the window."""
 
 import os
-import sys
 import tempfile
 import time
+import unittest
 
 import qor_e2e as e2e
 from test_composer_run import Composer, window
@@ -48,48 +48,49 @@ def disagreements(a, b):
     return len(both), sum(1 for p in both if pa[p] != pb[p])
 
 
-def main():
-    failures = []
-    with tempfile.TemporaryDirectory(prefix="qor-e2e-lock-", ignore_cleanup_errors=True) as work:
-        source = os.path.join(work, "white_black.png")
-        e2e.run(e2e.CONVERT, "-size", "200x120", "xc:white", "-size", "200x120", "xc:black", "+append", source)
-        with e2e.Program("--width", str(W), "--height", str(H), "--pitch", "7.37",
-                         e2e.to_windows_path(source)) as app:
-            app.main_window()
-            window(app, r"^000 white_black\.png")
-            c = Composer(app, source)
-            c.start()
-            output = window(app, r"^Hello,there!\(100%\)$", timeout=30)
-            app.activate(output)
-            e2e.xdo("key", "l")
-            time.sleep(PASS)
-            before = rendered_rgb(app, output, work, "locked")
-            assert before[2] != b"\0" * (3 * W * H), "the output shows nothing"
-            for dx, dy in ((1, 0), (0, 1), (3, 5), (-7, 2), (12, -5)):
-                app.drag_caption(output, dx, dy)
+class ScreenLockedGrid(unittest.TestCase):
+    def test_stripes_stand_still_on_the_screen(self):
+        failures = []
+        with tempfile.TemporaryDirectory(prefix="qor-e2e-lock-", ignore_cleanup_errors=True) as work:
+            source = os.path.join(work, "white_black.png")
+            e2e.run(e2e.CONVERT, "-size", "200x120", "xc:white", "-size", "200x120", "xc:black", "+append", source)
+            with e2e.Program("--width", str(W), "--height", str(H), "--pitch", "7.37",
+                             e2e.to_windows_path(source)) as app:
+                app.main_window()
+                window(app, r"^000 white_black\.png")
+                c = Composer(app, source)
+                c.start()
+                output = window(app, r"^Hello,there!\(100%\)$", timeout=30)
+                app.activate(output)
+                e2e.xdo("key", "l")
                 time.sleep(PASS)
-                after = rendered_rgb(app, output, work, f"moved{dx}_{dy}")
-                if (after[0], after[1]) == (before[0], before[1]):
-                    failures.append(f"({dx},{dy}): the window did not move")
-                    continue
-                compared, differing = disagreements(before, after)
-                if compared < W * H // 2 or differing:
-                    failures.append(f"moved by ({after[0] - before[0]},{after[1] - before[1]}): "
-                                    f"{differing} of {compared} screen pixels changed")
-                before = after
-            # Unlocked, the stripes move with the window again.
-            app.activate(output)
-            e2e.xdo("key", "l")
-            time.sleep(PASS)
-            unlocked = rendered_rgb(app, output, work, "unlocked")
-            app.drag_caption(output, 1, 0)
-            time.sleep(PASS)
-            moved = rendered_rgb(app, output, work, "unlocked_moved")
-            compared, differing = disagreements(unlocked, moved)
-            if moved[:2] == unlocked[:2] or differing == 0:
-                failures.append("unlocked, the stripes stood still on the screen")
-    return e2e.report(7, failures)
+                before = rendered_rgb(app, output, work, "locked")
+                assert before[2] != b"\0" * (3 * W * H), "the output shows nothing"
+                for dx, dy in ((1, 0), (0, 1), (3, 5), (-7, 2), (12, -5)):
+                    app.drag_caption(output, dx, dy)
+                    time.sleep(PASS)
+                    after = rendered_rgb(app, output, work, f"moved{dx}_{dy}")
+                    if (after[0], after[1]) == (before[0], before[1]):
+                        failures.append(f"({dx},{dy}): the window did not move")
+                        continue
+                    compared, differing = disagreements(before, after)
+                    if compared < W * H // 2 or differing:
+                        failures.append(f"moved by ({after[0] - before[0]},{after[1] - before[1]}): "
+                                        f"{differing} of {compared} screen pixels changed")
+                    before = after
+                # Unlocked, the stripes move with the window again.
+                app.activate(output)
+                e2e.xdo("key", "l")
+                time.sleep(PASS)
+                unlocked = rendered_rgb(app, output, work, "unlocked")
+                app.drag_caption(output, 1, 0)
+                time.sleep(PASS)
+                moved = rendered_rgb(app, output, work, "unlocked_moved")
+                compared, differing = disagreements(unlocked, moved)
+                if moved[:2] == unlocked[:2] or differing == 0:
+                    failures.append("unlocked, the stripes stood still on the screen")
+        e2e.expect_no_failures(self, failures)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

@@ -6,9 +6,10 @@ separate view files: --render gives the same output as the pair joined by
 hand, and a view that cannot be read is named and nothing is written."""
 
 import os
+import shutil
 import subprocess
-import sys
 import tempfile
+import unittest
 
 import mpo_file
 import qor_e2e as e2e
@@ -104,16 +105,17 @@ def check_views_render(work):
     assert failed.returncode == 1 and "lenticular: gone.png: cannot read" in failed.stderr, failed
 
 
-def main():
-    failures = []
-    with tempfile.TemporaryDirectory(prefix="qor-e2e-stereo-", ignore_cleanup_errors=True) as work:
-        for check in (check_dropped_mpo, check_views_render):
-            try:
-                check(work)
-            except Exception as error:  # noqa: BLE001 - reported with its name
-                failures.append(f"{check.__name__}: {error!r}")
-    return e2e.report(2, failures)
+class StereoFiles(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="qor-e2e-stereo-")
+        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
+
+    def test_dropped_mpo_is_its_jpegs_side_by_side(self):
+        check_dropped_mpo(self.work)
+
+    def test_views_render_as_the_pair_joined_by_hand(self):
+        check_views_render(self.work)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()
