@@ -104,7 +104,7 @@ void ServeRequest() {
         break;
       }
       QOR_SelectImage(m.index);
-      m.result = LoadImageIntoCurrent(m.path, m.widePath, m.x, m.y);
+      m.result = LoadImageIntoCurrent(m.path, m.widePaths, m.widePathCount, m.x, m.y);
       RestoreImageSelection();
       break;
     case RequestCodePasteBitmap:
@@ -185,7 +185,20 @@ int RequestLoadImage(int index, HWND window, const char* path, const wchar_t* wi
   Mailbox.index = index;
   Mailbox.window = window;
   Mailbox.path = path;
-  Mailbox.widePath = widePath;
+  // The poster waits until the request is served: the name outlives it.
+  Mailbox.widePaths = widePath ? &widePath : nullptr;
+  Mailbox.widePathCount = widePath ? 1 : 0;
+  Mailbox.x = Mailbox.y = 0;
+  return Post(RequestCodeLoadImage);
+}
+
+int RequestLoadJoinedImage(int index, HWND window, const wchar_t* const* paths, int count) {
+  if (!WaitForEmptyMailbox()) return NeverServed;
+  Mailbox.index = index;
+  Mailbox.window = window;
+  Mailbox.path = nullptr;
+  Mailbox.widePaths = paths;
+  Mailbox.widePathCount = count;
   Mailbox.x = Mailbox.y = 0;
   return Post(RequestCodeLoadImage);
 }
