@@ -65,96 +65,54 @@ inline void CopyWords(uint32_t* to, const uint32_t* from, int n) {
   Store4(to + n - 4, Load4(from + n - 4));
 }
 
-// The next band's working row, read ahead a little with every four pixels
-// that a band's three output rows compose: it then arrives in the cache
-// while the band computes, rather than when its samples are taken.
-struct RowPrefetch {
-  uintptr_t next = 0;  // an address: the walk may end past the row
-  uintptr_t step = 0;
-};
-
-// Reads ahead columns first..last of working row `row` (clamped to the row)
-// over the composing of three output rows of `width` pixels; nothing when
-// the row is not there.
-RowPrefetch PrefetchColumns(int row, long long first, long long last, int width) {
-  const QOR_Row32 in = QOR_GetImageRow32(WorkSlot, row);
-  first = std::max(first, 0LL);
-  last = std::min<long long>(last, in.width - 1LL);
-  const long long groups = 3LL * (width / 4);
-  if (in.pixels == nullptr || first > last || groups == 0) return {};
-  const long long bytes = 4 * (last - first + 1);
-  return {reinterpret_cast<uintptr_t>(in.pixels + first), static_cast<uintptr_t>((bytes + groups - 1) / groups)};
-}
-
-// A band's sub-pixel values split by their place within a pixel: phase k
-// holds t[3x + k] at x + 1, from x = -1 on (so that the rows below the
-// band's top find the pixel before theirs). Kept from band to band.
-struct SubpixelPhases {
-  std::vector<uint32_t> phase[3];
-};
-SubpixelPhases Phases;
-
-// Splits t[-3 .. 3 width - 1] into the three phases, four pixels at a time:
-// their twelve values are three loads, taken apart by eight shuffles.
-void SplitPhases(const uint32_t* t, int width) {
-  for (std::vector<uint32_t>& p : Phases.phase) p.resize(static_cast<size_t>(width) + 1);
-  uint32_t* p0 = Phases.phase[0].data();
-  uint32_t* p1 = Phases.phase[1].data();
-  uint32_t* p2 = Phases.phase[2].data();
-  const uint32_t* from = t - 3;
-  const int pixels = width + 1;
-  auto load = [](const uint32_t* p) { return _mm_loadu_ps(reinterpret_cast<const float*>(p)); };
-  auto store = [](uint32_t* p, __m128 v) { _mm_storeu_ps(reinterpret_cast<float*>(p), v); };
-  int x = 0;
-  for (; x + 4 <= pixels; x += 4) {
-    // a = t0..t3, b = t4..t7, c = t8..t11.
-    const uint32_t* q = from + 3 * x;
-    const __m128 a = load(q), b = load(q + 4), c = load(q + 8);
-    // Phase 0: t0 t3 t6 t9; phase 1: t1 t4 t7 t10; phase 2: t2 t5 t8 t11.
-    store(p0 + x, _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0)));
-    store(p1 + x, _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
-                                 _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0)));
-    store(p2 + x, _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
-                                 _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0)));
-  }
-  for (; x < pixels; ++x) {
-    p0[x] = from[3 * x];
-    p1[x] = from[3 * x + 1];
-    p2[x] = from[3 * x + 2];
-  }
-}
-
-// One output row: pixel x takes red from `red`[x], green from `green`[x] and
-// blue from `blue`[x], and is stored once.
-void ComposeRow(const uint32_t* red, const uint32_t* green, const uint32_t* blue, uint32_t* out, int width,
-                RowPrefetch& ahead) {
+// A band's three output rows from its row of sub-pixel values t, readable
+// from t[-2]: row m's pixel x takes red from t[3x - m], green from
+// t[3x + 1 - m] and blue from t[3x + 2 - m]. Each pixel is stored once.
+// Four pixels at a time: their twelve values are three loads, which eight
+// shuffles split by their place within a pixel (t[3x], t[3x + 1],
+// t[3x + 2]); the rows below the top take the last two places one pixel
+// later, the previous four's last lane shifted in.
+void ComposeBand(const uint32_t* t, int band, int width) {
+  uint32_t* const top = QOR_GetImageRow32(OutputSlot, 3 * band).pixels;
+  uint32_t* const middle = QOR_GetImageRow32(OutputSlot, 3 * band + 1).pixels;
+  uint32_t* const bottom = QOR_GetImageRow32(OutputSlot, 3 * band + 2).pixels;
   const __m128i R = _mm_set1_epi32(0xFF0000), G = _mm_set1_epi32(0x00FF00), B = _mm_set1_epi32(0x0000FF);
-  auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  uintptr_t next = ahead.next;  // held here: the stores below could alias `ahead`
-  const uintptr_t step = ahead.step;
+  auto load = [](const uint32_t* p) { return _mm_loadu_ps(reinterpret_cast<const float*>(p)); };
+  auto store = [](uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+  auto pick = [&](__m128i red, __m128i green, __m128i blue) {
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(red, R), _mm_and_si128(green, G)), _mm_and_si128(blue, B));
+  };
+  // Places 1 and 2 of pixel -1, in the last lane.
+  __m128i before1 = _mm_setr_epi32(0, 0, 0, static_cast<int>(t[-2]));
+  __m128i before2 = _mm_setr_epi32(0, 0, 0, static_cast<int>(t[-1]));
   int x = 0;
   for (; x + 4 <= width; x += 4) {
-    _mm_prefetch(reinterpret_cast<const char*>(next), _MM_HINT_T0);
-    next += step;
-    const __m128i pixels = _mm_or_si128(_mm_or_si128(_mm_and_si128(load(red + x), R), _mm_and_si128(load(green + x), G)),
-                                        _mm_and_si128(load(blue + x), B));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pixels);
+    // a = t0..t3, b = t4..t7, c = t8..t11.
+    const uint32_t* p = t + 3 * x;
+    const __m128 a = load(p), b = load(p + 4), c = load(p + 8);
+    // Place 0: t0 t3 t6 t9; place 1: t1 t4 t7 t10; place 2: t2 t5 t8 t11.
+    const __m128i place0 = _mm_castps_si128(
+        _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0)));
+    const __m128i place1 = _mm_castps_si128(_mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                                           _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)),
+                                                           _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i place2 = _mm_castps_si128(_mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                                                           _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)),
+                                                           _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i earlier1 = _mm_or_si128(_mm_slli_si128(place1, 4), _mm_srli_si128(before1, 12));
+    const __m128i earlier2 = _mm_or_si128(_mm_slli_si128(place2, 4), _mm_srli_si128(before2, 12));
+    store(top + x, pick(place0, place1, place2));
+    store(middle + x, pick(earlier2, place0, place1));
+    store(bottom + x, pick(earlier1, earlier2, place0));
+    before1 = place1;
+    before2 = place2;
   }
-  ahead.next = next;
-  for (; x < width; ++x) out[x] = (red[x] & 0xFF0000u) | (green[x] & 0x00FF00u) | (blue[x] & 0x0000FFu);
-}
-
-// A band's three output rows from its row of sub-pixel values t, which must
-// be readable from t[-3]: row m's pixel x takes red from t[3x - m], green
-// from t[3x + 1 - m] and blue from t[3x + 2 - m].
-void ComposeBand(const uint32_t* t, int band, int width, RowPrefetch& ahead) {
-  SplitPhases(t, width);
-  const uint32_t* p0 = Phases.phase[0].data() + 1;
-  const uint32_t* p1 = Phases.phase[1].data() + 1;
-  const uint32_t* p2 = Phases.phase[2].data() + 1;
-  ComposeRow(p0, p1, p2, QOR_GetImageRow32(OutputSlot, 3 * band).pixels, width, ahead);
-  ComposeRow(p2 - 1, p0, p1, QOR_GetImageRow32(OutputSlot, 3 * band + 1).pixels, width, ahead);
-  ComposeRow(p1 - 1, p2 - 1, p0, QOR_GetImageRow32(OutputSlot, 3 * band + 2).pixels, width, ahead);
+  auto pixel = [&](const uint32_t* q) { return (q[0] & 0xFF0000u) | (q[1] & 0x00FF00u) | (q[2] & 0x0000FFu); };
+  for (; x < width; ++x) {
+    top[x] = pixel(t + 3 * x);
+    middle[x] = pixel(t + 3 * x - 1);
+    bottom[x] = pixel(t + 3 * x - 2);
+  }
 }
 
 // The output image when a fast render may write it whole: 32-bit and of the
@@ -304,14 +262,9 @@ bool RenderStableAlongRows(const ComposerState& s, const std::vector<Planned>& p
   r.blendFraction.clear();
   const long long lowest = -3LL * bands, highest = QOR_GetImageWidth(WorkSlot);
   bool inOrder = true;  // targets follow the columns one by one
-  long long firstSampled = highest, lastSampled = lowest;  // on band 0
   for (int p = 0; p < n; ++p) {
     const Planned& c = plan[p];
     r.sampleColumn[p] = static_cast<int32_t>(c.noSample ? lowest : std::clamp(c.x0, lowest, highest));
-    if (!c.noSample) {
-      firstSampled = std::min<long long>(firstSampled, r.sampleColumn[p]);
-      lastSampled = std::max<long long>(lastSampled, r.sampleColumn[p]);
-    }
     const long long q = c.subpixel + offset;
     r.target[p] = q >= 0 && q < offset + 3LL * W ? static_cast<int32_t>(q) : -1;
     inOrder = inOrder && r.target[p] == r.target[0] + p;
@@ -365,10 +318,7 @@ bool RenderStableAlongRows(const ComposerState& s, const std::vector<Planned>& p
     if (!inOrder)
       for (int p = 0; p < n; ++p)
         if (r.target[p] >= 0) r.subpixels[r.target[p]] = out[p];
-    RowPrefetch ahead = i + 1 < bands ? PrefetchColumns(3 * (i + 1), firstSampled + 3 * (i + 1),
-                                                        lastSampled + 3 * (i + 1), W)
-                                      : RowPrefetch{};
-    ComposeBand(r.subpixels.data() + offset - 3 * i, i, W, ahead);
+    ComposeBand(r.subpixels.data() + offset - 3 * i, i, W);
   }
   for (int y = 3 * bands; y < s.height; ++y) {
     const QOR_Row32 row = QOR_GetImageRow32(OutputSlot, y);
@@ -445,6 +395,7 @@ struct BetaTables {
   // Along rows: each position's view block as a working column, and the
   // boundaries of the band's positions.
   std::vector<uint32_t> viewColumn;
+  std::vector<int> runStart;  // where viewColumn changes, and N
   std::vector<int> boundaries;
   std::vector<uint32_t> samples;
 };
@@ -460,17 +411,18 @@ void RenderBetaAlongRows(const ComposerState& s, int bands) {
   // A view's block at or beyond the working image's end stays beyond it for
   // every position of a band.
   t.viewColumn.resize(static_cast<size_t>(N));
-  for (int j = 0; j < N; ++j)
+  t.runStart.clear();
+  for (int j = 0; j < N; ++j) {
     t.viewColumn[j] = static_cast<uint32_t>(std::min<long long>(3LL * t.viewIndex[j] * W, inWidth));
-  // Every band reads within the columns of the lowest and highest view block.
-  const auto [lowestView, highestView] = std::minmax_element(t.viewColumn.begin(), t.viewColumn.end());
-  const long long firstRead = *lowestView, lastRead = *highestView + subpixels - 1LL;
+    if (j == 0 || t.viewColumn[j] != t.viewColumn[j - 1]) t.runStart.push_back(j);
+  }
+  t.runStart.push_back(N);  // the end of the last
   t.boundaries.clear();
   for (int l = 0; l < subpixels; ++l)
     if (t.isBoundary[l]) t.boundaries.push_back(l);
-  // Three black samples before position 0, for the rows below the band's top.
-  t.samples.assign(static_cast<size_t>(subpixels) + 3, 0);
-  uint32_t* S = t.samples.data() + 3;
+  // Two black samples before position 0, for the rows below the band's top.
+  t.samples.assign(static_cast<size_t>(subpixels) + 2, 0);
+  uint32_t* S = t.samples.data() + 2;
 
   bool pending = false;
   int saved = 0;
@@ -479,9 +431,22 @@ void RenderBetaAlongRows(const ComposerState& s, int bands) {
     const uint32_t* views = t.viewColumn.data() + 3 * (bands - i);
     const QOR_Row32 in = QOR_GetImageRow32(WorkSlot, 3 * i);
     const uint32_t width = in.pixels ? inWidth : 0;
-    for (int l = 0; l < subpixels; ++l) {
+    // Positions of one view block read neighbouring working columns: each
+    // stretch is copied whole where it lies inside the row.
+    const int base = 3 * (bands - i);
+    size_t k = static_cast<size_t>(std::upper_bound(t.runStart.begin(), t.runStart.end(), base) - t.runStart.begin()) - 1;
+    for (int l = 0; l < subpixels; ++k) {
+      const int end = std::min(t.runStart[k + 1] - base, subpixels);
       const uint32_t x = static_cast<uint32_t>(l) + views[l];
-      S[l] = x < width ? in.pixels[x] : 0;
+      if (x + static_cast<uint64_t>(end - l) <= width) {
+        CopyWords(S + l, in.pixels + x, end - l);
+      } else {
+        for (int q = l; q < end; ++q) {
+          const uint32_t xq = static_cast<uint32_t>(q) + views[q];
+          S[q] = xq < width ? in.pixels[xq] : 0;
+        }
+      }
+      l = end;
     }
     // Each sample after a boundary is blended with the one before it as
     // that one came out: from the left.
@@ -494,8 +459,7 @@ void RenderBetaAlongRows(const ComposerState& s, int bands) {
       saved = static_cast<int>(S[subpixels - 1]);
       savedFraction = t.boundaryFraction[subpixels - 1];
     }
-    RowPrefetch ahead = i + 1 < bands ? PrefetchColumns(3 * (i + 1), firstRead, lastRead, W) : RowPrefetch{};
-    ComposeBand(S, i, W, ahead);
+    ComposeBand(S, i, W);
   }
 
   // What the per-pixel path's selections and writes leave: per band, the
