@@ -228,7 +228,10 @@ struct StableRows {
   std::vector<int32_t> sampleColumn;  // on band 0; stays outside for every band when it is
   // Stretches of columns that sample neighbouring working columns (a stripe
   // in reverse mode): each is copied whole where it lies inside the row.
-  std::vector<int32_t> runStart, runLength;
+  struct Run {
+    int32_t first, length, column;  // columns first.., sampling column.. on band 0
+  };
+  std::vector<Run> runs;
   std::vector<int32_t> target;        // index into `subpixels`, or -1 when never shown
   std::vector<int32_t> blended, gapped;
   std::vector<double> blendFraction;
@@ -274,17 +277,12 @@ bool RenderStableAlongRows(const ComposerState& s, const std::vector<Planned>& p
     }
     if (c.gapped) r.gapped.push_back(p);
   }
-  r.runStart.clear();
-  r.runLength.clear();
+  r.runs.clear();
   for (int p = 0; p < n; ++p) {
-    if (p > 0 && r.sampleColumn[p] == r.sampleColumn[p - 1] + 1) {
-      ++r.runLength.back();
-    } else {
-      r.runStart.push_back(p);
-      r.runLength.push_back(1);
-    }
+    if (p > 0 && r.sampleColumn[p] == r.sampleColumn[p - 1] + 1) ++r.runs.back().length;
+    else r.runs.push_back({p, 1, r.sampleColumn[p]});
   }
-  const bool byRuns = n >= 4 * static_cast<int>(r.runStart.size());  // long enough to be worth it
+  const bool byRuns = n >= 4 * static_cast<int>(r.runs.size());  // long enough to be worth it
   r.subpixels.assign(static_cast<size_t>(offset) + 3 * static_cast<size_t>(W), 0);
   inOrder = inOrder && r.target[0] >= 0 && r.target[n - 1] >= 0;
   if (!inOrder) r.samples.resize(static_cast<size_t>(n));
@@ -298,11 +296,12 @@ bool RenderStableAlongRows(const ComposerState& s, const std::vector<Planned>& p
       out[p] = x < inWidth ? in.pixels[x] : 0;
     };
     if (byRuns) {
-      for (size_t k = 0; k < r.runStart.size(); ++k) {
-        const int p = r.runStart[k], length = r.runLength[k];
-        const int64_t x = int64_t{r.sampleColumn[p]} + 3 * i;
-        if (x >= 0 && x + length <= inWidth) CopyWords(out + p, in.pixels + x, length);
-        else for (int q = p; q < p + length; ++q) sampleOne(q);
+      // A column left of the row wraps round to beyond its end.
+      const uint32_t shift = 3 * static_cast<uint32_t>(i);
+      for (const StableRows::Run& run : r.runs) {
+        const uint32_t x = static_cast<uint32_t>(run.column) + shift, length = static_cast<uint32_t>(run.length);
+        if (length <= inWidth && x <= inWidth - length) CopyWords(out + run.first, in.pixels + x, run.length);
+        else for (int q = run.first; q < run.first + run.length; ++q) sampleOne(q);
       }
     } else {
       for (int p = 0; p < n; ++p) sampleOne(p);
