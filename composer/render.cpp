@@ -207,7 +207,6 @@ namespace {
 struct Planned {
   long long x0;           // sample column on band 0
   long long subpixel;     // the written sub-pixel column on band 0
-  ColumnTargets targets;  // where it lands on each of the band's rows
   double f;
   bool blend, noSample, gapped;
 };
@@ -215,6 +214,7 @@ struct Planned {
 // thread), so that a render of an unchanged size allocates nothing.
 std::vector<Planned> StablePlan;
 std::vector<int> StablePrevious;
+std::vector<ColumnTargets> StableTargets;  // where each planned column lands on a band's rows
 
 // Without either image the selections would fail and the reads and writes
 // land in whatever image is current: the source, or the other of the two.
@@ -247,8 +247,8 @@ bool RenderStableAlongRows(const ComposerState& s, const std::vector<Planned>& p
   int penX = -1, penY = 0;
   for (int p = n - 1; p >= 0 && penX < 0; --p)
     for (int m = 2; m >= 0; --m)
-      if (plan[p].targets.x[m] + last >= 0) {
-        penX = plan[p].targets.x[m] + last;
+      if (const int x = TargetsOf(plan[p].subpixel).x[m]; x + last >= 0) {
+        penX = x + last;
         penY = 3 * last + m;
         break;
       }
@@ -359,7 +359,6 @@ void RenderStable(const ComposerState& s, int workWidth) {
     }
     p.gapped = col.c < s.gap;
     p.subpixel = static_cast<long long>(half) + col.d + (col.v != 0 ? s.pos : 0);
-    p.targets = TargetsOf(p.subpixel);
     plan.push_back(p);
   }
   if (bands >= 1 && RowsFit(s) && RenderStableAlongRows(s, plan, bands)) return;
@@ -368,6 +367,9 @@ void RenderStable(const ComposerState& s, int workWidth) {
   FillBox(0, 0, QOR_GetImageWidth(OutputSlot), QOR_GetImageHeight(OutputSlot), 0, 0);
   std::vector<int>& previous = StablePrevious;
   previous.assign(static_cast<size_t>(bands), 0);
+  std::vector<ColumnTargets>& targets = StableTargets;
+  targets.clear();
+  for (const Planned& p : plan) targets.push_back(TargetsOf(p.subpixel));
   auto sampleAndWrite = [&](const Planned& p, int i) {
     QOR_SelectImage(WorkSlot);
     const int sample = p.noSample ? 0 : SampleAt(p.x0 + 3 * i, 3 * i);
@@ -375,7 +377,7 @@ void RenderStable(const ComposerState& s, int workWidth) {
     previous[i] = sample;
     if (p.gapped) out = 0;
     QOR_SelectImage(OutputSlot);
-    WriteColumn(p.targets, i, out, i);
+    WriteColumn(targets[&p - plan.data()], i, out, i);
   };
   // A band reads only the working image, depends only on its own earlier
   // samples and writes only its own three rows: band after band gives the
