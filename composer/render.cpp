@@ -234,7 +234,7 @@ struct StableRows {
   std::vector<Run> runs;
   std::vector<int32_t> target;        // index into `subpixels`, or -1 when never shown
   std::vector<int32_t> blended, gapped;
-  std::vector<double> blendFraction;
+  std::vector<BlendWeights> blendWeights;
   std::vector<uint32_t> samples, subpixels;
 };
 StableRows Rows;
@@ -262,7 +262,7 @@ bool RenderStableAlongRows(const ComposerState& s, const std::vector<Planned>& p
   r.target.resize(static_cast<size_t>(n));
   r.blended.clear();
   r.gapped.clear();
-  r.blendFraction.clear();
+  r.blendWeights.clear();
   const long long lowest = -3LL * bands, highest = QOR_GetImageWidth(WorkSlot);
   bool inOrder = true;  // targets follow the columns one by one
   for (int p = 0; p < n; ++p) {
@@ -273,7 +273,7 @@ bool RenderStableAlongRows(const ComposerState& s, const std::vector<Planned>& p
     inOrder = inOrder && r.target[p] == r.target[0] + p;
     if (c.blend) {
       r.blended.push_back(p);
-      r.blendFraction.push_back(c.f);
+      r.blendWeights.push_back(WeightsOf(c.f));
     }
     if (c.gapped) r.gapped.push_back(p);
   }
@@ -311,7 +311,7 @@ bool RenderStableAlongRows(const ComposerState& s, const std::vector<Planned>& p
     for (int k = static_cast<int>(r.blended.size()) - 1; k >= 0; --k) {
       const int p = r.blended[k];
       out[p] = static_cast<uint32_t>(
-          BlendChannels(static_cast<int>(out[p]), p > 0 ? static_cast<int>(out[p - 1]) : 0, r.blendFraction[k]));
+          BlendChannels(static_cast<int>(out[p]), p > 0 ? static_cast<int>(out[p - 1]) : 0, r.blendWeights[k]));
     }
     for (int p : r.gapped) out[p] = 0;
     if (!inOrder)
@@ -398,6 +398,7 @@ struct BetaTables {
   std::vector<uint32_t> viewColumn;
   std::vector<int> runStart;  // where viewColumn changes, and N
   std::vector<int> boundaries;
+  std::vector<BlendWeights> boundaryWeights;
   std::vector<uint32_t> samples;
 };
 BetaTables Beta;
@@ -418,9 +419,14 @@ void RenderBetaAlongRows(const ComposerState& s, int bands) {
     if (j == 0 || t.viewColumn[j] != t.viewColumn[j - 1]) t.runStart.push_back(j);
   }
   t.runStart.push_back(N);  // the end of the last
+  // A boundary at the band's last position blends into the next band.
   t.boundaries.clear();
-  for (int l = 0; l < subpixels; ++l)
-    if (t.isBoundary[l]) t.boundaries.push_back(l);
+  t.boundaryWeights.clear();
+  for (int l = 0; l + 1 < subpixels; ++l)
+    if (t.isBoundary[l]) {
+      t.boundaries.push_back(l);
+      t.boundaryWeights.push_back(WeightsOf(t.boundaryFraction[l]));
+    }
   // Two black samples before position 0, for the rows below the band's top.
   t.samples.assign(static_cast<size_t>(subpixels) + 2, 0);
   uint32_t* S = t.samples.data() + 2;
@@ -452,9 +458,10 @@ void RenderBetaAlongRows(const ComposerState& s, int bands) {
     // Each sample after a boundary is blended with the one before it as
     // that one came out: from the left.
     if (pending) S[0] = static_cast<uint32_t>(BlendChannels(static_cast<int>(S[0]), saved, savedFraction));
-    for (int b : t.boundaries)
-      if (b + 1 < subpixels)
-        S[b + 1] = static_cast<uint32_t>(BlendChannels(static_cast<int>(S[b + 1]), static_cast<int>(S[b]), t.boundaryFraction[b]));
+    for (size_t j = 0; j < t.boundaries.size(); ++j) {
+      const int b = t.boundaries[j];
+      S[b + 1] = static_cast<uint32_t>(BlendChannels(static_cast<int>(S[b + 1]), static_cast<int>(S[b]), t.boundaryWeights[j]));
+    }
     pending = t.isBoundary[subpixels - 1] != 0;
     if (pending) {
       saved = static_cast<int>(S[subpixels - 1]);
