@@ -1,0 +1,117 @@
+"""The main window's Image Window dialogue takes the keys a person types,
+also after earlier line inputs have ended: after two renames of a button
+(double-click on the button box), and after an Image Window dialogue that
+was answered. The dialogue is chosen from the main window's popup with the
+keys, each answer is typed once its prompt has shown for 1.5 s, and the
+image window of the typed size opens.
+
+The keys are typed at whatever window the program brought forward: the
+helpers' activate() would give a window the X focus as a window manager
+would, and so hide a text window that Win32 made active while the X focus,
+and with it every key, stayed on the main window."""
+
+import os
+import subprocess
+import sys
+import time
+
+import qor_e2e as e2e
+
+PROMPT_SHOWN = 1.5  # seconds a person waits after a prompt appears
+TEXT_CLIENT = (198, 198)  # the composer's text window 0
+IMAGE_WINDOW = 5  # the popup's fifth item: Paste, Start, Stop, Exit, Image Window
+
+
+def screen_bytes(app, rect):
+    """The RGB bytes of a rectangle (x, y, w, h) of the screen."""
+    shot = app.screenshot(os.path.join(app.cwd, "screen.png"))
+    x, y, w, h = rect
+    return subprocess.run([e2e.CONVERT, shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
+                          capture_output=True, check=True, timeout=30).stdout
+
+
+def wait_for_change(app, rect, before, what):
+    e2e.wait_until(lambda: screen_bytes(app, rect) != before, timeout=10, interval=0.2, what=what)
+
+
+def keys_went_to():
+    return f"the keys went to {e2e.window_name(e2e.focused_window())!r}"
+
+
+def answer(text):
+    """Types an answer and Return at the display's focus, as a person at the
+    keyboard does once the prompt has shown for a while."""
+    time.sleep(PROMPT_SHOWN)
+    e2e.xdo("type", "--delay", 60, text)
+    e2e.xdo("key", "Return")
+
+
+def rename_button(app, box, name):
+    """Double-clicks the gap between the first two buttons (the box takes
+    the double click, not a button; it renames the button to the gap's
+    right) and types the new name; returns once that button shows it."""
+    x, y, _, _ = e2e.geometry(box)
+    button = (x + 112, y + 28, 95, 22)
+    before = screen_bytes(app, button)
+    e2e.activate(box)
+    e2e.move_pointer(x + 107, y + 40)
+    e2e.xdo("click", "--repeat", 2, "--delay", 80, 1)
+    answer(name)
+    try:
+        wait_for_change(app, button, before, f"the button renamed to {name!r}")
+    except TimeoutError:
+        raise AssertionError(f"the rename to {name!r} never took its keys: {keys_went_to()}")
+
+
+def image_window_dialogue(app, text, width, height, bits, slot):
+    """Chooses Image Window from the main window's popup, answers its three
+    prompts and checks the image window that opens."""
+    main = app.main_window()
+    x, y, w, h = e2e.geometry(main)
+    before = screen_bytes(app, e2e.geometry(text))
+    e2e.open_popup(main, x + w // 2, y + h - 10)
+    e2e.xdo("key", "--delay", 80, *["Down"] * IMAGE_WINDOW, "Return")
+    wait_for_change(app, e2e.geometry(text), before, "the Width prompt")
+    for value in (width, height, bits):
+        answer(str(value))
+    try:
+        # An 8-bit image says so in its caption.
+        window = app.window(rf"^{slot:03d}\(100%\)" + (r"\[8bit\]$" if bits == 8 else "$"), timeout=10)
+    except TimeoutError:
+        raise AssertionError(f"no image window {slot:03d} after {width}, {height}, {bits}: {keys_went_to()}")
+    _, _, tw, th = e2e.geometry(text)
+    _, _, iw, ih = e2e.geometry(window)
+    frame = (tw - TEXT_CLIENT[0], th - TEXT_CLIENT[1])
+    assert (iw - frame[0], ih - frame[1]) == (width, height), \
+        f"image window {slot:03d} is {iw - frame[0]} x {ih - frame[1]}, typed {width} x {height}"
+
+
+def renames_then_a_dialogue(app, text, box):
+    rename_button(app, box, "aa")
+    rename_button(app, box, "bb")
+    image_window_dialogue(app, text, 321, 203, 32, 0)
+
+
+def two_dialogues_in_a_row(app, text, box):
+    image_window_dialogue(app, text, 321, 203, 32, 0)
+    image_window_dialogue(app, text, 333, 211, 8, 1)
+
+
+def main():
+    failures = []
+    tests = (renames_then_a_dialogue, two_dialogues_in_a_row)
+    for test in tests:
+        with e2e.Program() as app:
+            try:
+                # The set-up opens the boxes last; they take the activation as they open.
+                app.window(r"^InputBox$")
+                time.sleep(0.5)
+                app.main_window()
+                test(app, app.window(r"^TextWindow 0$"), app.window(r"^ButtonBox$"))
+            except (AssertionError, TimeoutError) as e:
+                failures.append(f"{test.__name__}: {e}")
+    return e2e.report(len(tests), failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
