@@ -1,7 +1,7 @@
 """The main window's Image Window dialogue takes the keys a person types,
 also after earlier line inputs have ended: after two renames of a button
-(double-click on the button box), and after an Image Window dialogue that
-was answered. The dialogue is chosen from the main window's popup with the
+(double-click on the button box), after an Image Window dialogue that was
+answered, and when it opens text window 0 anew (closed before). The dialogue is chosen from the main window's popup with the
 keys, each answer is typed once its prompt has shown for 1.5 s, and the
 image window of the typed size opens.
 
@@ -63,15 +63,22 @@ def rename_button(app, box, name):
         raise AssertionError(f"the rename to {name!r} never took its keys: {keys_went_to()}")
 
 
-def image_window_dialogue(app, text, width, height, bits, slot):
-    """Chooses Image Window from the main window's popup, answers its three
-    prompts and checks the image window that opens."""
+def choose_image_window(app):
     main = app.main_window()
     x, y, w, h = e2e.geometry(main)
-    before = screen_bytes(app, e2e.geometry(text))
     e2e.open_popup(main, x + w // 2, y + h - 10)
     e2e.xdo("key", "--delay", 80, *["Down"] * IMAGE_WINDOW, "Return")
-    wait_for_change(app, e2e.geometry(text), before, "the Width prompt")
+
+
+def frame_of(text):
+    """The size a window's frame and caption add to its client area, as a
+    text window of the composer's shows it (image windows have the same)."""
+    _, _, w, h = e2e.geometry(text)
+    return w - TEXT_CLIENT[0], h - TEXT_CLIENT[1]
+
+
+def answer_the_prompts(app, frame, width, height, bits, slot):
+    """Answers the three prompts and checks the image window that opens."""
     for value in (width, height, bits):
         answer(str(value))
     try:
@@ -79,11 +86,16 @@ def image_window_dialogue(app, text, width, height, bits, slot):
         window = app.window(rf"^{slot:03d}\(100%\)" + (r"\[8bit\]$" if bits == 8 else "$"), timeout=10)
     except TimeoutError:
         raise AssertionError(f"no image window {slot:03d} after {width}, {height}, {bits}: {keys_went_to()}")
-    _, _, tw, th = e2e.geometry(text)
     _, _, iw, ih = e2e.geometry(window)
-    frame = (tw - TEXT_CLIENT[0], th - TEXT_CLIENT[1])
     assert (iw - frame[0], ih - frame[1]) == (width, height), \
         f"image window {slot:03d} is {iw - frame[0]} x {ih - frame[1]}, typed {width} x {height}"
+
+
+def image_window_dialogue(app, text, width, height, bits, slot):
+    before = screen_bytes(app, e2e.geometry(text))
+    choose_image_window(app)
+    wait_for_change(app, e2e.geometry(text), before, "the Width prompt")
+    answer_the_prompts(app, frame_of(text), width, height, bits, slot)
 
 
 def renames_then_a_dialogue(app, text, box):
@@ -97,9 +109,18 @@ def two_dialogues_in_a_row(app, text, box):
     image_window_dialogue(app, text, 333, 211, 8, 1)
 
 
+def a_dialogue_that_opens_its_text_window(app, text, box):
+    frame = frame_of(text)
+    app.key(text, "ctrl+q")  # Destroy
+    e2e.wait_until(lambda: not app.titled(r"^TextWindow 0$"), what="text window 0 to close")
+    choose_image_window(app)
+    app.window(r"^TextWindow 0$")
+    answer_the_prompts(app, frame, 321, 203, 32, 0)
+
+
 def main():
     failures = []
-    tests = (renames_then_a_dialogue, two_dialogues_in_a_row)
+    tests = (renames_then_a_dialogue, two_dialogues_in_a_row, a_dialogue_that_opens_its_text_window)
     for test in tests:
         with e2e.Program() as app:
             try:
