@@ -1,7 +1,8 @@
-// The main window's dialogues answered with keys typed on the X display, as
-// a person types them: each prompt takes its keys, also after an earlier
-// line input has ended. The keys go to whichever window is active on the
-// display: Isolated.
+// The main window's dialogues: answered with keys typed on the X display as
+// a person types them, each prompt takes its keys, also after an earlier
+// line input has ended (the keys go to whichever window is active on the
+// display: Isolated); a resize while a prompt waits; Exit while the worker
+// is held.
 #include <windows.h>
 
 #include <atomic>
@@ -27,24 +28,35 @@ class MainDialoguesIsolated : public FrameworkTest {
     FrameworkTest::SetUp();
   }
 
-  // Waits for a prompt, then types the answer and Return on the display and
-  // waits until the line input has returned it.
+  static void Ask(const std::string& request) { ASSERT_TRUE(AskTheRunner(request.c_str())) << request; }
+  // A click on the display at a screen point (Wine's unmanaged windows: the
+  // X position is the Win32 one).
+  static void ClickAt(int x, int y, const char* clicks) {
+    Ask("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " " + clicks);
+  }
+
+  // Waits for a prompt and, as a person does once it has shown for a while,
+  // types the answer and Return wherever the display's focus is: a click on
+  // the text window first would change nothing, as Win32 has it active
+  // already. Waits until the line input has returned the answer.
   static void TypeAnswer(const std::string& answer) {
     ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() != 0; }, 5000)) << "no prompt waits";
-    const int index = static_cast<int>(LineInputOwner.load() - 1);
-    AskTheRunner(("activate ^TextWindow " + std::to_string(index) + "$").c_str());
-    AskTheRunner(("xdotool type --delay 60 " + answer).c_str());
-    AskTheRunner("xdotool key --delay 60 Return");
+    Sleep(1500);
+    Ask("xdotool type --delay 60 " + answer);
+    Ask("xdotool key Return");
     const std::wstring wide(answer.begin(), answer.end());
-    ASSERT_TRUE(WaitFor([&] { return LastLine == wide; }, 15000)) << "the keys of " << answer << " never arrived";
+    ASSERT_TRUE(WaitFor([&] { return LastLine == wide; }, 5000)) << "the keys of " << answer << " never arrived";
   }
-  // Chosen as from the main window's popup: with the main window active.
-  void ImageWindowDialogue(const std::vector<std::string>& answers) {
-    OnMainThread([] { SetForegroundWindow(MainWindow); });
-    ASSERT_TRUE(WaitFor([] { return GetForegroundWindow() == MainWindow; }, 10000)) << "the main window never became active";
-    Command(CommandNewImageWindow);
+  // Chosen from the main window's popup: a click on its caption, a right
+  // click inside, the fifth item by the keys.
+  static void ImageWindowDialogue(const std::vector<std::string>& answers) {
+    Ask("activate ^QORLIB$");
+    RECT r{};
+    GetWindowRect(MainWindow, &r);
+    ClickAt((r.left + r.right) / 2, r.bottom - 10, "click 3");
+    ASSERT_TRUE(WaitForPopupMenu()) << "no popup on the main window";
+    Ask("xdotool key --delay 80 Down Down Down Down Down Return");  // Paste, Start, Stop, Exit, Image Window
     for (const std::string& a : answers) TypeAnswer(a);
-    SyncMainThread();
     ASSERT_TRUE(WaitFor([] { return !MainCommandRunning(); })) << "the dialogue still runs";
   }
   static void ExpectImage(int slot, int width, int height, int bits) {
@@ -70,10 +82,15 @@ TEST_F(MainDialoguesIsolated, ARenameThenADialogueEachTakeTheirTypedText) {
   StartFramework();
   const HWND box = ButtonBoxWindow();
   ASSERT_TRUE(box);
-  PostMessageW(box, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));  // the first button
+  // A double click in the gap after the first button reaches the box, which
+  // renames the button right of it.
+  RECT first{};
+  GetWindowRect(ChildrenOfClass(box, L"button").at(0), &first);
+  Ask("activate ^ButtonBox$");
+  ClickAt(first.right + 2, (first.top + first.bottom) / 2, "click --repeat 2 --delay 80 1");
   TypeAnswer("renamed");
   char label[64] = {};
-  OnWorker([&] { GetButtonTextAnsi(0, label, sizeof label); });
+  OnWorker([&] { GetButtonTextAnsi(1, label, sizeof label); });
   EXPECT_STREQ(label, "renamed");
   ImageWindowDialogue({"31", "33", "32"});
   ExpectImage(0, 31, 33, 32);
