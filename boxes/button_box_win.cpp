@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/subsystems_win.h"
+#include "core/window_classes_win.h"
 #include "qorlib.h"
 #include "text/text_win.h"
 
@@ -112,7 +113,7 @@ void QOR_OpenButtonBox(int x, int y, int nx, int ny) {
   const ButtonSize client = ButtonClientSize(nx, ny, CurrentButtonSize());
   RECT r{0, 0, client.width, client.height};
   AdjustWindowRectEx(&r, BoxStyle, FALSE, 0);
-  HWND window = CreateWindowExW(0, L"qor_bb", L"ButtonBox", BoxStyle, x, y, r.right - r.left,
+  HWND window = CreateWindowExW(0, ButtonBoxClass, L"ButtonBox", BoxStyle, x, y, r.right - r.left,
                                 r.bottom - r.top, MainWindow, nullptr, AppInstance, nullptr);
   if (!window) return;
   ButtonBox.window = window;

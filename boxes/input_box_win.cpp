@@ -7,6 +7,7 @@
 
 #include "boxes/field_text.h"
 #include "core/subsystems_win.h"
+#include "core/window_classes_win.h"
 #include "qorlib.h"
 #include "text/text_win.h"
 
@@ -126,7 +127,7 @@ void QOR_OpenInputBox(int x, int y, int items) {
   for (int r = 0; r < MaxInputRows; ++r) InputBox.labels[r] = InputBox.fields[r] = nullptr;
   RECT rect{0, 0, InputClientWidth({InputBox.ISIZE, InputBox.ESIZE}), InputClientHeight(n)};
   AdjustWindowRectEx(&rect, BoxStyle, FALSE, 0);
-  HWND window = CreateWindowExW(0, L"qor_ib", L"InputBox", BoxStyle, x, y, rect.right - rect.left,
+  HWND window = CreateWindowExW(0, InputBoxClass, L"InputBox", BoxStyle, x, y, rect.right - rect.left,
                                 rect.bottom - rect.top, MainWindow, nullptr, AppInstance, nullptr);
   if (!window) return;
   InputBox.window = window;

@@ -10,7 +10,7 @@ void StepPitch(ComposerState& s, double step) {
   // by the step without being pulled in by the opposite button.
   if (step < 0 && s.pitch < 1) s.pitch = 1;
   if (step > 0 && s.pitch > 50) s.pitch = 50;
-  s.pitchField = s.pitchAdopted = s.pitch;
+  s.pitch.field = s.pitch.adopted = s.pitch;
 }
 
 // "pic-" and "view-" stop at 2; the increments have no limit but the int's.
@@ -19,49 +19,76 @@ int StepCount(int value, int step) {
   return value == INT_MAX ? value : value + 1;
 }
 
+// A count button: the value steps, and `adopted` keeps the old field value,
+// so that this pass's poll of the field acts on the new count.
+void StepCountButton(Tuned<int>& p, int step) {
+  p = StepCount(p, step);
+  p.adopted = p.field;
+  p.field = p;
+}
+
+// The part every field poll shares: the field's value is remembered; one that
+// holds the adopted value is Unchanged, one the parameter refuses is put back
+// (Refused), any other is for the caller to adopt. A NaN never equals the
+// adopted value.
+template <typename T>
+PollResult PollTuned(Tuned<T>& p, T fieldValue) {
+  p.field = fieldValue;
+  if (fieldValue == p.adopted) return PollResult::Unchanged;
+  if (!p.FieldAccepts(fieldValue)) {
+    p.field = p.adopted;
+    return PollResult::Refused;
+  }
+  return PollResult::Adopted;
+}
+
+PollResult PollSize(ComposerState& s, Tuned<int>& size, int fieldValue) {
+  const PollResult r = PollTuned(size, fieldValue);
+  if (r == PollResult::Adopted) {
+    size = size.adopted = fieldValue;
+    s.sizeChanged = 1;
+  }
+  return r;
+}
+
 }  // namespace
 
 void TakeStartParameters(ComposerState& s, int width, int height, int picNum, int viewNum,
                          double pitch) {
-  if (AcceptWidth(width)) s.width = width;
-  if (AcceptHeight(height)) s.height = height;
-  if (AcceptPicNum(picNum)) s.pic_num = picNum;
-  if (AcceptViewNum(viewNum)) s.view_num = viewNum;
+  if (s.width.FieldAccepts(width)) s.width = width;
+  if (s.height.FieldAccepts(height)) s.height = height;
+  if (s.pic_num.FieldAccepts(picNum)) s.pic_num = picNum;
+  if (s.view_num.FieldAccepts(viewNum)) s.view_num = viewNum;
   s.pitch = pitch;
 }
 
 ButtonAction PressButton(ComposerState& s, int index) {
   static constexpr double PitchSteps[6] = {-0.1, 0.1, -0.01, 0.01, -0.001, 0.001};
   switch (index) {
-    case 0: case 1: case 2: case 3: case 4: case 5:
-      StepPitch(s, PitchSteps[index]);
+    case ButtonPitchDown: case ButtonPitchUp: case ButtonPitchDown001: case ButtonPitchUp001:
+    case ButtonPitchDown0001: case ButtonPitchUp0001:
+      StepPitch(s, PitchSteps[index - ButtonPitchDown]);
       return ButtonAction::PitchUpdate;
-    case 6:
+    case ButtonBreak:
       return ButtonAction::Break;
-    case 7:
+    case ButtonCapture:
       return ButtonAction::Capture;
-    case 8: case 9:
-      // picAdopted keeps the old field value, so the Pic_num poll of this
-      // pass re-splits the source for the new count.
-      s.pic_num = StepCount(s.pic_num, index == 8 ? -1 : 1);
-      s.picAdopted = s.picField;
-      s.picField = s.pic_num;
+    case ButtonPicDown: case ButtonPicUp:
+      StepCountButton(s.pic_num, index == ButtonPicDown ? -1 : 1);
       return ButtonAction::PicUpdate;
-    case 10: case 11:
-      s.view_num = StepCount(s.view_num, index == 10 ? -1 : 1);
-      s.viewAdopted = s.viewField;
-      s.viewField = s.view_num;
+    case ButtonViewDown: case ButtonViewUp:
+      StepCountButton(s.view_num, index == ButtonViewDown ? -1 : 1);
       return ButtonAction::ViewUpdate;
-    case 12:
+    case ButtonAA:
       s.AA = s.AA == 0 ? 1 : 0;
       return ButtonAction::Render;
-    case 13:
+    case ButtonReverse:
       s.lenticularNormal = s.lenticularNormal == 0 ? 1 : 0;
       return ButtonAction::Render;
-    case 14:
+    case ButtonStable:
       s.betaRenderer = 0;
       return ButtonAction::Render;
-    case 15:
+    case ButtonBeta:
       s.betaRenderer = 1;
       return ButtonAction::Render;
     default:
@@ -70,61 +97,27 @@ ButtonAction PressButton(ComposerState& s, int index) {
 }
 
 PollResult PollViewNum(ComposerState& s, int fieldValue) {
-  s.viewField = fieldValue;
-  if (fieldValue == s.viewAdopted) return PollResult::Unchanged;
-  if (!AcceptViewNum(fieldValue)) {
-    s.viewField = s.viewAdopted;
-    return PollResult::Refused;
-  }
-  s.view_num = s.viewAdopted = fieldValue;
-  return PollResult::Adopted;
+  const PollResult r = PollTuned(s.view_num, fieldValue);
+  if (r == PollResult::Adopted) s.view_num = s.view_num.adopted = fieldValue;
+  return r;
 }
 
-PollResult PollPicNum(ComposerState& s, int fieldValue) {
-  s.picField = fieldValue;
-  if (fieldValue == s.picAdopted) return PollResult::Unchanged;
-  if (!AcceptPicNum(fieldValue)) {
-    s.picField = s.picAdopted;
-    return PollResult::Refused;
-  }
-  return PollResult::Adopted;
-}
+// The new count is adopted by AdoptPicNum, once the source is re-split.
+PollResult PollPicNum(ComposerState& s, int fieldValue) { return PollTuned(s.pic_num, fieldValue); }
 
 PollResult PollPitch(ComposerState& s, double fieldValue) {
-  s.pitchField = fieldValue;
-  if (fieldValue == s.pitchAdopted) return PollResult::Unchanged;
-  s.pitch = s.pitchAdopted = fieldValue;
-  return PollResult::Adopted;
+  const PollResult r = PollTuned(s.pitch, fieldValue);
+  if (r == PollResult::Adopted) s.pitch = s.pitch.adopted = fieldValue;
+  return r;
 }
 
-PollResult PollWidth(ComposerState& s, int fieldValue) {
-  s.widthField = fieldValue;
-  if (fieldValue == s.widthAdopted) return PollResult::Unchanged;
-  if (!AcceptWidth(fieldValue)) {
-    s.widthField = s.widthAdopted;
-    return PollResult::Refused;
-  }
-  s.width = s.widthAdopted = fieldValue;
-  s.sizeChanged = 1;
-  return PollResult::Adopted;
-}
-
-PollResult PollHeight(ComposerState& s, int fieldValue) {
-  s.heightField = fieldValue;
-  if (fieldValue == s.heightAdopted) return PollResult::Unchanged;
-  if (!AcceptHeight(fieldValue)) {
-    s.heightField = s.heightAdopted;
-    return PollResult::Refused;
-  }
-  s.height = s.heightAdopted = fieldValue;
-  s.sizeChanged = 1;
-  return PollResult::Adopted;
-}
+PollResult PollWidth(ComposerState& s, int fieldValue) { return PollSize(s, s.width, fieldValue); }
+PollResult PollHeight(ComposerState& s, int fieldValue) { return PollSize(s, s.height, fieldValue); }
 
 void AdoptPicNum(ComposerState& s, int sourceWidth, int sourceHeight) {
-  if (!AcceptPicNum(s.picField)) return;
-  s.sourceViewWidth = sourceWidth / s.picField;
+  Tuned<int>& p = s.pic_num;
+  if (!p.FieldAccepts(p.field)) return;
+  s.sourceViewWidth = sourceWidth / p.field;
   s.sourceHeight = sourceHeight;
-  s.pic_num = s.picField;
-  s.picAdopted = s.picField;
+  p = p.adopted = p.field;
 }

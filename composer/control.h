@@ -4,15 +4,19 @@
 
 #include "composer/composer_state.h"
 
-constexpr int MaxWidth = 1920;   // the largest output the Width and Height fields accept
-constexpr int MaxHeight = 1240;
-constexpr int ButtonCount = 22;  // indices polled per pass; 16 are labelled
+// The input box's five fields, top to bottom.
+enum InputField : int { FieldWidth = 0, FieldHeight = 1, FieldPicNum = 2, FieldViewNum = 3, FieldPitch = 4 };
+constexpr int FieldCount = 5;
 
-// Values that may reach a division, a renderer or a table.
-inline bool AcceptWidth(int w) { return w <= MaxWidth; }
-inline bool AcceptHeight(int h) { return h <= MaxHeight; }
-inline bool AcceptPicNum(int p) { return p >= 1; }
-inline bool AcceptViewNum(int v) { return v >= 1; }
+// The button box's sixteen labelled buttons, in the box's order (two columns).
+enum ComposerButton : int {
+  ButtonPitchDown = 0, ButtonPitchUp = 1, ButtonPitchDown001 = 2, ButtonPitchUp001 = 3,
+  ButtonPitchDown0001 = 4, ButtonPitchUp0001 = 5, ButtonBreak = 6, ButtonCapture = 7,
+  ButtonPicDown = 8, ButtonPicUp = 9, ButtonViewDown = 10, ButtonViewUp = 11,
+  ButtonAA = 12, ButtonReverse = 13, ButtonStable = 14, ButtonBeta = 15,
+};
+constexpr int LabelledButtonCount = 16;
+constexpr int ButtonCount = 22;  // indices polled per pass; 16 are labelled
 
 // Start reads the five fields into the working values; a refused value keeps
 // the last accepted one. The Field and Adopted copies stay as they are.
@@ -21,9 +25,9 @@ void TakeStartParameters(ComposerState& s, int width, int height, int picNum, in
 
 enum class ButtonAction {
   None,         // no such button
-  PitchUpdate,  // show pitch in field 4 (10 digits), then render
-  PicUpdate,    // show pic_num in field 2, then render
-  ViewUpdate,   // show view_num in field 3, then render
+  PitchUpdate,  // show pitch in FieldPitch (10 digits), then render
+  PicUpdate,    // show pic_num in FieldPicNum, then render
+  ViewUpdate,   // show view_num in FieldViewNum, then render
   Render,
   Capture,      // save the output as "lenti_test.png", then render
   Break,        // end the run

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "composer/control.h"
@@ -13,9 +14,7 @@ namespace {
 
 constexpr int MaxShift = 3 * MaxWidth;  // sub-pixels of the widest row
 
-struct IntRange {
-  int low, high;
-};
+using IntRange = TunedRange<int>;
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -24,7 +23,13 @@ std::string Describe(IntRange r) {
   return "a whole number from " + std::to_string(r.low) + " to " + std::to_string(r.high);
 }
 
-constexpr const char* PitchRange = "a number greater than 0";
+// The range as --help shows it.
+std::string RangeHelp(IntRange r) {
+  if (r.high == std::numeric_limits<int>::max()) return "at least " + std::to_string(r.low);
+  return std::to_string(r.low) + " to " + std::to_string(r.high);
+}
+
+const std::string PitchRangeText = "a number greater than " + std::to_string(static_cast<int>(PitchRange.low));
 
 // Whole text, no sign but a leading minus, no spaces: what a person typed is
 // taken as it stands or refused.
@@ -37,7 +42,7 @@ bool ParseInt(const std::string& text, int& value) {
 bool ParsePitch(const std::string& text, double& value) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-  return error == std::errc{} && stop == end && !text.empty() && std::isfinite(value) && value > 0;
+  return error == std::errc{} && stop == end && !text.empty() && std::isfinite(value) && value > PitchRange.low;
 }
 
 // The most views whose working image (3 x views x width by height, 32-bit)
@@ -47,38 +52,71 @@ int MostViews(int width, int height) {
   return static_cast<int>(QOR_MaxImageBufferBytes / perView);
 }
 
-void SetPitch(ComposerState& s, double v) { s.pitch = s.pitchField = s.pitchAdopted = v; }
-void SetWidth(ComposerState& s, int v) { s.width = s.widthField = s.widthAdopted = v; }
-void SetHeight(ComposerState& s, int v) { s.height = s.heightField = s.heightAdopted = v; }
-void SetPicNum(ComposerState& s, int v) { s.pic_num = s.picField = s.picAdopted = v; }
-void SetViewNum(ComposerState& s, int v) { s.view_num = s.viewField = s.viewAdopted = v; }
+// The starting value of an option: what it sets, and what --help shows as
+// the default (a fresh record's).
+template <Tuned<int> ComposerState::*Member>
+constexpr void StartTuned(ComposerState& s, int v) { (s.*Member).Start(v); }
+template <Tuned<int> ComposerState::*Member>
+constexpr int TunedDefault() { return ComposerState{}.*Member; }
+template <int ComposerState::*Member>
+constexpr void StartPlain(ComposerState& s, int v) { s.*Member = v; }
+template <int ComposerState::*Member>
+constexpr int PlainDefault() { return ComposerState{}.*Member; }
 
-struct ValueOption {
+// The options with a whole-number value and the flags, in --help's order.
+struct Option {
   const char* name;
-  IntRange range;                   // unused by --pitch
-  void (*set)(ComposerState&, int);
+  const char* value;  // the value's name in --help; null for a flag
+  const char* help;   // ending in '\n' when the range goes on a line of its own
+  IntRange range;
+  void (*setValue)(ComposerState&, int);
+  int (*defaultValue)();
+  void (*setFlag)(ComposerState&);
 };
 
-const ValueOption IntOptions[] = {
-    {"--pic-num", {1, std::numeric_limits<int>::max()}, SetPicNum},  // upper limit: see MostViews
-    {"--view-num", {1, std::numeric_limits<int>::max()}, SetViewNum},
-    {"--width", {1, MaxWidth}, SetWidth},
-    {"--height", {1, MaxHeight}, SetHeight},
-    {"--gap", {0, MaxShift}, [](ComposerState& s, int v) { s.gap = v; }},
-    {"--pos", {-MaxShift, MaxShift}, [](ComposerState& s, int v) { s.pos = v; }},
+constexpr Option Options[] = {
+    {"--pic-num", "N", "views side by side in the source, ", CountRange, StartTuned<&ComposerState::pic_num>,
+     TunedDefault<&ComposerState::pic_num>, nullptr},  // upper limit: see MostViews
+    {"--view-num", "N", "views under one lens, ", CountRange, StartTuned<&ComposerState::view_num>,
+     TunedDefault<&ComposerState::view_num>, nullptr},
+    {"--width", "W", "output width in pixels, ", WidthRange, StartTuned<&ComposerState::width>,
+     TunedDefault<&ComposerState::width>, nullptr},
+    {"--height", "H", "output height in pixels, ", HeightRange, StartTuned<&ComposerState::height>,
+     TunedDefault<&ComposerState::height>, nullptr},
+    {"--beta", nullptr, "the Beta renderer instead of the stable one", {}, nullptr, nullptr,
+     [](ComposerState& s) { s.betaRenderer = 1; }},
+    {"--normal", nullptr, "normal lenticular mode (mirrored views) instead of reverse", {}, nullptr, nullptr,
+     [](ComposerState& s) { s.lenticularNormal = 1; }},
+    {"--no-aa", nullptr, "no anti-aliasing at the stripe boundaries", {}, nullptr, nullptr,
+     [](ComposerState& s) { s.AA = 0; }},
+    {"--gap", "N", "black sub-pixels at the start of every stripe, ", {0, MaxShift}, StartPlain<&ComposerState::gap>,
+     PlainDefault<&ComposerState::gap>, nullptr},
+    {"--pos", "N", "shift of every view but the first, in sub-pixels,\n", {-MaxShift, MaxShift},
+     StartPlain<&ComposerState::pos>, PlainDefault<&ComposerState::pos>, nullptr},
+    {"--bgr", nullptr, "the panel's sub-pixels run blue-green-red from the left", {}, nullptr, nullptr,
+     [](ComposerState& s) { s.bgr = 1; }},
 };
 
-struct FlagOption {
-  const char* name;
-  void (*set)(ComposerState&);
-};
+// One option's lines of --help: its name and value, padded, then the text.
+std::string HelpLine(const std::string& nameAndValue, const std::string& text) {
+  std::string line = "  " + nameAndValue;
+  line.append(nameAndValue.size() < 16 ? 16 - nameAndValue.size() : 1, ' ');
+  return line + text + "\n";
+}
 
-const FlagOption Flags[] = {
-    {"--beta", [](ComposerState& s) { s.betaRenderer = 1; }},
-    {"--normal", [](ComposerState& s) { s.lenticularNormal = 1; }},
-    {"--no-aa", [](ComposerState& s) { s.AA = 0; }},
-    {"--bgr", [](ComposerState& s) { s.bgr = 1; }},
-};
+std::string OptionHelp(const Option& o) {
+  if (!o.value) return HelpLine(o.name, o.help);
+  std::string text = o.help;
+  if (!text.empty() && text.back() == '\n') text += std::string(18, ' ');
+  return HelpLine(std::string(o.name) + " " + o.value,
+                  text + RangeHelp(o.range) + " [" + std::to_string(o.defaultValue()) + "]");
+}
+
+std::string PitchHelp() {
+  char start[32];
+  std::snprintf(start, sizeof start, "%g", ComposerState{}.pitch.value);
+  return HelpLine("--pitch P", "lens pitch in sub-pixels, " + PitchRangeText + " [" + start + "]");
+}
 
 CommandLine Invalid(std::string message) {
   CommandLine c;
@@ -144,30 +182,29 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
     }
     if (name == "--pitch") {
       std::string text;
-      if (!takeValue(text)) return Invalid("--pitch needs a value: " + std::string(PitchRange));
+      if (!takeValue(text)) return Invalid("--pitch needs a value: " + PitchRangeText);
       double v = 0;
-      if (!ParsePitch(text, v)) return Invalid("--pitch: expected " + std::string(PitchRange) + ", got " + Quoted(text));
-      SetPitch(c.start, v);
+      if (!ParsePitch(text, v)) return Invalid("--pitch: expected " + PitchRangeText + ", got " + Quoted(text));
+      c.start.pitch.Start(v);
       continue;
     }
     bool known = false;
-    for (const ValueOption& o : IntOptions) {
+    for (const Option& o : Options) {
       if (name != o.name) continue;
       known = true;
+      if (!o.value) {
+        if (hasInline) return Invalid(name + " takes no value");
+        o.setFlag(c.start);
+        break;
+      }
       std::string text;
       if (!takeValue(text)) return Invalid(name + " needs a value: " + Describe(o.range));
       int v = 0;
       if (!ParseInt(text, v) || v < o.range.low || v > o.range.high)
         return Invalid(name + ": expected " + Describe(o.range) + ", got " + Quoted(text));
-      o.set(c.start, v);
+      o.setValue(c.start, v);
       picNumGiven = picNumGiven || name == "--pic-num";
       break;
-    }
-    for (const FlagOption& f : Flags) {
-      if (known || name != f.name) continue;
-      known = true;
-      if (hasInline) return Invalid(name + " takes no value");
-      f.set(c.start);
     }
     if (!known) return Invalid("unknown option " + Quoted(arg) + " (--help lists the options)");
   }
@@ -205,19 +242,8 @@ std::string UsageText(const char* program, bool renderOnly) {
            "With --render, renders each SOURCE without opening a window, as \"cap\" would\n"
            "save it right after Start.\n";
   }
-  text += "\nOptions (the composer's starting values; defaults in brackets):\n"
-          "  --pitch P       lens pitch in sub-pixels, a number greater than 0 [17.33]\n"
-          "  --pic-num N     views side by side in the source, at least 1 [2]\n"
-          "  --view-num N    views under one lens, at least 1 [2]\n"
-          "  --width W       output width in pixels, 1 to 1920 [800]\n"
-          "  --height H      output height in pixels, 1 to 1240 [480]\n"
-          "  --beta          the Beta renderer instead of the stable one\n"
-          "  --normal        normal lenticular mode (mirrored views) instead of reverse\n"
-          "  --no-aa         no anti-aliasing at the stripe boundaries\n"
-          "  --gap N         black sub-pixels at the start of every stripe, 0 to 5760 [0]\n"
-          "  --pos N         shift of every view but the first, in sub-pixels,\n"
-          "                  -5760 to 5760 [0]\n"
-          "  --bgr           the panel's sub-pixels run blue-green-red from the left\n";
+  text += "\nOptions (the composer's starting values; defaults in brackets):\n" + PitchHelp();
+  for (const Option& o : Options) text += OptionHelp(o);
   if (renderOnly) {
     text += "  -o, --output OUT  the .png file to write, or a folder: with several sources\n"
             "                  each is written there as <source name>_lenti.png\n";

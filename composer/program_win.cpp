@@ -86,13 +86,13 @@ bool Press(int i) {
     case ButtonAction::None:
       return true;
     case ButtonAction::PitchUpdate:
-      QOR_SetInputBoxReal(4, s.pitch);
+      QOR_SetInputBoxReal(FieldPitch, s.pitch);
       break;
     case ButtonAction::PicUpdate:
-      QOR_SetInputBoxInt(2, s.pic_num);
+      QOR_SetInputBoxInt(FieldPicNum, s.pic_num);
       break;
     case ButtonAction::ViewUpdate:
-      QOR_SetInputBoxInt(3, s.view_num);
+      QOR_SetInputBoxInt(FieldViewNum, s.view_num);
       break;
     case ButtonAction::Render:
       break;
@@ -100,7 +100,7 @@ bool Press(int i) {
       // Image window commands (Load, Save as) run inside the loop's pumps
       // and may have made another image current since the last render.
       if (QOR_ImageInUse(OutputSlot)) QOR_SelectImage(OutputSlot);
-      QOR_SaveImage(3, "lenti_test.png", QOR_GetImageWidth(OutputSlot), QOR_GetImageHeight(OutputSlot));
+      QOR_SaveImage(QOR_FormatPng, "lenti_test.png", QOR_GetImageWidth(OutputSlot), QOR_GetImageHeight(OutputSlot));
       break;
     case ButtonAction::Break:
       EndRun();
@@ -112,19 +112,21 @@ bool Press(int i) {
 
 void PollFields() {
   ComposerState& s = Composer;
-  switch (PollViewNum(s, QOR_GetInputBoxInt(3))) {
+  switch (PollViewNum(s, QOR_GetInputBoxInt(FieldViewNum))) {
     case PollResult::Adopted: Render(); break;
-    case PollResult::Refused: QOR_SetInputBoxInt(3, s.viewAdopted); break;
+    case PollResult::Refused: QOR_SetInputBoxInt(FieldViewNum, s.view_num.adopted); break;
     case PollResult::Unchanged: break;
   }
-  switch (PollPicNum(s, QOR_GetInputBoxInt(2))) {
+  switch (PollPicNum(s, QOR_GetInputBoxInt(FieldPicNum))) {
     case PollResult::Adopted: ApplyPicNum(); break;
-    case PollResult::Refused: QOR_SetInputBoxInt(2, s.picAdopted); break;
+    case PollResult::Refused: QOR_SetInputBoxInt(FieldPicNum, s.pic_num.adopted); break;
     case PollResult::Unchanged: break;
   }
-  if (PollPitch(s, QOR_GetInputBoxReal(4)) == PollResult::Adopted) Render();
-  if (PollWidth(s, QOR_GetInputBoxInt(0)) == PollResult::Refused) QOR_SetInputBoxInt(0, s.widthAdopted);
-  if (PollHeight(s, QOR_GetInputBoxInt(1)) == PollResult::Refused) QOR_SetInputBoxInt(1, s.heightAdopted);
+  if (PollPitch(s, QOR_GetInputBoxReal(FieldPitch)) == PollResult::Adopted) Render();
+  if (PollWidth(s, QOR_GetInputBoxInt(FieldWidth)) == PollResult::Refused)
+    QOR_SetInputBoxInt(FieldWidth, s.width.adopted);
+  if (PollHeight(s, QOR_GetInputBoxInt(FieldHeight)) == PollResult::Refused)
+    QOR_SetInputBoxInt(FieldHeight, s.height.adopted);
   if (s.sizeChanged == 1) ApplySize();
 }
 
@@ -132,8 +134,9 @@ void PollFields() {
 
 void RunComposer() {
   ComposerState& s = Composer;
-  TakeStartParameters(s, QOR_GetInputBoxInt(0), QOR_GetInputBoxInt(1), QOR_GetInputBoxInt(2),
-                      QOR_GetInputBoxInt(3), QOR_GetInputBoxReal(4));
+  TakeStartParameters(s, QOR_GetInputBoxInt(FieldWidth), QOR_GetInputBoxInt(FieldHeight),
+                      QOR_GetInputBoxInt(FieldPicNum), QOR_GetInputBoxInt(FieldViewNum),
+                      QOR_GetInputBoxReal(FieldPitch));
   if (GetImageStretchMode(SourceSlot) == 0) {
     QOR_PauseW(DragRequest);
     return;

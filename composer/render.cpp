@@ -1,4 +1,5 @@
 #include "composer/render.h"
+#include "composer/render_testing.h"
 
 #include <algorithm>
 #include <climits>
@@ -133,10 +134,10 @@ StatusLines StableStatusLines(const ComposerState& s) {
     std::snprintf(buffer, sizeof buffer, fmt, value);
     return std::string(buffer);
   };
-  return {format("pitch: %f\n", s.pitch),
+  return {format("pitch: %f\n", s.pitch.value),
           format("dt: %f\n", s.pitch / s.view_num),
-          format("pic_num: %d\n", s.pic_num),
-          format("view_num: %d\n", s.view_num),
+          format("pic_num: %d\n", s.pic_num.value),
+          format("view_num: %d\n", s.view_num.value),
           format("gap: %d\n", s.gap),
           format("pos: %d\n", s.pos),
           std::string(s.AA == 1 ? "AA: on\n" : "AA: off\n"),
@@ -383,7 +384,7 @@ BetaViewTable LastBetaViewTable() {
 void RenderBeta(const ComposerState& s) {
   if (s.view_num < 1 || !BothImagesInUse()) return;
   const double P = s.pitch / s.view_num;
-  const int W = std::max(0, s.width), H = std::max(0, s.height);
+  const int W = std::max<int>(0, s.width), H = std::max<int>(0, s.height);
   const int N = H + 3 * W;
   BetaTables& t = Beta;
   t.viewIndex.assign(static_cast<size_t>(N), 0);

@@ -32,13 +32,6 @@ void ReplaySelectionPairs(int first, int second, long long pairs);
 // without changing the pixel.
 void LeavePenAt(int x, int y);
 
-// Per channel a × (1 − t) + b × t, truncated toward zero, packed 0x00RRGGBB.
-int BlendColours(int a, int b, double t);
-
-// Writes one colour into the slanted sub-pixel column s of a band of three
-// rows, in the current image; the other channels of each pixel stay.
-void WriteSubpixelColumn(int s, int colour, int band);
-
 // One output column d of the stable renderer, as its lens walk assigns it.
 struct StableColumn {
   int d;         // column counter
@@ -76,12 +69,3 @@ StatusLines StableStatusLines(const ComposerState& s);
 // 1 and 2) are in use. workWidth is the working image's width.
 void RenderStable(const ComposerState& s, int workWidth);
 void RenderBeta(const ComposerState& s);
-
-// The Beta renderer's view table of the last render, for inspection.
-struct BetaViewTable {
-  const int* viewIndex;
-  const unsigned char* isBoundary;
-  const double* boundaryFraction;
-  int size;
-};
-BetaViewTable LastBetaViewTable();

@@ -226,9 +226,9 @@ void ResampleViews(const ComposerState& s) {
   const double sy = static_cast<double>(s.sourceHeight) / s.height;
   // Columns and rows beyond the working image would only be dropped; a
   // working image that could not be made as large as asked stays as it is.
-  const long long wanted = 3LL * std::max(0, s.pic_num) * s.width;
+  const long long wanted = 3LL * std::max<int>(0, s.pic_num) * s.width;
   const int columns = static_cast<int>(std::min<long long>(wanted, QOR_GetImageWidth(WorkSlot)));
-  const int rows = std::min(s.height, QOR_GetImageHeight(WorkSlot));
+  const int rows = std::min<int>(s.height, QOR_GetImageHeight(WorkSlot));
   if (columns < 1 || rows < 1) return;
   if (IsImage32(SourceSlot) && IsImage32(WorkSlot)) {
     ResampleAlongRows(columns, rows, sx, sy);

@@ -1,18 +1,19 @@
 // The composer's set-up: its parameters' defaults, its text window, button
 // box and input box, run once when the program starts.
 #include "composer/composer_state.h"
+#include "composer/control.h"
 #include "composer/options.h"
 #include "composer/program_win.h"
 #include "qorlib.h"
 
 namespace {
 
-constexpr const char* ButtonLabels[16] = {
+constexpr const char* ButtonLabels[LabelledButtonCount] = {
     "pitch-", "pitch+", "pitch-0.01", "pitch+0.01", "pitch-0.001", "pitch+0.001", "break", "cap",
     "pic-",   "pic+",   "view-",      "view+",      "AA",          "reverse",     "stable", "Beta",
 };
 
-constexpr const char* FieldLabels[5] = {"Width", "Height", "Pic_num", "View_num", "Pitch"};
+constexpr const char* FieldLabels[FieldCount] = {"Width", "Height", "Pic_num", "View_num", "Pitch"};
 
 }  // namespace
 
@@ -21,11 +22,11 @@ void SetUpComposer() {
   // line changed them.
   const ComposerState& d = ComposerStart;
   ComposerState& s = Composer;
-  s.pitch = s.pitchField = s.pitchAdopted = d.pitch;
-  s.width = s.widthField = s.widthAdopted = d.width;
-  s.height = s.heightField = s.heightAdopted = d.height;
-  s.pic_num = s.picField = s.picAdopted = d.pic_num;
-  s.view_num = s.viewField = s.viewAdopted = d.view_num;
+  s.pitch.Start(d.pitch);
+  s.width.Start(d.width);
+  s.height.Start(d.height);
+  s.pic_num.Start(d.pic_num);
+  s.view_num.Start(d.view_num);
   s.outputX = d.outputX;
   s.outputY = d.outputY;
   s.AA = d.AA;
@@ -40,16 +41,15 @@ void SetUpComposer() {
   QOR_OpenButtonBox(206, 0, 2, 8);
   // Labelling a box that did not open does nothing, so the labels need no
   // test of their own; the same holds for the input box's rows.
-  for (int i = 0; i < 16; ++i) QOR_SetButtonBoxTitle(i, ButtonLabels[i]);
+  for (int i = 0; i < LabelledButtonCount; ++i) QOR_SetButtonBoxTitle(i, ButtonLabels[i]);
 
-  QOR_OpenInputBox(422, 0, 5);
-  const int values[4] = {s.widthField, s.heightField, s.picField, s.viewField};
-  for (int row = 0; row < 4; ++row) {
-    QOR_SetInputBoxTitle(row, FieldLabels[row]);
-    QOR_SetInputBoxInt(row, values[row]);
-  }
-  QOR_SetInputBoxTitle(4, FieldLabels[4]);
-  QOR_SetInputBoxReal(4, s.pitchField);
+  QOR_OpenInputBox(422, 0, FieldCount);
+  for (int row = 0; row < FieldCount; ++row) QOR_SetInputBoxTitle(row, FieldLabels[row]);
+  QOR_SetInputBoxInt(FieldWidth, s.width.field);
+  QOR_SetInputBoxInt(FieldHeight, s.height.field);
+  QOR_SetInputBoxInt(FieldPicNum, s.pic_num.field);
+  QOR_SetInputBoxInt(FieldViewNum, s.view_num.field);
+  QOR_SetInputBoxReal(FieldPitch, s.pitch.field);
 
   QOR_Printf("hello,there!\n");
 }

@@ -4,6 +4,7 @@
 // serving this thread's messages while they wait; the dialogues themselves
 // run on the worker (main_dialogues_win.cpp).
 #include "core/main_commands_win.h"
+#include "core/main_commands_testing.h"
 
 #include <atomic>
 #include <cstdio>

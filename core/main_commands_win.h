@@ -12,10 +12,6 @@ void ShowMainPopup(HWND window);
 // Info; false for any other id. Each does nothing while greyed or while
 // another of them waits for the worker or for typed input.
 bool RunMainCommand(int id);
-// True while one of them, or a drop, runs (waiting for the worker or for
-// typed input).
-bool MainCommandRunning();
-
 // Held by a main-window command or a drop while it runs. The request
 // posters and the dialogues keep handling the main thread's messages while
 // they wait, so a second command or a drop would otherwise run inside the

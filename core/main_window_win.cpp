@@ -12,6 +12,7 @@
 #include "core/scoped_win.h"
 #include "core/status_text.h"
 #include "core/subsystems_win.h"
+#include "core/window_classes_win.h"
 #include "qorlib.h"
 
 HINSTANCE AppInstance;
@@ -143,10 +144,10 @@ struct WindowClass {
 bool RegisterClasses() {
   const WindowClass classes[] = {
       {MainClassName, MainWindowProc, CS_CLASSDC, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)},
-      {L"qor_iw", ImageWindowProc, CS_OWNDC, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))},
-      {L"qor_twi", TextWindowProc, CS_OWNDC, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))},
-      {L"qor_ib", InputBoxProc, CS_OWNDC | CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)},
-      {L"qor_bb", ButtonBoxProc, CS_OWNDC | CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)},
+      {ImageWindowClass, ImageWindowProc, CS_OWNDC, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))},
+      {TextWindowClass, TextWindowProc, CS_OWNDC, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))},
+      {InputBoxClass, InputBoxProc, CS_OWNDC | CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)},
+      {ButtonBoxClass, ButtonBoxProc, CS_OWNDC | CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)},
   };
   for (const WindowClass& c : classes) {
     WNDCLASSEXW wc{};
@@ -165,8 +166,8 @@ bool RegisterClasses() {
 // Classes live as long as the module; in-process tests start the framework
 // more than once, so shut-down gives them back.
 void UnregisterClasses() {
-  for (const wchar_t* name : {static_cast<const wchar_t*>(MainClassName), L"qor_iw", L"qor_twi",
-                              L"qor_ib", L"qor_bb"})
+  for (const wchar_t* name : {static_cast<const wchar_t*>(MainClassName), ImageWindowClass, TextWindowClass,
+                              InputBoxClass, ButtonBoxClass})
     UnregisterClassW(name, AppInstance);
 }
 

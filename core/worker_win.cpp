@@ -73,7 +73,10 @@ DWORD WINAPI WorkerMain(LPVOID) {
       if (!RunOnce()) break;
       continue;  // look again before sleeping: a request may have waited for the run's end
     }
-    // A message, a request, a Start or an Exit wakes the worker.
+    // A message, a request, a Start or an Exit wakes the worker. A wait
+    // inside a command dispatched above (a pick, a line input) may have
+    // taken Exit's wake already: look once more before sleeping.
+    if (ExitRequested()) break;
     SleepUntilWoken(INFINITE);
   }
   MarkWorkerLeft();

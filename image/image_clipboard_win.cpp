@@ -27,19 +27,16 @@ static_assert(DibColourMasks == BI_BITFIELDS && DibUncompressed == BI_RGB);
 
 namespace {
 
-HDC MemoryDC(int slot) { return static_cast<HDC>(ImageSlots[slot].memoryDC); }
-HWND Window(int slot) { return static_cast<HWND>(ImageSlots[slot].window); }
-
 // Copies a bitmap at its own size into the slot's pixels at (x, y), clipped
 // by the image, and keeps the 32-bit layout's top bytes 0.
 void DrawBitmapIntoSlot(int slot, HBITMAP bitmap, int x, int y) {
   BITMAP size{};
   if (!GetObjectW(bitmap, sizeof size, &size)) return;
   {
-    ScopedMemoryDC source(MemoryDC(slot));
+    ScopedMemoryDC source(SlotMemoryDC(slot));
     if (!source) return;
     ScopedSelect selected(source.get(), bitmap);
-    BitBlt(MemoryDC(slot), x, y, size.bmWidth, size.bmHeight, source.get(), 0, 0, SRCCOPY);
+    BitBlt(SlotMemoryDC(slot), x, y, size.bmWidth, size.bmHeight, source.get(), 0, 0, SRCCOPY);
   }
   GdiFlush();
   const ImageSlot& s = ImageSlots[slot];
@@ -110,7 +107,7 @@ int CopyImageToClipboard(int slot) {
                        auto* bytes = static_cast<uint8_t*>(block);
                        std::memcpy(bytes, &plan.header, sizeof plan.header);
                        if (s.bits == 8 &&
-                           GetDIBColorTable(MemoryDC(slot), 0, 256, reinterpret_cast<RGBQUAD*>(bytes + sizeof plan.header)) != 256)
+                           GetDIBColorTable(SlotMemoryDC(slot), 0, 256, reinterpret_cast<RGBQUAD*>(bytes + sizeof plan.header)) != 256)
                          return false;
                        GdiFlush();  // drawing may still be batched
                        const void* pixels = s.bits == 32 ? static_cast<const void*>(ImageBits[slot]) : ImageBits8[slot];
@@ -145,18 +142,18 @@ int PasteClipboardIntoImage(int slot, int x, int y) {
   BITMAP size{};
   if (!bitmap || !GetObjectW(bitmap.get(), sizeof size, &size)) return 1;
   if (x == -1 || y == -1) {
-    const HWND window = Window(slot);
+    const HWND window = SlotWindow(slot);
     int px = 0, py = 0;
     if (PickPlacement(slot, size.bmWidth, size.bmHeight, px, py) != 0) return 1;
     // Closing the window while placing frees the slot and its device context.
-    if (!IsImage(slot) || Window(slot) != window) return 1;
+    if (!IsImage(slot) || SlotWindow(slot) != window) return 1;
     x = px - size.bmWidth / 2;
     y = py - size.bmHeight / 2;
   }
   if (count > 0 && ImageSlots[slot].bits == 8)
-    SetDIBColorTable(MemoryDC(slot), 0, static_cast<UINT>(count), reinterpret_cast<const RGBQUAD*>(colours));
+    SetDIBColorTable(SlotMemoryDC(slot), 0, static_cast<UINT>(count), reinterpret_cast<const RGBQUAD*>(colours));
   DrawBitmapIntoSlot(slot, static_cast<HBITMAP>(bitmap.get()), x, y);
-  InvalidateRect(Window(slot), nullptr, FALSE);
+  InvalidateRect(SlotWindow(slot), nullptr, FALSE);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/gdiplus_win.h"
 #include "core/subsystems_win.h"
+#include "image/dib_win.h"
 #include "image/image_block.h"
 #include "image/image_files_win.h"
 #include "image/image_slots_win.h"
@@ -120,43 +121,29 @@ bool Make32BitSource(int width, int height, EncoderSource& source) {
   return source.bitmap && source.bitmap->GetLastStatus() == Ok;
 }
 
-struct Dib8Info {
-  BITMAPINFOHEADER header;
-  uint32_t colours[256];
-};
-
 // An 8-bit DIB section with the given colour table, filled row by row, and a
 // GDI+ bitmap over it.
 template <typename FillRow>
 bool MakeIndexedSource(int width, int height, const uint32_t (&colours)[256], FillRow fillRow,
                        EncoderSource& source) {
-  auto info = std::make_unique<Dib8Info>();
-  std::memset(info.get(), 0, sizeof(Dib8Info));
-  info->header.biSize = sizeof(BITMAPINFOHEADER);
-  info->header.biWidth = width;
-  info->header.biHeight = -height;
-  info->header.biPlanes = 1;
-  info->header.biBitCount = 8;
-  info->header.biCompression = BI_RGB;
+  auto info = std::make_unique<TopDownDibInfo>(DescribeTopDownDib(8, width, height, colours));
   info->header.biXPelsPerMeter = 2834;
   info->header.biYPelsPerMeter = 2834;
-  std::memcpy(info->colours, colours, sizeof info->colours);
   if (int64_t{QOR_ImageStride8(width)} * height > INT_MAX) return false;
   void* bits = nullptr;
-  source.dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.get()), DIB_RGB_COLORS,
-                                &bits, nullptr, 0);
-  if (!source.dib || !bits) return false;
+  source.dib = CreateTopDownDib(*info, &bits);
+  if (!source.dib) return false;
   const int stride = QOR_ImageStride8(width);
   for (int j = 0; j < height; ++j) fillRow(static_cast<uint8_t*>(bits) + int64_t{j} * stride, j);
   // GDI+ objects come from its own allocator, which returns null when out of memory.
-  source.bitmap.reset(new Gdiplus::Bitmap(reinterpret_cast<BITMAPINFO*>(info.get()), bits));
+  source.bitmap.reset(new Gdiplus::Bitmap(info->get(), bits));
   if (!source.bitmap || source.bitmap->GetLastStatus() != Ok) return false;
   // The palette goes with the bitmap explicitly: not every GDI+ takes it from the DIB.
   std::vector<uint8_t> block(sizeof(Gdiplus::ColorPalette) + 256 * sizeof(Gdiplus::ARGB));
   auto* palette = reinterpret_cast<Gdiplus::ColorPalette*>(block.data());
   palette->Flags = 0;
   palette->Count = 256;
-  for (int i = 0; i < 256; ++i) palette->Entries[i] = 0xFF000000u | info->colours[i];
+  for (int i = 0; i < 256; ++i) palette->Entries[i] = 0xFF000000u | colours[i];
   return source.bitmap->SetPalette(palette) == Ok;
 }
 
@@ -286,7 +273,7 @@ int QOR_LoadImageW(const wchar_t* path, int x, int y) {
   }
   Gdiplus::Status drawn;
   {
-    Gdiplus::Graphics graphics(static_cast<HDC>(s.memoryDC));
+    Gdiplus::Graphics graphics(SlotMemoryDC(static_cast<int>(CurrentImage)));
     if (graphics.GetLastStatus() != Ok) return 1;
     drawn = graphics.DrawImage(picture.image.get(), x, y, picture.width, picture.height);
     graphics.Flush(Gdiplus::FlushIntentionSync);

@@ -8,6 +8,8 @@
 
 #include "core/scoped_win.h"
 #include "core/subsystems_win.h"
+#include "core/window_classes_win.h"
+#include "image/dib_win.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
@@ -16,12 +18,6 @@
 namespace {
 
 constexpr DWORD ImageStyle = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-
-struct BitmapInfo256 {
-  BITMAPINFOHEADER header;
-  RGBQUAD colours[256];
-};
-static_assert(sizeof(BitmapInfo256) == 1064);
 
 void SetDrawingDefaults(HDC dc, int mode) {
   SetStretchBltMode(dc, mode);
@@ -100,7 +96,7 @@ int BuildSlot(ImageSlot& s, void*& pixels, const char* title, int x, int y, int 
   AnsiToWide(caption, wideCaption, ImageTitleBufferSize);
 
   const bool defaultPlace = x == -1 || y == -1;
-  HWND window = CreateWindowExW(0, L"qor_iw", wideCaption, ImageStyle, defaultPlace ? CW_USEDEFAULT : x,
+  HWND window = CreateWindowExW(0, ImageWindowClass, wideCaption, ImageStyle, defaultPlace ? CW_USEDEFAULT : x,
                                 defaultPlace ? CW_USEDEFAULT : y, outer.right - outer.left,
                                 outer.bottom - outer.top, MainWindow, nullptr, AppInstance, nullptr);
   if (!window) return 3;
@@ -123,24 +119,9 @@ int BuildSlot(ImageSlot& s, void*& pixels, const char* title, int x, int y, int 
   if (!memoryDC) return 3;
   SetDrawingDefaults(memoryDC, COLORONCOLOR);
 
-  ScopedGdiObject dib;
-  {
-    auto info = std::make_unique<BitmapInfo256>();
-    *info = BitmapInfo256{};
-    info->header.biSize = sizeof(BITMAPINFOHEADER);
-    info->header.biWidth = width;
-    info->header.biHeight = -height;  // top-down rows
-    info->header.biPlanes = 1;
-    info->header.biBitCount = static_cast<WORD>(bits);
-    info->header.biCompression = BI_RGB;
-    for (int i = 0; i < 256; ++i) {
-      const BYTE v = static_cast<BYTE>(i);
-      info->colours[i] = RGBQUAD{v, v, v, 0};
-    }
-    dib.reset(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.get()), DIB_RGB_COLORS, &pixels,
-                               nullptr, 0));
-  }
-  if (!dib || !pixels) return 3;
+  TopDownDibInfo info = DescribeTopDownDib(bits, width, height);
+  ScopedGdiObject dib(CreateTopDownDib(info, &pixels));
+  if (!dib) return 3;
   s.dib = dib.release();  // the record owns it from here
   s.previousBitmap = SelectObject(memoryDC, s.dib);
   std::memset(pixels, 0, static_cast<size_t>(QOR_ImageBufferBytes(bits, width, height)));
@@ -156,9 +137,6 @@ void InstallSlot(int slot, const ImageSlot& built, void* pixels) {
   RebuildEdgeList();
 }
 
-HDC MemoryDC(int slot) { return static_cast<HDC>(ImageSlots[slot].memoryDC); }
-HDC WindowDC(int slot) { return static_cast<HDC>(ImageSlots[slot].windowDC); }
-HWND Window(int slot) { return static_cast<HWND>(ImageSlots[slot].window); }
 
 }  // namespace
 
@@ -226,9 +204,9 @@ int QOR_ResizeImage(int slot, int width, int height) {
   RECT place{-1, -1, -1, -1};
   GetWindowRect(static_cast<HWND>(old.window), &place);
   const int bits = old.bits, zoom = old.zoom;
-  const int mode = GetStretchBltMode(WindowDC(slot));
+  const int mode = GetStretchBltMode(SlotWindowDC(slot));
   RGBQUAD colours[256] = {};
-  if (bits == 8) GetDIBColorTable(MemoryDC(slot), 0, 256, colours);
+  if (bits == 8) GetDIBColorTable(SlotMemoryDC(slot), 0, 256, colours);
   if (width < 1) width = 1;
   if (height < 1) height = 1;
 
@@ -240,7 +218,7 @@ int QOR_ResizeImage(int slot, int width, int height) {
   if (result != 0) return result;
   QOR_DestroyImage(slot);
   InstallSlot(slot, built, pixels);
-  if (bits == 8) SetDIBColorTable(MemoryDC(slot), 0, 256, colours);
+  if (bits == 8) SetDIBColorTable(SlotMemoryDC(slot), 0, 256, colours);
   SetImageStretchMode(slot, mode);
   return 0;
 }
@@ -251,9 +229,9 @@ int QOR_UpdateImage(int slot) {
   if (!IsImage(slot)) return 1;
   const ImageSlot& s = ImageSlots[slot];
   if (s.zoom == 100)
-    BitBlt(WindowDC(slot), 0, 0, s.width, s.height, MemoryDC(slot), 0, 0, SRCCOPY);
+    BitBlt(SlotWindowDC(slot), 0, 0, s.width, s.height, SlotMemoryDC(slot), 0, 0, SRCCOPY);
   else
-    StretchBlt(WindowDC(slot), 0, 0, s.clientWidth, s.clientHeight, MemoryDC(slot), 0, 0, s.width, s.height,
+    StretchBlt(SlotWindowDC(slot), 0, 0, s.clientWidth, s.clientHeight, SlotMemoryDC(slot), 0, 0, s.width, s.height,
                SRCCOPY);
   return 0;
 }
@@ -265,13 +243,13 @@ int SetImageZoom(int slot, int zoom) {
   if (FitZoom(s.width, s.height, zoom, GetFitLimits(s.screenFit), &fit) != 0) return 2;
   s.zoom = fit.zoom;
   RECT outer;
-  GetWindowRect(Window(slot), &outer);
-  SetWindowPos(Window(slot), nullptr, 0, 0, outer.right - outer.left + fit.clientWidth - s.clientWidth,
+  GetWindowRect(SlotWindow(slot), &outer);
+  SetWindowPos(SlotWindow(slot), nullptr, 0, 0, outer.right - outer.left + fit.clientWidth - s.clientWidth,
                outer.bottom - outer.top + fit.clientHeight - s.clientHeight,
                SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
   s.clientWidth = fit.clientWidth;
   s.clientHeight = fit.clientHeight;
-  InvalidateRect(Window(slot), nullptr, FALSE);
+  InvalidateRect(SlotWindow(slot), nullptr, FALSE);
   RefreshImageTitle(slot);
   RebuildEdgeList();
   return 0;
@@ -280,15 +258,15 @@ int SetImageZoom(int slot, int zoom) {
 int SetImageStretchMode(int slot, int mode) {
   if (!IsImage(slot)) return 1;
   if (mode == HALFTONE || mode == COLORONCOLOR) {
-    SetDrawingDefaults(WindowDC(slot), mode);
-    SetDrawingDefaults(MemoryDC(slot), mode);
+    SetDrawingDefaults(SlotWindowDC(slot), mode);
+    SetDrawingDefaults(SlotMemoryDC(slot), mode);
   }
-  InvalidateRect(Window(slot), nullptr, FALSE);
+  InvalidateRect(SlotWindow(slot), nullptr, FALSE);
   RefreshImageTitle(slot);
   return 0;
 }
 
-int GetImageStretchMode(int slot) { return IsImage(slot) ? GetStretchBltMode(WindowDC(slot)) : 0; }
+int GetImageStretchMode(int slot) { return IsImage(slot) ? GetStretchBltMode(SlotWindowDC(slot)) : 0; }
 
 void FormatImageTitle(int zoom, const char* title, char* buffer, int bits) {
   char suffix[32];
@@ -304,9 +282,9 @@ void RefreshImageTitle(int slot) {
   const ImageSlot& s = ImageSlots[slot];
   char caption[ImageTitleBufferSize];
   FormatImageTitle(s.zoom, s.title, caption, s.bits);
-  if (GetStretchBltMode(MemoryDC(slot)) == HALFTONE)
+  if (GetStretchBltMode(SlotMemoryDC(slot)) == HALFTONE)
     std::strncat(caption, "*", sizeof caption - 1 - std::strlen(caption));
-  SetWindowTextAnsi(Window(slot), caption);
+  SetWindowTextAnsi(SlotWindow(slot), caption);
 }
 
 // ---------------------------------------------------------------- palette and lookup
@@ -315,15 +293,15 @@ int SetCurrentPalette(const uint32_t* colours, int count) {
   if (!IsImage(CurrentImage)) return 1;
   if (ImageSlots[CurrentImage].bits != 8) return 2;
   if (count > 256) count = 256;
-  if (count > 0) SetDIBColorTable(MemoryDC(CurrentImage), 0, static_cast<UINT>(count), reinterpret_cast<const RGBQUAD*>(colours));
-  InvalidateRect(Window(CurrentImage), nullptr, FALSE);
+  if (count > 0) SetDIBColorTable(SlotMemoryDC(CurrentImage), 0, static_cast<UINT>(count), reinterpret_cast<const RGBQUAD*>(colours));
+  InvalidateRect(SlotWindow(CurrentImage), nullptr, FALSE);
   return 0;
 }
 
 int GetCurrentPalette(uint32_t* colours) {
   if (!IsImage(CurrentImage)) return 1;
   if (ImageSlots[CurrentImage].bits != 8) return 2;
-  GetDIBColorTable(MemoryDC(CurrentImage), 0, 256, reinterpret_cast<RGBQUAD*>(colours));
+  GetDIBColorTable(SlotMemoryDC(CurrentImage), 0, 256, reinterpret_cast<RGBQUAD*>(colours));
   return 0;
 }
 
@@ -343,13 +321,13 @@ int SelectImageByWindow(HWND window) {
 
 int QOR_MoveImageWindow(int slot, int x, int y) {
   if (!IsImage(slot)) return 1;
-  SetWindowPos(Window(slot), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(SlotWindow(slot), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   return 0;
 }
 
 int QOR_GetImageWindowPos(int slot, int* x, int* y) {
   RECT outer;
-  if (!IsImage(slot) || !GetWindowRect(Window(slot), &outer)) return 1;
+  if (!IsImage(slot) || !GetWindowRect(SlotWindow(slot), &outer)) return 1;
   if (x) *x = outer.left;
   if (y) *y = outer.top;
   return 0;

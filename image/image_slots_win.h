@@ -9,6 +9,12 @@
 #include "image/slot_table.h"
 #include "qorlib.h"
 
+// A slot's Win32 records with their types (the platform-free slot table
+// keeps them untyped). The slot must be 0..255.
+inline HWND SlotWindow(int slot) { return static_cast<HWND>(ImageSlots[slot].window); }
+inline HDC SlotMemoryDC(int slot) { return static_cast<HDC>(ImageSlots[slot].memoryDC); }
+inline HDC SlotWindowDC(int slot) { return static_cast<HDC>(ImageSlots[slot].windowDC); }
+
 // Client-size limits of fit mode 1 (within the screen, no smaller than the
 // system's least window) or 0 (free), from the current system metrics.
 FitLimits GetFitLimits(int mode);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/gdiplus_win.h"
+#include "image/dib_win.h"
 #include "image/slot_table.h"
 
 namespace {
@@ -30,16 +31,10 @@ int QOR_CreateWindowlessImage(int slot, int width, int height) {
   if (slot < 0 || slot >= ImageSlotCount) return 4;
   if (ImageSlots[slot].inUse) return 1;
   if (!QOR_ImageBufferFits(32, width, height)) return 3;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  TopDownDibInfo info = DescribeTopDownDib(32, width, height);
   void* pixels = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-  HDC memoryDC = dib && pixels ? CreateCompatibleDC(nullptr) : nullptr;
+  HBITMAP dib = CreateTopDownDib(info, &pixels);
+  HDC memoryDC = dib ? CreateCompatibleDC(nullptr) : nullptr;
   if (!memoryDC) {
     if (dib) DeleteObject(dib);
     return 3;

@@ -29,11 +29,7 @@ extern ImageSlot ImageSlots[ImageSlotCount];
 extern uint32_t* ImageBits[ImageSlotCount];
 extern uint8_t* ImageBits8[ImageSlotCount];
 // CurrentImage and the selection history are declared in qorlib.h, beside
-// the inline QOR_SelectImage. Entry i of the history (0 the newest, 7 the
-// oldest):
-inline int SelectionHistoryEntry(int i) {
-  return static_cast<int>(QOR_SelectionHistory >> (8 * (i & 7)) & 0xFF);
-}
+// the inline QOR_SelectImage.
 
 inline bool IsImage(int slot) {
   return slot >= 0 && slot < ImageSlotCount && ImageSlots[slot].inUse;

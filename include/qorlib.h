@@ -21,8 +21,8 @@
 #include <string>
 
 // ---------------------------------------------------------------- user program
-void UserSetup();
-void UserMain();
+void UserSetup();  // the program's: runs once, on the worker thread, as the program starts
+void UserMain();   // the program's: runs on the worker thread at every Start
 // Called on the main thread before the framework starts, with the arguments
 // after the program name. Returns -1 to start the framework, which opens the
 // first *pictures arguments as if dropped on the main window (the function
@@ -41,54 +41,80 @@ constexpr int QORMAINWINDOW = -1;  // the main window
 int QOR_SetForeground(int window);
 
 // ---------------------------------------------------------------- text windows
+// Up to 256 console-like windows; output goes to the selected one.
+// Opens window `index` (0..255) with its outer top-left corner at (x, y) and
+// that client size, and selects it: 0; 1 already open (it is selected all the
+// same); 2 index outside 0..255; 3 the window could not be made.
 int QOR_OpenTextWindow(int index, int x, int y, int width, int height);
+// printf into the selected window (at most 4095 bytes a call); lets the
+// windows take their messages.
 void QOR_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void QOR_ClearTextWindow();
-int QOR_SelectTextWindow(int index);
-int QOR_CloseTextWindow(int index);
-void QOR_PushColor(int textColour, int backColour);
-void QOR_PopColor();
-void QOR_Input(char* buffer);  // buffer holds at least 256 bytes
+void QOR_ClearTextWindow();                // empties the selected window
+int QOR_SelectTextWindow(int index);       // 0; 1 not open
+int QOR_CloseTextWindow(int index);        // 0; 1 not open
+void QOR_PushColor(int textColour, int backColour);  // the colours of what follows
+void QOR_PopColor();                                 // back to the colours before the last push
+// Reads one typed line (Enter ends it) into buffer, echoing it in the
+// selected window; buffer holds at least 256 bytes.
+void QOR_Input(char* buffer);
 
 // ---------------------------------------------------------------- input box
 // One box of labelled fields. A field's text reaches the program when the
 // user leaves the field or presses Enter; the getters read 0 while closed.
-void QOR_OpenInputBox(int x, int y, int items);  // items clamped to 1..30
+// Rows are 0..items - 1, top to bottom; a row outside reads 0 and takes nothing.
+void QOR_OpenInputBox(int x, int y, int items);  // at (x, y); items clamped to 1..30
 void QOR_CloseInputBox();
-int QOR_GetInputBoxInt(int index);
-double QOR_GetInputBoxReal(int index);
+int QOR_GetInputBoxInt(int index);       // the row's text as a whole number
+double QOR_GetInputBoxReal(int index);   // the row's text as a number
 void QOR_SetInputBoxInt(int index, int value);
 void QOR_SetInputBoxReal(int index, double value);  // 10 significant digits
-void QOR_SetInputBoxTitle(int index, const char* label);
+void QOR_SetInputBoxTitle(int index, const char* label);  // the row's label
 void QOR_ResizeInputBox(int isize, int esize);  // label and field widths
 
 // ---------------------------------------------------------------- button box
 // One grid of push buttons. A click counts a press; QOR_GetButton returns the
 // presses since the last call and clears them.
-void QOR_OpenButtonBox(int x, int y, int nx, int ny);  // at most 256 buttons
+// Buttons are numbered row by row from 0.
+void QOR_OpenButtonBox(int x, int y, int nx, int ny);  // nx by ny buttons at (x, y); at most 256
 void QOR_CloseButtonBox();
-int QOR_GetButton(int index);
+int QOR_GetButton(int index);  // presses since the last call; 0 outside the box
 void QOR_SetButtonBoxTitle(int index, const char* label);  // "\n" breaks the line
 void QOR_ResizeButtonBox(int width, int height);          // client size
 
 // ---------------------------------------------------------------- image slots
-int QOR_CreateImage(int slot, const char* title, int x, int y, int width, int height, int zoom);
-int QOR_CreateImage8(int slot, const char* title, int x, int y, int width, int height, int zoom);
+// 256 slots, each an image of zeroed pixels shown in a window of its own.
+// Creation makes the image in a free slot (0..255) and selects it. Its
+// window's outer top-left corner goes to (x, y), or where Windows puts new
+// windows when either is -1. `zoom` is the display scale in percent: it is
+// lowered until the window fits the screen, and raised when the window would
+// be smaller than the least a window may be. The FL forms ("free limits")
+// allow any client area from 1 pixel to twice the screen instead. Sizes below 1
+// become 1. Results: 0 made; 1 the slot is in use; 2 no zoom fits; 3 it
+// cannot be made (too large, or out of memory); 4 slot outside 0..255.
+int QOR_CreateImage(int slot, const char* title, int x, int y, int width, int height, int zoom);    // 32-bit, 0x00RRGGBB
+int QOR_CreateImage8(int slot, const char* title, int x, int y, int width, int height, int zoom);   // 8-bit, grey palette
 int QOR_CreateImageFL(int slot, const char* title, int x, int y, int width, int height, int zoom);
 int QOR_CreateImage8FL(int slot, const char* title, int x, int y, int width, int height, int zoom);
-int QOR_DestroyImage(int slot);
-int QOR_UpdateImage(int slot);
+int QOR_DestroyImage(int slot);  // closes the window and frees the slot: 0; 1 a free slot
+int QOR_UpdateImage(int slot);   // shows the pixels as they are now: 0; 1 a free slot
+// A new size, keeping the window's place, zoom, title and palette; the pixels
+// start zeroed. 0; 1 a free slot; 2 and 3 as for creation (the old image stays).
 int QOR_ResizeImage(int slot, int width, int height);
 int QOR_GetImageWidth(int slot);   // pixels; 0 for a free slot
 int QOR_GetImageHeight(int slot);  // pixels; 0 for a free slot
-int GetImageStretchMode(int slot);  // COLORONCOLOR or HALFTONE; 0 for a free slot
 // The image window's outer top-left corner on the screen. Moving keeps the
 // window's size and its place in the z-order. 0; 1 for a free slot.
 int QOR_MoveImageWindow(int slot, int x, int y);
 int QOR_GetImageWindowPos(int slot, int* x, int* y);
 
 // ---------------------------------------------------------------- image files
+// Draws a picture file (BMP, JPEG, GIF, PNG, TIFF, WMF, EMF, ICO) into the
+// current image with its top-left corner at (x, y), clipped: 0; 1 not a
+// picture that can be read; 2 no current image.
 int QOR_LoadImage(const char* path, int x, int y);
+// Writes the top-left width x height of the current image to a file, adding
+// the format's extension when the name lacks it; an existing file is replaced
+// only by a complete one. 0; 1 not written; 2 a size below 1; 3 no current image.
 int QOR_SaveImage(int format, const char* path, int width, int height);  // format: QOR_ImageFormat
 enum QOR_ImageFormat : int { QOR_FormatBmp = 0, QOR_FormatJpeg = 1, QOR_FormatGif = 2, QOR_FormatPng = 3, QOR_FormatTiff = 4 };
 constexpr int QOR_ImageFormatCount = 5;
@@ -142,11 +168,10 @@ std::string QOR_Utf8FromWide(const wchar_t* text);       // "" for invalid UTF-1
 std::wstring QOR_WideFromUtf8(const std::string& text);  // L"" for invalid UTF-8
 
 // ---------------------------------------------------------------- pixels
-// Pixel access acts on the current image. These are the inner loop of every
-// image program, so they are inline (defined at the end of this header): one
-// bounds test against the current image's size and one memory access.
-extern long CurrentImage;  // 0..255; may name a free slot
-extern long PenX, PenY;    // where the last pixel or figure ended
+// Pixel access acts on the current image (CurrentImage, below). These are the
+// inner loop of every image program, so they are inline (defined at the end
+// of this header): one bounds test against the current image's size and one
+// memory access.
 inline int QOR_ImageInUse(int slot);   // 1 while the slot holds an image, else 0
 // Makes the slot the current image, the previous one going into the
 // selection history: 0; 1 for a free slot (then nothing changes).
@@ -166,10 +191,17 @@ struct QOR_Row32 {
 };
 inline QOR_Row32 QOR_GetImageRow32(int slot, int y);
 
-// ---------------------------------------------------------------- figures
-// In the current image, clipped pixel by pixel. The pen is left at the line's
-// end point as passed, or at the end of the box's last line.
-void DrawLine(int colour, int x0, int y0, int x1, int y1);
+// ---------------------------------------------------------------- names kept for user programs
+// These few names have no QOR_ prefix on purpose: user programs written for
+// the framework use them as they stand, so they are kept as they are.
+extern long CurrentImage;  // the current image's slot, 0..255; may name a free slot
+extern long PenX, PenY;    // where the last pixel or figure ended
+int GetImageStretchMode(int slot);  // COLORONCOLOR or HALFTONE; 0 for a free slot
+// Figures in the current image, clipped pixel by pixel. The pen is left at
+// the line's end point as passed, or at the end of the box's last line.
+void DrawLine(int colour, int x0, int y0, int x1, int y1);  // inclusive of both ends
+// The box with corners (xa, ya) and (xb, yb): its outline in `outline`, its
+// inside in `fill`.
 void FillBox(int xa, int ya, int xb, int yb, int outline, int fill);
 
 // ================================================================ implementation details

@@ -8,6 +8,9 @@
   <dir>/tests/, tests/tools/
                   anything in the tree
   <dir>/*.cpp     platform-free: neither <windows.h> nor a *_win.h header
+  NAME_testing.h  the seams tests reach: only tests and NAME.cpp (or
+                  NAME_win.cpp) include it,
+                  and no file outside the tests includes one under tests/
 
 Prints each include that breaks a rule and exits 1, or exits 0 when none does.
 """
@@ -32,6 +35,11 @@ def problems(root, path):
         if not quoted or in_tests:
             continue
         top = name.split("/")[0]
+        own = {path.stem + "_testing", path.stem.removesuffix("_win") + "_testing"}
+        if name.endswith("_testing.h") and pathlib.PurePath(name).stem not in own:
+            yield f"{rel}: {name} is for tests (and its own .cpp) alone"
+        if "tests" in name.split("/")[:-1]:
+            yield f"{rel}: {name} is a test header"
         if parts[0] == "include":
             yield f"{rel}: the public header includes {name}"
         elif parts[0] == "composer" and name != "qorlib.h" and top != "composer":

@@ -16,6 +16,7 @@ class TypedKeyRing {
   char16_t Take();
   void Clear();
 
+  // For tests only: where the next Put and Take go.
   int WriteIndex() const { return Unpack(state_.load()).write; }
   int ReadIndex() const { return Unpack(state_.load()).read; }  // -1: empty
 

@@ -71,7 +71,7 @@ class LineEditor {
 
   const char16_t* Line() const { return line_; }  // terminated
   int Length() const { return length_; }
-  int Breaks() const { return breakCount_; }
+  int Breaks() const { return breakCount_; }  // for tests only
 
  private:
   int cellWidth_;

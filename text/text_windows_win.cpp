@@ -8,6 +8,7 @@
 #include "core/bounded_format.h"
 #include "core/message_wait_win.h"
 #include "core/subsystems_win.h"
+#include "core/window_classes_win.h"
 #include "qorlib.h"
 #include "text/text_layout.h"
 
@@ -133,7 +134,7 @@ int QOR_OpenTextWindow(int index, int x, int y, int width, int height) {
   RECT r{0, 0, s.width, s.height};
   AdjustWindowRectEx(&r, TextWindowStyle, FALSE, 0);
   const bool systemPlaced = x < 0 || y < 0;
-  s.window = CreateWindowExW(0, L"qor_twi", wideTitle, TextWindowStyle,
+  s.window = CreateWindowExW(0, TextWindowClass, wideTitle, TextWindowStyle,
                              systemPlaced ? CW_USEDEFAULT : x, systemPlaced ? CW_USEDEFAULT : y,
                              r.right - r.left, r.bottom - r.top, MainWindow, nullptr, AppInstance,
                              nullptr);

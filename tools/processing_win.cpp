@@ -18,8 +18,6 @@
 
 namespace {
 
-HDC MemoryDC(int slot) { return static_cast<HDC>(ImageSlots[slot].memoryDC); }
-HWND Window(int slot) { return static_cast<HWND>(ImageSlots[slot].window); }
 void Redraw(HWND window) { InvalidateRect(window, nullptr, FALSE); }
 
 // Invert and the flips work in place on the pixel buffer and leave the
@@ -47,7 +45,7 @@ void Rotate(HWND window, QuarterTurn turn) {
   if (QOR_ResizeImage(slot, h, w) != 0) return;
   // The resize made a new buffer and a new window.
   RotatePackedPixels(packed.get(), bits, w, h, QOR_SlotViews[slot].pixels, turn);
-  Redraw(Window(slot));
+  Redraw(SlotWindow(slot));
 }
 
 // Rescaling by k per mille: a copy of the picture first, then the resize,
@@ -57,7 +55,7 @@ void Rescale(HWND window, int perMille) {
   const int slot = SelectImageByWindow(window);
   if (slot < 0) return;
   const int w = ImageSlots[slot].width, h = ImageSlots[slot].height;
-  const HDC source = MemoryDC(slot);
+  const HDC source = SlotMemoryDC(slot);
   ScopedMemoryDC copy(source);
   ScopedGdiObject bitmap(copy ? CreateCompatibleBitmap(source, w, h) : nullptr);
   if (!bitmap) return;
@@ -66,9 +64,9 @@ void Rescale(HWND window, int perMille) {
 
   const int newWidth = RescaledLength(w, perMille), newHeight = RescaledLength(h, perMille);
   if (QOR_ResizeImage(slot, newWidth, newHeight) != 0) return;
-  StretchBlt(MemoryDC(slot), 0, 0, newWidth, newHeight, copy.get(), 0, 0, w, h, SRCCOPY);
+  StretchBlt(SlotMemoryDC(slot), 0, 0, newWidth, newHeight, copy.get(), 0, 0, w, h, SRCCOPY);
   GdiFlush();
-  Redraw(Window(slot));
+  Redraw(SlotWindow(slot));
 }
 
 // The lowest slot where an image of the clip's size and depth can be made;
@@ -90,14 +88,14 @@ void Clip(HWND window) {
   // The colour table is read while the source is sure to be there; making
   // the clip's window serves messages.
   RGBQUAD colours[256] = {};
-  if (bits == 8) GetDIBColorTable(MemoryDC(slot), 0, 256, colours);
+  if (bits == 8) GetDIBColorTable(SlotMemoryDC(slot), 0, 256, colours);
 
   const ClipPlan plan = PlanClip(x0, y0, x1, y1);
   const int clip = CreateClipImage(plan, bits);
   if (clip < 0) return;
-  if (bits == 8) SetDIBColorTable(MemoryDC(clip), 0, 256, colours);
+  if (bits == 8) SetDIBColorTable(SlotMemoryDC(clip), 0, 256, colours);
   if (IsImage(slot) && ImageSlots[slot].window == window) {
-    BitBlt(MemoryDC(clip), 0, 0, plan.width, plan.height, MemoryDC(slot), x0, y0, SRCCOPY);
+    BitBlt(SlotMemoryDC(clip), 0, 0, plan.width, plan.height, SlotMemoryDC(slot), x0, y0, SRCCOPY);
     GdiFlush();
   }
   QOR_UpdateImage(clip);  // the current image since its creation

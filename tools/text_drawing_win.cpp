@@ -134,7 +134,7 @@ void TrueTypePutChar(int code) {
   wchar_t wide[2];
   if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, length, wide, 2) != 1) return;
   if (!IsImage(CurrentImage) || !DrawTextFont) return;
-  HDC dc = static_cast<HDC>(ImageSlots[CurrentImage].memoryDC);
+  HDC dc = SlotMemoryDC(static_cast<int>(CurrentImage));
   if (!dc) return;
   SetTextColor(dc, ToColorRef(qor_tttc));
   SetBkMode(dc, TRANSPARENT);

@@ -27,8 +27,8 @@ TEST(PitchButtons, LimitOnlyInTheDirectionPressed) {
     s.pitch = c.pitch;
     EXPECT_EQ(PressButton(s, c.button), ButtonAction::PitchUpdate);
     EXPECT_DOUBLE_EQ(s.pitch, c.expected) << c.pitch << " button " << c.button;
-    EXPECT_EQ(s.pitchField, s.pitch);
-    EXPECT_EQ(s.pitchAdopted, s.pitch);
+    EXPECT_EQ(s.pitch.field, s.pitch);
+    EXPECT_EQ(s.pitch.adopted, s.pitch);
   }
 }
 
@@ -52,11 +52,11 @@ TEST(CountButtons, StopAtTwoAndLeaveThePollToReSplit) {
   EXPECT_EQ(PollPicNum(s, 2), PollResult::Unchanged);
   EXPECT_EQ(PressButton(s, 9), ButtonAction::PicUpdate);  // pic+
   EXPECT_EQ(s.pic_num, 3);
-  EXPECT_EQ(s.picAdopted, 2);
+  EXPECT_EQ(s.pic_num.adopted, 2);
   EXPECT_EQ(PollPicNum(s, 3), PollResult::Adopted);
   AdoptPicNum(s, 1920, 480);
   EXPECT_EQ(s.sourceViewWidth, 640);
-  EXPECT_EQ(s.picAdopted, 3);
+  EXPECT_EQ(s.pic_num.adopted, 3);
 
   EXPECT_EQ(PressButton(s, 10), ButtonAction::ViewUpdate);  // view- at 2
   EXPECT_EQ(s.view_num, 2);
@@ -64,7 +64,7 @@ TEST(CountButtons, StopAtTwoAndLeaveThePollToReSplit) {
   PressButton(s, 11);
   EXPECT_EQ(s.view_num, 3);
   EXPECT_EQ(PollViewNum(s, 3), PollResult::Adopted);
-  EXPECT_EQ(s.viewAdopted, 3);
+  EXPECT_EQ(s.view_num.adopted, 3);
 }
 
 TEST(OtherButtons, ToggleAndChoose) {
@@ -86,11 +86,11 @@ TEST(SizePolls, RefuseAboveTheLimitsAndKeepTheLastWidth) {
   ComposerState s;
   EXPECT_EQ(PollWidth(s, 2000), PollResult::Refused);
   EXPECT_EQ(s.width, 800);
-  EXPECT_EQ(s.widthField, 800);
+  EXPECT_EQ(s.width.field, 800);
   EXPECT_EQ(s.sizeChanged, 0);
   EXPECT_EQ(PollWidth(s, 1920), PollResult::Adopted);
   EXPECT_EQ(s.width, 1920);
-  EXPECT_EQ(s.widthAdopted, 1920);
+  EXPECT_EQ(s.width.adopted, 1920);
   EXPECT_EQ(s.sizeChanged, 1);
   s.sizeChanged = 0;
   EXPECT_EQ(PollHeight(s, 1241), PollResult::Refused);
@@ -105,10 +105,10 @@ TEST(CountPolls, RefuseFewerThanOne) {
   for (int bad : {0, -3}) {
     ComposerState s;
     EXPECT_EQ(PollPicNum(s, bad), PollResult::Refused);
-    EXPECT_EQ(s.picField, 2);
+    EXPECT_EQ(s.pic_num.field, 2);
     EXPECT_EQ(s.pic_num, 2);
     EXPECT_EQ(PollViewNum(s, bad), PollResult::Refused);
-    EXPECT_EQ(s.viewField, 2);
+    EXPECT_EQ(s.view_num.field, 2);
     EXPECT_EQ(s.view_num, 2);
   }
 }
@@ -127,7 +127,7 @@ TEST(StartParameters, KeepTheLastAcceptedValue) {
   EXPECT_EQ(s.height, 1240);
   EXPECT_EQ(s.pic_num, 3);
   EXPECT_EQ(s.view_num, 4);
-  EXPECT_EQ(s.widthAdopted, 800);  // the polls still compare with earlier runs
+  EXPECT_EQ(s.width.adopted, 800);  // the polls still compare with earlier runs
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -33,12 +35,12 @@ TEST(CommandLineOptions, ValuesSetTheWorkingFieldAndAdoptedCopies) {
   EXPECT_EQ(c.pictures, (Args{"pair.png", "--odd name.png"}));
   const ComposerState& s = c.start;
   EXPECT_EQ(s.pitch, 18.125);
-  EXPECT_EQ(s.pitchField, 18.125);
-  EXPECT_EQ(s.pitchAdopted, 18.125);
-  EXPECT_EQ((std::vector<int>{s.width, s.widthField, s.widthAdopted}), (std::vector<int>{640, 640, 640}));
-  EXPECT_EQ((std::vector<int>{s.height, s.heightField, s.heightAdopted}), (std::vector<int>{300, 300, 300}));
-  EXPECT_EQ((std::vector<int>{s.pic_num, s.picField, s.picAdopted}), (std::vector<int>{3, 3, 3}));
-  EXPECT_EQ((std::vector<int>{s.view_num, s.viewField, s.viewAdopted}), (std::vector<int>{4, 4, 4}));
+  EXPECT_EQ(s.pitch.field, 18.125);
+  EXPECT_EQ(s.pitch.adopted, 18.125);
+  EXPECT_EQ((std::vector<int>{s.width, s.width.field, s.width.adopted}), (std::vector<int>{640, 640, 640}));
+  EXPECT_EQ((std::vector<int>{s.height, s.height.field, s.height.adopted}), (std::vector<int>{300, 300, 300}));
+  EXPECT_EQ((std::vector<int>{s.pic_num, s.pic_num.field, s.pic_num.adopted}), (std::vector<int>{3, 3, 3}));
+  EXPECT_EQ((std::vector<int>{s.view_num, s.view_num.field, s.view_num.adopted}), (std::vector<int>{4, 4, 4}));
   EXPECT_EQ(s.gap, 2);
   EXPECT_EQ(s.pos, -3);
   EXPECT_EQ(s.betaRenderer, 1);
@@ -123,6 +125,22 @@ TEST(CommandLineOptions, HelpAndVersionNeedNothingElse) {
   EXPECT_EQ(ParseCommandLine({"--help", "--width", "0"}, false).mode, CommandMode::Invalid);
   EXPECT_EQ(VersionText("lenticular"), std::string("lenticular ") + QOR_VERSION + "\n");
   EXPECT_NE(UsageText("lenticular", false).find("--render SOURCE... -o OUT"), std::string::npos);
+}
+
+// --help shows the ranges the parser applies: both ends of each are taken,
+// and the value just beyond either end is refused.
+TEST(CommandLineOptions, HelpShowsTheRangesTheParserApplies) {
+  const std::string help = UsageText("lenticular", false);
+  for (const char* name : {"--width", "--height", "--gap", "--pos"}) {
+    SCOPED_TRACE(name);
+    std::smatch m;
+    const std::regex line(std::string("  ") + name + R"( \w +[^\[]*?(-?\d+) to (-?\d+) \[)");
+    ASSERT_TRUE(std::regex_search(help, m, line));
+    const int low = std::stoi(m[1]), high = std::stoi(m[2]);
+    for (int v : {low, high}) EXPECT_EQ(ParseCommandLine({name, std::to_string(v)}, false).mode, CommandMode::Windows);
+    for (int v : {low - 1, high + 1})
+      EXPECT_EQ(ParseCommandLine({name, std::to_string(v)}, false).mode, CommandMode::Invalid);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "composer/render.h"
+#include "composer/render_testing.h"
 #include "composer/resample.h"
 #include "composer/tests/image_fixture.h"
 #include "tools/primitives.h"

@@ -1,4 +1,5 @@
 #include "composer/render.h"
+#include "composer/render_testing.h"
 
 #include <gtest/gtest.h>
 

@@ -96,7 +96,7 @@ TEST_F(ComposerRun, StartWithWidthZeroThenWidth800RendersWhatWidth800Renders) {
   SetField(0, 0);
   Command(CommandStart);
   ASSERT_TRUE(WaitFor([] {
-    return Program.runsStarted.load() == 2 && FromWorker<int>([] { return Composer.widthAdopted; }) == 0;
+    return Program.runsStarted.load() == 2 && FromWorker<int>([] { return Composer.width.adopted; }) == 0;
   }));
   SetField(0, 800);
   ASSERT_TRUE(WaitFor([] {

@@ -12,6 +12,7 @@
 #include "framework_fixture.h"
 #include "image/slot_table.h"
 #include "image/tests/picture_fixture.h"
+#include "image/tests/selection_history.h"
 #include "qorlib.h"
 
 using namespace picture_fixture;

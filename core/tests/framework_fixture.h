@@ -78,6 +78,16 @@ inline HMENU MenuOfPopup(HWND popup) { return reinterpret_cast<HMENU>(SendMessag
 // The main window's status label as it reads, without the centring spaces.
 std::wstring StatusLabelText();
 
+// Sets the calling thread's own view of the Ctrl key, as GetKeyState reads
+// it there: a posted key message carries no modifier state. A window reads
+// it on its own thread (the worker's or the main one).
+inline void HoldControl(bool held) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = held ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
 // ---------------------------------------------------------------- isolation
 // Tests that need the display's keyboard or mouse, or the clipboard, to
 // themselves are in suites named *Isolated. ctest leaves them out; the

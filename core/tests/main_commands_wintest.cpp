@@ -8,9 +8,11 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "boxes/boxes_win.h"
+#include "core/main_commands_testing.h"
 #include "core/main_commands_win.h"
 #include "core/subsystems_win.h"
 #include "image/tests/dib_fixture.h"
@@ -76,6 +78,14 @@ class MainCommandsSerial : public FrameworkTest {
     Command(id);
     WaitForCommands();
   }
+  // Presses a key in the main window, with Ctrl held on its thread or not,
+  // and waits until the command it posted (if any) has ended.
+  void PressKey(WPARAM key, bool ctrl) {
+    OnMainThread([=] { HoldControl(ctrl); });
+    PostMessageW(MainWindow, WM_KEYDOWN, key, 0);
+    WaitForCommands();
+    OnMainThread([] { HoldControl(false); });
+  }
   // Runs a dialogue command with its answers and waits until it has ended.
   void Dialogue(int id, const std::vector<const char*>& answers) {
     Command(id);
@@ -92,7 +102,7 @@ TEST_F(MainCommandsSerial, CtrlVOpensThePictureInTheLowestFreeSlotAndKeepsTheSel
   });
   const uint64_t history = FromWorker<uint64_t>([] { return QOR_SelectionHistory; });
   ASSERT_TRUE(PutBlock(CF_DIB, Picture(6, 4, Gradient)));
-  RunCommand(CommandMainPaste);
+  PressKey('V', true);
   OnWorker([&] {
     EXPECT_EQ(Title(1), "001");
     EXPECT_EQ(ImageSlots[1].width, 6);
@@ -103,6 +113,34 @@ TEST_F(MainCommandsSerial, CtrlVOpensThePictureInTheLowestFreeSlotAndKeepsTheSel
     EXPECT_EQ(CurrentImage, 0) << "the selection before the paste is back";
     EXPECT_EQ(QOR_SelectionHistory, history);
   });
+}
+
+// Ctrl+W is Window Info in the current text window: the layout's source
+// goes to the clipboard. Without Ctrl, V and W do nothing, nor does Ctrl
+// with another key.
+TEST_F(MainCommandsSerial, CtrlWPutsTheLayoutSourceOnTheClipboardAndOtherKeysDoNothing) {
+  OnWorker([] {
+    ASSERT_EQ(QOR_OpenTextWindow(0, 0, 0, 198, 198), 0);
+    ASSERT_EQ(QOR_CreateImage(1, "work", 0, 300, 160, 120, 100), 0);
+  });
+  ASSERT_TRUE(SetClipboardTextForTest("what the user had"));
+  PressKey('W', false);
+  PressKey('S', true);
+  ASSERT_TRUE(PutBlock(CF_DIB, Picture(6, 4, Gradient)));
+  PressKey('V', false);
+  ASSERT_TRUE(SyncWorker());
+  EXPECT_FALSE(IsImage(0)) << "V without Ctrl pasted";
+  EXPECT_EQ(Program.runsStarted.load(), 0) << "Ctrl+S started a run";
+  ASSERT_TRUE(SetClipboardTextForTest("what the user had"));
+  PressKey('W', true);
+  ASSERT_TRUE(SyncWorker());  // the text window's Window Info has run
+  EXPECT_EQ(ClipboardTextForTest(),
+            "\t// QORLIB --- Automatic Source Generator\n"
+            "\t// [Image Window]\n"
+            "\tQOR_CreateImage(1,\"work\",0,300,160,120,100);\n"
+            "\t// [Text Window]\n"
+            "\tQOR_OpenTextWindow(0,0,0,198,198);\n"
+            "\tQOR_SetForeground(QORMAINWINDOW);\n");
 }
 
 // The second Ctrl+V is handled inside the first one's wait for the worker.
@@ -295,6 +333,31 @@ TEST_F(MainCommandsSerial, ImageWindowDialogueCreatesOnlyThirtyTwoOrEightBits) {
   });
 }
 
+// With every slot in use the dialogue asks its three questions and ends
+// without touching any slot; once one is free, however high, it is taken.
+TEST_F(MainCommandsSerial, ImageWindowDialogueWithEverySlotInUseCreatesNothing) {
+  static std::vector<uint32_t> pixels(256);
+  OnWorker([] {
+    for (int slot = 0; slot < ImageSlotCount; ++slot) ASSERT_EQ(QOR_AttachImageBuffer(slot, 32, 1, 1, &pixels[slot]), 0);
+  });
+  Dialogue(CommandNewImageWindow, {"10", "10", "32"});
+  OnWorker([] {
+    for (int slot = 0; slot < ImageSlotCount; ++slot) {
+      EXPECT_EQ(ImageSlots[slot].window, nullptr) << slot;
+      EXPECT_EQ(ImageSlots[slot].width, 1) << slot;
+    }
+    QOR_DetachImageBuffer(200);
+  });
+  Dialogue(CommandNewImageWindow, {"10", "10", "32"});
+  OnWorker([] {
+    EXPECT_EQ(Title(200), "200");
+    EXPECT_EQ(ImageSlots[200].width, 10);
+    EXPECT_NE(ImageSlots[200].window, nullptr);
+    for (int slot = 0; slot < ImageSlotCount; ++slot)
+      if (slot != 200) QOR_DetachImageBuffer(slot);
+  });
+}
+
 // The dialogue runs on the worker as one request: a Start chosen while it
 // waits for an answer begins its run only once the dialogue has made its
 // image, never in the middle of it.
@@ -446,6 +509,39 @@ TEST_F(MainCommandsAndDropsSerial, ACommandWhileADropWaitsDoesNothing) {
   EXPECT_TRUE(WaitFor([] { return IsImage(0); }));
   OnWorker([] { EXPECT_EQ(Title(0), "000 a.png"); });
   EXPECT_EQ(UsedTextWindow(0), nullptr) << "Text Window did nothing";
+}
+
+// With all 256 text windows open Text Window does nothing (the current one
+// stays current); once one closes, it opens that one.
+TEST_F(MainCommandsSerial, TextWindowWithEverySlotInUseDoesNothing) {
+  OnWorker([] {
+    for (int index = 0; index < TextSlotCount; ++index)
+      ASSERT_EQ(QOR_OpenTextWindow(index, 4 * (index % 64), 4 * (index / 64), 40, 20), 0) << index;
+    QOR_SelectTextWindow(7);
+  });
+  auto windows = [] {
+    std::vector<std::pair<HWND, LONG>> all;
+    for (int index = 0; index < TextSlotCount; ++index) {
+      RECT client{};
+      GetClientRect(UsedTextWindow(index), &client);
+      all.push_back({UsedTextWindow(index), client.right * 1000 + client.bottom});
+    }
+    return all;
+  };
+  const auto before = windows();
+  const HWND foreground = GetForegroundWindow();
+  RunCommand(CommandNewTextWindow);
+  ASSERT_TRUE(SyncWorker());
+  EXPECT_EQ(CurrentTextWindow.load(), 7);
+  EXPECT_EQ(windows(), before) << "a window was opened, reopened or resized";
+  EXPECT_EQ(GetForegroundWindow(), foreground) << "a window was brought forward";
+  OnWorker([] { QOR_CloseTextWindow(100); });
+  RunCommand(CommandNewTextWindow);
+  ASSERT_TRUE(SyncWorker());
+  EXPECT_EQ(CurrentTextWindow.load(), 100);
+  RECT client{};
+  GetClientRect(UsedTextWindow(100), &client);
+  EXPECT_EQ(client.right * 1000 + client.bottom, 400300);
 }
 
 TEST_F(MainCommandsSerial, TextWindowAndWindowInfoOpenTextWindows) {

@@ -2,7 +2,9 @@
 // menus as built, keys, the wheel, popups, dialogues and dropped files.
 #include <windows.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/subsystems_win.h"
@@ -12,6 +14,7 @@
 #include "image/image_window_win.h"
 #include "image/slot_table.h"
 #include "image/tests/dialog_fixture.h"
+#include "image/tests/dib_fixture.h"
 #include "image/tests/picture_fixture.h"
 #include "qorlib.h"
 #include "text/text_win.h"
@@ -108,15 +111,6 @@ std::string Caption(int slot) {
   return text;
 }
 
-// Sets the worker thread's own view of the Ctrl key, as GetKeyState reads it
-// there (a posted key message does not carry modifier state).
-void HoldControl(bool held) {
-  BYTE keys[256];
-  GetKeyboardState(keys);
-  keys[VK_CONTROL] = held ? 0x80 : 0;
-  SetKeyboardState(keys);
-}
-
 // Posts a message to a window of the worker and handles it there at once.
 void PostAndHandle(HWND window, UINT message, WPARAM wParam, LPARAM lParam = 0) {
   PostMessageW(window, message, wParam, lParam);
@@ -184,6 +178,17 @@ TEST_F(ImageWindow, ZoomKeysAndWheelFollowTheStepsAndTheCaption) {
     PostAndHandle(w, WM_KEYDOWN, VK_TAB);
     EXPECT_EQ(Caption(2), "pic(81%)");
   });
+}
+
+TEST_F(ImageWindow, TheZoomItemsSetTheirZooms) {
+  OnWorker([] { ASSERT_EQ(QOR_CreateImage(2, "pic", 0, 0, 400, 300, 100), 0); });
+  std::vector<std::string> captions;
+  for (int id : {CommandZoom200, CommandZoom50, CommandZoom100}) {
+    PostMessageW(FromWorker<HWND>([] { return WindowOf(2); }), WM_COMMAND, static_cast<WPARAM>(id), 0);
+    ASSERT_TRUE(SyncWorker());
+    captions.push_back(FromWorker<std::string>([] { return Caption(2); }));
+  }
+  EXPECT_EQ(captions, (std::vector<std::string>{"pic(200%)", "pic(50%)", "pic(100%)"}));
 }
 
 TEST_F(ImageWindow, ZoomInIsStuckBelowFiveAndZoomOutStopsThere) {
@@ -510,6 +515,143 @@ TEST_F(ImageCommands, DuringARunTheProgramKeepsItsSelection) {
   go = 1;
   ASSERT_TRUE(WaitFor([&] { return Program.runsFinished.load() > before; }));
   EXPECT_EQ(seen.load(), 2) << "the program's next pixel goes where it expects";
+}
+
+// ---------------------------------------------------------------- keys
+
+// The main window, subclassed to record the key presses it is handed; Esc
+// and X stop there, since they would end the test's framework.
+std::vector<std::pair<WPARAM, LPARAM>> MainWindowKeys;  // main thread only
+WNDPROC MainProcBeforeKeys;
+LRESULT CALLBACK RecordKeys(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_KEYDOWN) {
+    MainWindowKeys.push_back({wp, lp});
+    if (wp == VK_ESCAPE || wp == 'X') return 0;
+  }
+  return CallWindowProcW(MainProcBeforeKeys, w, m, wp, lp);
+}
+
+// The image window's keys, pressed as posted key-downs with the worker's
+// Ctrl state set: the shortcuts act on the clipboard, which is one for the
+// display (Serial).
+class ImageWindowKeysSerial : public PickTest {
+ protected:
+  static constexpr int W = 200, H = 150;
+  void SetUp() override {
+    PickTest::SetUp();
+    OnMainThread([] {
+      MainWindowKeys.clear();
+      MainProcBeforeKeys = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(MainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordKeys)));
+    });
+  }
+  // Slot 1 with its pattern, and a 2 x 2 picture of 0x123456 on the clipboard.
+  void Prepare() {
+    OnWorker([] {
+      if (!IsImage(1)) {
+        ASSERT_EQ(QOR_CreateImage(1, "keys", 0, 0, W, H, 100), 0);
+      }
+      FillPattern(1);
+    });
+    pattern = FromWorker<std::vector<uint8_t>>([] { return Bytes(1); });
+    const std::vector<uint8_t> rows = {0x56, 0x34, 0x12, 0x56, 0x34, 0x12, 0, 0, 0x56, 0x34, 0x12, 0x56, 0x34, 0x12, 0, 0};
+    ASSERT_TRUE(dib_fixture::PutBlock(CF_DIB, dib_fixture::Block(2, 2, 24, BI_RGB, {}, rows)));
+  }
+  void Press(WPARAM key, bool ctrl) {
+    OnMainThread([] { MainWindowKeys.clear(); });
+    OnWorker([=] { HoldControl(ctrl); });
+    PostMessageW(FromWorker<HWND>([] { return WindowOf(1); }), WM_KEYDOWN, key, 0);
+    ASSERT_TRUE(SyncWorker() && SyncWorker());  // the key, then the command it posted
+    OnWorker([] { HoldControl(false); });
+    SyncMainThread();
+  }
+  // What the press did, in a word, then " >key" for each key the main window
+  // was handed ("+" when it came with a second parameter other than 0).
+  std::string Observed(bool ownPick) {
+    std::string seen;
+    const std::vector<uint8_t> dib = dib_fixture::ReadBlock(CF_DIB);
+    const int clipboardWidth = dib.size() >= 8 ? *reinterpret_cast<const int32_t*>(&dib[4]) : 0;
+    const std::vector<uint8_t> now = FromWorker<std::vector<uint8_t>>([] { return Bytes(1); });
+    const bool picking = FromWorker<bool>([] { return PickMode.load() == 1 && PickTarget == 1; });
+    if (now.empty()) seen = "destroyed";
+    else if (picking && !ownPick) seen = "clipping";
+    else if (clipboardWidth == W) seen = now == std::vector<uint8_t>(now.size(), 0) ? "cut" : now == pattern ? "copied" : "copied and changed";
+    else if (clipboardWidth != 2) seen = "clipboard changed";
+    else if (now == pattern) seen = "nothing";
+    else {
+      std::vector<uint8_t> pasted = pattern;
+      constexpr uint32_t picture = 0x123456;
+      for (int y : {0, 1})
+        for (int x : {0, 1}) std::memcpy(&pasted[4 * (y * W + x)], &picture, 4);
+      seen = now == pasted ? "pasted" : "image changed";
+    }
+    OnMainThread([&] {
+      for (const auto& [key, lp] : MainWindowKeys) seen += " >" + std::to_string(key) + (lp ? "+" : "");
+    });
+    return seen;
+  }
+  std::vector<uint8_t> pattern;
+};
+
+TEST_F(ImageWindowKeysSerial, CtrlShortcutsActHereAndEscXSAndCGoToTheMainWindow) {
+  const struct {
+    WPARAM key;
+    bool ctrl, picking;
+    const char* effect;  // as Observed reads it; ">83" the main window got key 83 (S)
+  } cases[] = {
+      {'X', true, false, "cut"},
+      {'C', true, false, "copied"},
+      {'V', true, false, "pasted"},
+      {'Q', true, false, "destroyed"},
+      {'R', true, false, "clipping"},
+      {VK_ESCAPE, false, false, "nothing >27"},
+      {'X', false, false, "nothing >88"},
+      {'S', false, false, "nothing >83"},
+      {'C', false, false, "nothing >67"},
+      {'S', true, false, "nothing >83"},  // with Ctrl, any other key is passed on too
+      {'V', false, false, "nothing"},
+      {'Q', false, false, "nothing"},
+      {'R', false, false, "nothing"},
+      {'W', true, false, "nothing"},
+      // While a pick waits no key does anything.
+      {'C', true, true, "nothing"},
+      {'V', true, true, "nothing"},
+      {'Q', true, true, "nothing"},
+      {'X', false, true, "nothing"},
+      {'C', false, true, "nothing"},
+      {VK_ADD, true, true, "nothing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.ctrl ? "Ctrl+" : "") << c.key << (c.picking ? " while picking" : ""));
+    Prepare();
+    int x = 0, y = 0;
+    if (c.picking) StartPick([&] { return PickPoint(1, x, y); });
+    Press(c.key, c.ctrl);
+    EXPECT_EQ(Observed(c.picking), c.effect);
+    if (c.picking) {
+      EXPECT_EQ(FromWorker<int>([] { return ImageSlots[1].zoom; }), 100);
+      RightClick(FromWorker<HWND>([] { return WindowOf(1); }));
+      EXPECT_EQ(PickStatus(), 1) << "the pick waited on";
+    } else if (PickMode.load() == 1) {  // Clipping's own pick
+      RightClick(FromWorker<HWND>([] { return WindowOf(1); }));
+      EXPECT_TRUE(WaitFor([] { return PickMode.load() == 0; }));
+    }
+  }
+}
+
+// During a run C stops it, while Ctrl+C only copies.
+TEST_F(ImageWindowKeysSerial, CStopsTheRunAndCtrlCCopies) {
+  Program.main = [] {
+    while (!QOR_StopRequested()) QOR_Wait();
+  };
+  Prepare();
+  Press('S', false);
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); })) << "S did not start the run";
+  Press('C', true);
+  EXPECT_EQ(Observed(false), "copied");
+  EXPECT_TRUE(RunInProgress()) << "Ctrl+C stopped the run";
+  Press('C', false);
+  EXPECT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1; })) << "C did not stop the run";
 }
 
 }  // namespace

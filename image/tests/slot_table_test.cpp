@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/slot_table.h"
+#include "image/tests/selection_history.h"
 #include "qorlib.h"
 
 namespace {

@@ -17,6 +17,7 @@ import re
 import shlex
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -155,19 +156,23 @@ def open_popup(window, x, y, ctrl=False):
     return base
 
 
-def report(total, failures):
-    """Prints each failure and the "N passed, N failed" line; returns the
-    script's exit code."""
-    for f in failures:
-        print(f)
-    print(f"{total - len(failures)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+def expect_no_failures(test, failures):
+    """Fails the unittest test case with every failure of a list, when it
+    holds any (for a test that checks many things before it reports)."""
+    if failures:
+        test.fail("\n\n".join(failures))
 
 
 # ---------------------------------------------------------------- in-process Win32 tests
 def win_test_names(pattern, env=None):
     """The tests of win_tests.exe that --gtest_filter=pattern selects, as
-    Suite.Name, as the executable itself lists them."""
+    Suite.Name, as the executable itself lists them. A test whose suite is
+    not named for what it needs (scripts/check_test_suites.py) fails the
+    listing: it would run beside others that it disturbs, or be left out."""
+    check = subprocess.run([sys.executable, os.path.join(SOURCE, "scripts", "check_test_suites.py"), SOURCE],
+                           capture_output=True, text=True, timeout=60)
+    if check.returncode != 0:
+        raise AssertionError("suites not named for their needs:\n" + check.stdout)
     out = subprocess.run(["wine", os.path.join(BUILD, "win_tests.exe"), f"--gtest_filter={pattern}",
                           "--gtest_list_tests"], cwd=BUILD, env=env, capture_output=True, text=True,
                          timeout=90, stdin=subprocess.DEVNULL).stdout

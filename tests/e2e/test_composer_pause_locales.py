@@ -7,6 +7,7 @@ import os
 import re
 import subprocess
 import sys
+import unittest
 
 import qor_e2e as e2e
 
@@ -25,15 +26,15 @@ def run_under(lang, locpath=None):
     return int(page.group(1)) if page else None
 
 
-def main():
-    locpath = os.path.join(e2e.BUILD, "..", "locale")
-    assert os.path.isdir(os.path.join(locpath, "ja_JP.UTF-8")), "run scripts/setup.sh: no ja_JP locale"
-    page = run_under("ja_JP.UTF-8", locpath)
-    assert page == 932, f"the Japanese run used code page {page}"
-    page = run_under("en_US.UTF-8")
-    assert page != 932, "the English run used code page 932"
-    print("1 passed, 0 failed")
+class ComposerPauseLocales(unittest.TestCase):
+    def test_composer_pause_locales(self):
+        locpath = os.path.join(e2e.BUILD, "..", "locale")
+        assert os.path.isdir(os.path.join(locpath, "ja_JP.UTF-8")), "run scripts/setup.sh: no ja_JP locale"
+        page = run_under("ja_JP.UTF-8", locpath)
+        assert page == 932, f"the Japanese run used code page {page}"
+        page = run_under("en_US.UTF-8")
+        assert page != 932, "the English run used code page 932"
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

@@ -12,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 import qor_e2e as e2e
 
@@ -100,79 +101,79 @@ def assert_same(got, want, what):
                              f"{gdata[3 * i:3 * i + 3].hex()} instead of {wdata[3 * i:3 * i + 3].hex()}")
 
 
-def main():
-    assert os.path.exists(TOOL), f"build the native tools first: {TOOL}"
-    sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
-    with e2e.Program(e2e.to_windows_path(sample)) as app:
-        app.main_window()
-        source = window(app, r"^000 stereo_pair\.png")
-        c = Composer(app, sample)
+class ComposerRun(unittest.TestCase):
+    def test_composer_run(self):
+        assert os.path.exists(TOOL), f"build the native tools first: {TOOL}"
+        sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
+        with e2e.Program(e2e.to_windows_path(sample)) as app:
+            app.main_window()
+            source = window(app, r"^000 stereo_pair\.png")
+            c = Composer(app, sample)
 
-        c.start()
-        output = window(app, r"^Hello,there!\(100%\)$", timeout=30)
-        work = window(app, r"^work\(10%\)$")
-        assert e2e.geometry(source)[:2] == (0, 232), f"source window at {e2e.geometry(source)[:2]}"
-        assert e2e.geometry(work)[:2] == (0, 300), f"working window at {e2e.geometry(work)[:2]}"
-        assert e2e.geometry(output)[:2] == (0, 232), f"output window at {e2e.geometry(output)[:2]}"
+            c.start()
+            output = window(app, r"^Hello,there!\(100%\)$", timeout=30)
+            work = window(app, r"^work\(10%\)$")
+            assert e2e.geometry(source)[:2] == (0, 232), f"source window at {e2e.geometry(source)[:2]}"
+            assert e2e.geometry(work)[:2] == (0, 300), f"working window at {e2e.geometry(work)[:2]}"
+            assert e2e.geometry(output)[:2] == (0, 232), f"output window at {e2e.geometry(output)[:2]}"
 
-        stable = c.capture()
-        assert_same(stable, c.expected(), "stable renderer")
-        assert_same(stable, c.windowless(), "--render of the sample")
+            stable = c.capture()
+            assert_same(stable, c.expected(), "stable renderer")
+            assert_same(stable, c.windowless(), "--render of the sample")
 
-        c.button(15)  # "Beta"
-        time.sleep(PASS)
-        assert_same(c.capture(), c.expected(beta=1), "Beta renderer")
+            c.button(15)  # "Beta"
+            time.sleep(PASS)
+            assert_same(c.capture(), c.expected(beta=1), "Beta renderer")
 
-        c.button(14)  # "stable"
-        c.button(1)   # "pitch+": 17.33 + 0.1, shown and read back as 17.43
-        time.sleep(PASS)
-        pitched = c.capture()
-        assert pitched[2] != stable[2], "pitch+ left the output as it was"
-        assert_same(pitched, c.expected(pitch="17.43"), "pitch+")
+            c.button(14)  # "stable"
+            c.button(1)   # "pitch+": 17.33 + 0.1, shown and read back as 17.43
+            time.sleep(PASS)
+            pitched = c.capture()
+            assert pitched[2] != stable[2], "pitch+ left the output as it was"
+            assert_same(pitched, c.expected(pitch="17.43"), "pitch+")
 
-        c.button(12)  # "AA" off
-        time.sleep(PASS)
-        assert_same(c.capture(), c.expected(pitch="17.43", aa=0), "AA off")
+            c.button(12)  # "AA" off
+            time.sleep(PASS)
+            assert_same(c.capture(), c.expected(pitch="17.43", aa=0), "AA off")
 
-        c.type_field(0, "1920")
-        time.sleep(PASS)
-        assert_same(c.capture(), c.expected(width=1920, pitch="17.43", aa=0), "Width 1920")
+            c.type_field(0, "1920")
+            time.sleep(PASS)
+            assert_same(c.capture(), c.expected(width=1920, pitch="17.43", aa=0), "Width 1920")
 
-        # A working image for 300000 views cannot be made: the old one stays,
-        # and the run goes on; a View_num of 0 is refused.
-        c.type_field(2, "300000")
-        c.type_field(3, "0")
-        time.sleep(PASS)
-        assert app.process.poll() is None, "the program ended"
-        assert c.capture()[:2] == (1920, 480)
+            # A working image for 300000 views cannot be made: the old one stays,
+            # and the run goes on; a View_num of 0 is refused.
+            c.type_field(2, "300000")
+            c.type_field(3, "0")
+            time.sleep(PASS)
+            assert app.process.poll() is None, "the program ended"
+            assert c.capture()[:2] == (1920, 480)
 
-        c.button(6)  # "break"
-        e2e.wait_until(lambda: not (app.titled(r"^Hello,there!") or app.titled(r"^work\(")
-                                    or app.titled(r"^000 ")), timeout=10, what="the image windows to close")
+            c.button(6)  # "break"
+            e2e.wait_until(lambda: not (app.titled(r"^Hello,there!") or app.titled(r"^work\(")
+                                        or app.titled(r"^000 ")), timeout=10, what="the image windows to close")
 
-        # The second Start by the main window's S key (the first used the
-        # menu bar); Start is ignored until the last run has wound up.
-        for _ in range(3):
-            c.start("s")
+            # The second Start by the main window's S key (the first used the
+            # menu bar); Start is ignored until the last run has wound up.
+            for _ in range(3):
+                c.start("s")
+                try:
+                    pause = window(app, "^Pause$", timeout=5)
+                    break
+                except TimeoutError:
+                    pass
+            else:
+                raise AssertionError("the second Start showed no Pause box")
+            assert not app.titled(r"^Hello,there!"), "a run without a source opened the output window"
+            # The box takes the keyboard as it opens; clicking its caption first
+            # is the fallback.
+            time.sleep(0.5)
+            e2e.xdo("key", "Return")
             try:
-                pause = window(app, "^Pause$", timeout=5)
-                break
+                e2e.wait_until(lambda: not app.titled("^Pause$"), timeout=3, what="the Pause box to close")
             except TimeoutError:
-                pass
-        else:
-            raise AssertionError("the second Start showed no Pause box")
-        assert not app.titled(r"^Hello,there!"), "a run without a source opened the output window"
-        # The box takes the keyboard as it opens; clicking its caption first
-        # is the fallback.
-        time.sleep(0.5)
-        e2e.xdo("key", "Return")
-        try:
-            e2e.wait_until(lambda: not app.titled("^Pause$"), timeout=3, what="the Pause box to close")
-        except TimeoutError:
-            app.key(pause, "Return")
-            e2e.wait_until(lambda: not app.titled("^Pause$"), timeout=10, what="the Pause box to close")
-    print("1 passed, 0 failed")
+                app.key(pause, "Return")
+                e2e.wait_until(lambda: not app.titled("^Pause$"), timeout=10, what="the Pause box to close")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

@@ -9,6 +9,7 @@ import os
 import subprocess
 import sys
 import time
+import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import qor_e2e as e2e  # noqa: E402
@@ -59,40 +60,39 @@ def clipboard_becomes(expected, what):
         raise AssertionError(f"{what}: the clipboard holds {last[0]!r}, expected {expected!r}")
 
 
-def main():
-    with e2e.Program() as app:
-        main_window = app.main_window()
-        text = app.window("^TextWindow 0$")
+class ConsoleWindowInfo(unittest.TestCase):
+    def test_console_window_info(self):
+        with e2e.Program() as app:
+            main_window = app.main_window()
+            text = app.window("^TextWindow 0$")
 
-        set_clipboard("before Window Info")
-        app.key(text, "ctrl+w")
-        clipboard_becomes(START_UP_SOURCE, "Window Info's source")
-        assert START_UP_SOURCE.count("\n") == 31
+            set_clipboard("before Window Info")
+            app.key(text, "ctrl+w")
+            clipboard_becomes(START_UP_SOURCE, "Window Info's source")
+            assert START_UP_SOURCE.count("\n") == 31
 
-        # Start Log: the popup's fourth item (the separator is skipped).
-        x, y, w, h = e2e.geometry(text)
-        e2e.open_popup(text, x + w // 2, y + h // 2)
-        e2e.xdo("key", "--delay", 80, "Down", "Down", "Down", "Down", "Return")
-        e2e.wait_until(lambda: glob.glob(os.path.join(app.cwd, "QORLIB?0.LOG")), timeout=5,
-                       what="the log file")
+            # Start Log: the popup's fourth item (the separator is skipped).
+            x, y, w, h = e2e.geometry(text)
+            e2e.open_popup(text, x + w // 2, y + h // 2)
+            e2e.xdo("key", "--delay", 80, "Down", "Down", "Down", "Down", "Return")
+            e2e.wait_until(lambda: glob.glob(os.path.join(app.cwd, "QORLIB?0.LOG")), timeout=5,
+                           what="the log file")
 
-        app.key(text, "space")
-        time.sleep(0.3)
-        e2e.xdo("type", "--delay", 60, "help")
-        e2e.xdo("key", "Return")
-        time.sleep(0.5)
-        app.key(text, "ctrl+c")
-        clipboard_becomes(HELP_LOG, "the copied log")
+            app.key(text, "space")
+            time.sleep(0.3)
+            e2e.xdo("type", "--delay", 60, "help")
+            e2e.xdo("key", "Return")
+            time.sleep(0.5)
+            app.key(text, "ctrl+c")
+            clipboard_becomes(HELP_LOG, "the copied log")
 
-        app.key(main_window, "x")
-        assert app.wait_exit(10) == 0
-        log = glob.glob(os.path.join(app.cwd, "QORLIB?0.LOG"))[0]
-        with open(log, "rb") as f:
-            logged = f.read()
-        assert logged == HELP_LOG.replace("\n", "\r\n").encode(), f"the log holds {logged!r}"
-    print("1 passed, 0 failed")
-    return 0
+            app.key(main_window, "x")
+            assert app.wait_exit(10) == 0
+            log = glob.glob(os.path.join(app.cwd, "QORLIB?0.LOG"))[0]
+            with open(log, "rb") as f:
+                logged = f.read()
+            assert logged == HELP_LOG.replace("\n", "\r\n").encode(), f"the log holds {logged!r}"
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

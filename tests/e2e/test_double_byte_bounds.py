@@ -6,6 +6,7 @@ clipboard to itself), and must really run."""
 
 import os
 import sys
+import unittest
 
 import qor_e2e as e2e
 
@@ -18,19 +19,20 @@ def environment():
     return dict(os.environ, LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8", LOCPATH=locpath, QOR_ISOLATED="1")
 
 
-def main():
-    env = environment()
-    names = e2e.win_test_names(FILTER, env)
-    assert len(names) >= 4, f"DoubleByte tests not found: {names}"
-    failures = []
-    for name in names:
-        passed, output = e2e.run_win_test(name, env)
-        if "ANSI code page 932" not in output:
-            failures.append(f"{name}: did not run under code page 932\n{output[-1500:]}")
-        elif not passed:
-            failures.append(f"{name}:\n{output[-3000:]}")
-    return e2e.report(len(names), failures)
+class DoubleByteBounds(unittest.TestCase):
+    def test_double_byte_bounds(self):
+        env = environment()
+        names = e2e.win_test_names(FILTER, env)
+        assert len(names) >= 4, f"DoubleByte tests not found: {names}"
+        failures = []
+        for name in names:
+            passed, output = e2e.run_win_test(name, env)
+            if "ANSI code page 932" not in output:
+                failures.append(f"{name}: did not run under code page 932\n{output[-1500:]}")
+            elif not passed:
+                failures.append(f"{name}:\n{output[-3000:]}")
+        e2e.expect_no_failures(self, failures)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

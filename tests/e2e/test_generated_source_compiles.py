@@ -10,6 +10,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import qor_e2e as e2e  # noqa: E402
@@ -54,7 +55,7 @@ def build(setup, folder, name):
     command = ["i686-w64-mingw32-g++-posix", "-std=c++20", "-O1", "-DUNICODE", "-D_UNICODE", "-DNOMINMAX",
                "-D_WIN32_WINNT=0x0601", "-I", os.path.join(e2e.SOURCE, "include"), "-I", e2e.SOURCE,
                source, os.path.join(e2e.SOURCE, "core", "entry_win.cpp"), "-o", exe,
-               os.path.join(win, "libqorlib.a"), os.path.join(win, "libqor_free.a"),
+               os.path.join(win, "libqorlib.a"),
                "-lgdiplus", "-lcomdlg32", "-lshell32", "-lgdi32", "-luser32", "-lkernel32",
                "-static", "-static-libgcc", "-static-libstdc++", "-mwindows", "-municode"]
     result = subprocess.run(command, capture_output=True, text=True, timeout=240)
@@ -78,27 +79,28 @@ def window_info(exe, env):
         return got[0]
 
 
-def main():
-    locpath = os.path.join(e2e.BUILD, "..", "locale")
-    assert os.path.isdir(os.path.join(locpath, "ja_JP.UTF-8")), "run scripts/setup.sh: no ja_JP locale"
-    env = {"LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8", "LOCPATH": locpath}
-    failures = []
-    with tempfile.TemporaryDirectory(prefix="qor-source-") as folder:
-        first = build(FIRST_SETUP % {"image": octal(TITLE), "field": octal("表"), "button": octal("能 ok")},
-                      folder, "first")
-        source = window_info(first, env)
-        # Nothing but ASCII: these titles mean the same bytes to every compiler.
-        for title in (TITLE, "表", "能 ok"):
-            if '"' + octal(title).replace("\\134", "\\\\") + '"' not in source:
-                failures.append(f"{title!r} is not written byte for byte:\n{source}")
-        if '"plain"' not in source:
-            failures.append(f"an ASCII title is not left readable:\n{source}")
-        second = build(source, folder, "second")
-        again = window_info(second, env)
-        if again != source:
-            failures.append(f"the recreated layout differs:\nfirst:\n{source}\nsecond:\n{again}")
-    return e2e.report(1, failures)
+class GeneratedSourceCompiles(unittest.TestCase):
+    def test_generated_source_compiles(self):
+        locpath = os.path.join(e2e.BUILD, "..", "locale")
+        assert os.path.isdir(os.path.join(locpath, "ja_JP.UTF-8")), "run scripts/setup.sh: no ja_JP locale"
+        env = {"LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8", "LOCPATH": locpath}
+        failures = []
+        with tempfile.TemporaryDirectory(prefix="qor-source-") as folder:
+            first = build(FIRST_SETUP % {"image": octal(TITLE), "field": octal("表"), "button": octal("能 ok")},
+                          folder, "first")
+            source = window_info(first, env)
+            # Nothing but ASCII: these titles mean the same bytes to every compiler.
+            for title in (TITLE, "表", "能 ok"):
+                if '"' + octal(title).replace("\\134", "\\\\") + '"' not in source:
+                    failures.append(f"{title!r} is not written byte for byte:\n{source}")
+            if '"plain"' not in source:
+                failures.append(f"an ASCII title is not left readable:\n{source}")
+            second = build(source, folder, "second")
+            again = window_info(second, env)
+            if again != source:
+                failures.append(f"the recreated layout differs:\nfirst:\n{source}\nsecond:\n{again}")
+        e2e.expect_no_failures(self, failures)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

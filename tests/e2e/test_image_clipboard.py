@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 import qor_e2e as e2e
 
@@ -143,20 +144,16 @@ def xdo_key(key):
     time.sleep(0.1)
 
 
-def main():
-    with tempfile.TemporaryDirectory(prefix="qor-e2e-clipboard-", ignore_cleanup_errors=True) as work:
-        passed = failed = 0
-        for test in (paste_and_copy_back, popup_opens_a_text_window):
+class ImageClipboard(unittest.TestCase):
+    def test_paste_and_copy_back(self):
+        with tempfile.TemporaryDirectory(prefix="qor-e2e-clipboard-", ignore_cleanup_errors=True) as work:
             with e2e.Program() as app:
-                try:
-                    test(app, work) if test is paste_and_copy_back else test(app)
-                    passed += 1
-                except (AssertionError, TimeoutError) as e:
-                    print(f"{test.__name__}: {e}")
-                    failed += 1
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+                paste_and_copy_back(app, work)
+
+    def test_popup_opens_a_text_window(self):
+        with e2e.Program() as app:
+            popup_opens_a_text_window(app)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

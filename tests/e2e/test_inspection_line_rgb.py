@@ -8,6 +8,7 @@ import struct
 import sys
 import tempfile
 import time
+import unittest
 import zlib
 
 import qor_e2e as e2e
@@ -50,48 +51,47 @@ def client_origin(window, client_w, client_h):
     return x + frame, y + frame + caption, frame, caption
 
 
-def main():
-    with tempfile.TemporaryDirectory(prefix="qor-e2e-profile-", ignore_cleanup_errors=True) as work:
-        picture = os.path.join(work, "ramp.png")
-        write_ramp(picture)
-        with e2e.Program(e2e.to_windows_path(picture)) as app:
-            app.main_window()
-            image = app.window(r"^000 ramp\.png\(100%\)$")
-            time.sleep(0.5)
-            cx, cy, frame, caption = client_origin(image, WIDTH, HEIGHT)
+class InspectionLineRgb(unittest.TestCase):
+    def test_inspection_line_rgb(self):
+        with tempfile.TemporaryDirectory(prefix="qor-e2e-profile-", ignore_cleanup_errors=True) as work:
+            picture = os.path.join(work, "ramp.png")
+            write_ramp(picture)
+            with e2e.Program(e2e.to_windows_path(picture)) as app:
+                app.main_window()
+                image = app.window(r"^000 ramp\.png\(100%\)$")
+                time.sleep(0.5)
+                cx, cy, frame, caption = client_origin(image, WIDTH, HEIGHT)
 
-            # Ctrl+right click: the tools menu; Information... is its second
-            # item, Line(RGB) the second of its submenu.
-            e2e.open_popup(image, cx + 40, cy + 30, ctrl=True)
-            e2e.xdo("key", "--delay", 80, "Down", "Down", "Right", "Down", "Return")
-            time.sleep(0.5)
-            row = 20
-            e2e.click(cx + 50, cy + row)
+                # Ctrl+right click: the tools menu; Information... is its second
+                # item, Line(RGB) the second of its submenu.
+                e2e.open_popup(image, cx + 40, cy + 30, ctrl=True)
+                e2e.xdo("key", "--delay", 80, "Down", "Down", "Right", "Down", "Return")
+                time.sleep(0.5)
+                row = 20
+                e2e.click(cx + 50, cy + row)
 
-            graph = app.window(rf"^RGB\(Y={row}\)\(100%\)$")
-            time.sleep(0.5)
-            gw, gh = WIDTH + 12, 128
-            x, y, w, h = e2e.geometry(graph)
-            assert (x, y) == (0, 0), f"graph window at {(x, y)}"
-            assert (w, h) == (gw + 2 * frame, gh + caption + 2 * frame), \
-                f"graph window {w}x{h}: its client area is not {gw}x{gh}"
-            shot = app.screenshot(os.path.join(work, "graph.png"), graph)
-            g = client_pixels(shot, w, frame, frame + caption, gw, gh)
+                graph = app.window(rf"^RGB\(Y={row}\)\(100%\)$")
+                time.sleep(0.5)
+                gw, gh = WIDTH + 12, 128
+                x, y, w, h = e2e.geometry(graph)
+                assert (x, y) == (0, 0), f"graph window at {(x, y)}"
+                assert (w, h) == (gw + 2 * frame, gh + caption + 2 * frame), \
+                    f"graph window {w}x{h}: its client area is not {gw}x{gh}"
+                shot = app.screenshot(os.path.join(work, "graph.png"), graph)
+                g = client_pixels(shot, w, frame, frame + caption, gw, gh)
 
-            red, green, blue_ = (255, 0, 0), (0, 255, 0), (0, 0, 255)
-            for i in (10, 80, 150):  # red 255 on the top row, green 0 on the bottom one
-                assert g[0][12 + i] == red, f"R at column {12 + i}: {g[0][12 + i]}"
-                assert g[127][12 + i] == green, f"G at column {12 + i}: {g[127][12 + i]}"
-                by = 127 - blue(i) * 127 // 255
-                assert g[by][12 + i] == blue_, f"B of {blue(i)} at ({12 + i},{by}): {g[by][12 + i]}"
-            labels = {colour: any(g[yy][xx] == colour for yy in range(base - 14, base) for xx in range(2, 10))
-                      for colour, base in ((red, 40), (green, 72), (blue_, 104))}
-            assert all(labels.values()), f"labels R, G, B drawn: {labels}"
-            assert all(g[yy][xx] == (0, 0, 0) for yy in range(50, 60) for xx in range(0, 12)), \
-                "the margin left of the curves is black between the labels"
-    print("1 passed, 0 failed")
-    return 0
+                red, green, blue_ = (255, 0, 0), (0, 255, 0), (0, 0, 255)
+                for i in (10, 80, 150):  # red 255 on the top row, green 0 on the bottom one
+                    assert g[0][12 + i] == red, f"R at column {12 + i}: {g[0][12 + i]}"
+                    assert g[127][12 + i] == green, f"G at column {12 + i}: {g[127][12 + i]}"
+                    by = 127 - blue(i) * 127 // 255
+                    assert g[by][12 + i] == blue_, f"B of {blue(i)} at ({12 + i},{by}): {g[by][12 + i]}"
+                labels = {colour: any(g[yy][xx] == colour for yy in range(base - 14, base) for xx in range(2, 10))
+                          for colour, base in ((red, 40), (green, 72), (blue_, 104))}
+                assert all(labels.values()), f"labels R, G, B drawn: {labels}"
+                assert all(g[yy][xx] == (0, 0, 0) for yy in range(50, 60) for xx in range(0, 12)), \
+                    "the margin left of the curves is black between the labels"
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

@@ -6,40 +6,41 @@ import os
 import subprocess
 import sys
 import tempfile
+import unittest
 import zipfile
 
 import qor_e2e as e2e
 
 
-def main():
-    root = os.path.dirname(os.path.abspath(e2e.BUILD))
-    env = dict(os.environ, QOR_BUILD=root)
-    done = subprocess.run([os.path.join(e2e.SOURCE, "scripts", "package.sh")], env=env, capture_output=True,
-                          text=True, timeout=600, stdin=subprocess.DEVNULL)
-    assert done.returncode == 0, done.stderr[-2000:]
-    path = done.stdout.strip().splitlines()[-1]
-    version = open(os.path.join(e2e.SOURCE, "VERSION")).read().strip()
-    assert os.path.basename(path) == f"lenticular-{version}-win32.zip", path
-    top = f"lenticular-{version}-win32/"
-    names = set(zipfile.ZipFile(path).namelist())
-    for wanted in ("lenticular.exe", "README.txt", "docs/user-guide.md", "samples/stereo_pair.png",
-                   "samples/pitch_calibration.png"):
-        assert top + wanted in names, f"{wanted} is not in the zip: {sorted(names)}"
+class Package(unittest.TestCase):
+    def test_package(self):
+        root = os.path.dirname(os.path.abspath(e2e.BUILD))
+        env = dict(os.environ, QOR_BUILD=root)
+        done = subprocess.run([os.path.join(e2e.SOURCE, "scripts", "package.sh")], env=env, capture_output=True,
+                              text=True, timeout=600, stdin=subprocess.DEVNULL)
+        assert done.returncode == 0, done.stderr[-2000:]
+        path = done.stdout.strip().splitlines()[-1]
+        version = open(os.path.join(e2e.SOURCE, "VERSION")).read().strip()
+        assert os.path.basename(path) == f"lenticular-{version}-win32.zip", path
+        top = f"lenticular-{version}-win32/"
+        names = set(zipfile.ZipFile(path).namelist())
+        for wanted in ("lenticular.exe", "README.txt", "docs/user-guide.md", "samples/stereo_pair.png",
+                       "samples/pitch_calibration.png"):
+            assert top + wanted in names, f"{wanted} is not in the zip: {sorted(names)}"
 
-    with tempfile.TemporaryDirectory(prefix="qor-e2e-package-", ignore_cleanup_errors=True) as tmp:
-        zipfile.ZipFile(path).extractall(tmp)
-        folder = os.path.join(tmp, top)
-        exe = os.path.join(folder, "lenticular.exe")
-        sample = os.path.join(folder, "samples", "stereo_pair.png")
-        out = os.path.join(tmp, "out.png")
-        code = subprocess.run(["wine", exe, "--render", e2e.to_windows_path(sample), "-o", e2e.to_windows_path(out)],
-                              capture_output=True, timeout=60).returncode
-        assert code == 0 and os.path.getsize(out) > 0, f"--render gave exit code {code}"
-        with e2e.Program(e2e.to_windows_path(sample), exe=exe) as app:
-            app.main_window()
-            app.window(r"^000 stereo_pair\.png")
-    print("1 passed, 0 failed")
+        with tempfile.TemporaryDirectory(prefix="qor-e2e-package-", ignore_cleanup_errors=True) as tmp:
+            zipfile.ZipFile(path).extractall(tmp)
+            folder = os.path.join(tmp, top)
+            exe = os.path.join(folder, "lenticular.exe")
+            sample = os.path.join(folder, "samples", "stereo_pair.png")
+            out = os.path.join(tmp, "out.png")
+            code = subprocess.run(["wine", exe, "--render", e2e.to_windows_path(sample), "-o", e2e.to_windows_path(out)],
+                                  capture_output=True, timeout=60).returncode
+            assert code == 0 and os.path.getsize(out) > 0, f"--render gave exit code {code}"
+            with e2e.Program(e2e.to_windows_path(sample), exe=exe) as app:
+                app.main_window()
+                app.window(r"^000 stereo_pair\.png")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

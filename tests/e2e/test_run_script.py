@@ -13,6 +13,7 @@ import subprocess
 import sys
 import threading
 import time
+import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import qor_e2e as e2e  # noqa: E402
@@ -50,25 +51,26 @@ def run_script(env):
     return code, "".join(lines)
 
 
-def main():
-    build_root = os.path.dirname(e2e.BUILD.rstrip("/"))
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QOR_BUILD", "WINEPREFIX")}
-    env.update(QOR_BUILD=build_root, QOR_WINEPREFIX=os.path.join(build_root, "run-script-prefix"), JOBS="2")
-    failures = []
-    # A Wine tool started without a display leaves the prefix's wineserver
-    # and desktop without one (set-up makes the prefix the first time).
-    subprocess.run([os.path.join(e2e.SOURCE, "scripts", "setup.sh")], env=env, capture_output=True, timeout=300)
-    subprocess.run(["wineserver", "-p5"], env=dict(env, WINEPREFIX=env["QOR_WINEPREFIX"]), timeout=30)
-    subprocess.run(["winepath", "-w", "."], env=dict(env, WINEPREFIX=env["QOR_WINEPREFIX"]), capture_output=True,
-                   timeout=60)
-    t0 = time.monotonic()
-    code, output = run_script(env)
-    if code != 0:
-        failures.append(f"run.sh ended with {code}, expected 0:\n{output[-2000:]}")
-    subprocess.run(["wineserver", "-k"], env=dict(env, WINEPREFIX=env["QOR_WINEPREFIX"]), timeout=30)
-    print(f"run.sh took {time.monotonic() - t0:.1f} s")
-    return e2e.report(1, failures)
+class RunScript(unittest.TestCase):
+    def test_run_script(self):
+        build_root = os.path.dirname(e2e.BUILD.rstrip("/"))
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QOR_BUILD", "WINEPREFIX")}
+        env.update(QOR_BUILD=build_root, QOR_WINEPREFIX=os.path.join(build_root, "run-script-prefix"), JOBS="2")
+        failures = []
+        # A Wine tool started without a display leaves the prefix's wineserver
+        # and desktop without one (set-up makes the prefix the first time).
+        subprocess.run([os.path.join(e2e.SOURCE, "scripts", "setup.sh")], env=env, capture_output=True, timeout=300)
+        subprocess.run(["wineserver", "-p5"], env=dict(env, WINEPREFIX=env["QOR_WINEPREFIX"]), timeout=30)
+        subprocess.run(["winepath", "-w", "."], env=dict(env, WINEPREFIX=env["QOR_WINEPREFIX"]), capture_output=True,
+                       timeout=60)
+        t0 = time.monotonic()
+        code, output = run_script(env)
+        if code != 0:
+            failures.append(f"run.sh ended with {code}, expected 0:\n{output[-2000:]}")
+        subprocess.run(["wineserver", "-k"], env=dict(env, WINEPREFIX=env["QOR_WINEPREFIX"]), timeout=30)
+        print(f"run.sh took {time.monotonic() - t0:.1f} s")
+        e2e.expect_no_failures(self, failures)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

@@ -6,29 +6,31 @@ import os
 import subprocess
 import sys
 import time
+import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import qor_e2e as e2e  # noqa: E402
 
 
-def main():
-    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
-    t0 = time.monotonic()
-    try:
-        out = subprocess.run(["wine", e2e.EXE], env=env, capture_output=True, text=True, timeout=30,
-                             stdin=subprocess.DEVNULL)
-    except subprocess.TimeoutExpired:
-        return e2e.report(1, ["still running after 30 s"])
-    elapsed = time.monotonic() - t0
-    problems = []
-    if out.returncode != 1:
-        problems.append(f"exit code {out.returncode}, expected 1")
-    if elapsed > 10:
-        problems.append(f"took {elapsed:.1f} s")
-    if "main window could not be created" not in out.stderr:
-        problems.append(f"no message on standard error: {out.stderr[-500:]!r}")
-    return e2e.report(1, ["; ".join(problems)] if problems else [])
+class StartWithoutDisplay(unittest.TestCase):
+    def test_start_without_display(self):
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        t0 = time.monotonic()
+        try:
+            out = subprocess.run(["wine", e2e.EXE], env=env, capture_output=True, text=True, timeout=30,
+                                 stdin=subprocess.DEVNULL)
+        except subprocess.TimeoutExpired:
+            self.fail("still running after 30 s")
+        elapsed = time.monotonic() - t0
+        problems = []
+        if out.returncode != 1:
+            problems.append(f"exit code {out.returncode}, expected 1")
+        if elapsed > 10:
+            problems.append(f"took {elapsed:.1f} s")
+        if "main window could not be created" not in out.stderr:
+            problems.append(f"no message on standard error: {out.stderr[-500:]!r}")
+        e2e.expect_no_failures(self, ["; ".join(problems)] if problems else [])
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

@@ -6,24 +6,26 @@ leave a broken picture or a stale file in the release zip)."""
 import os
 import re
 import sys
+import unittest
 
 import qor_e2e as e2e
 
 
-def main():
-    docs = os.path.join(e2e.SOURCE, "docs")
-    guide = open(os.path.join(docs, "user-guide.md"), encoding="utf-8").read()
-    shown = set(re.findall(r"!\[[^\]]*\]\(images/([^)\s]+)\)", guide))
-    present = {n for n in os.listdir(os.path.join(docs, "images")) if n.endswith(".png")}
-    not_png = [n for n in sorted(shown & present) if open(os.path.join(docs, "images", n), "rb").read(8) !=
-               b"\x89PNG\r\n\x1a\n"]
-    checks = [("shown by the guide but not in docs/images", sorted(shown - present)),
-              ("in docs/images but not shown by the guide", sorted(present - shown)),
-              ("not PNG files", not_png)]
-    failures = [f"{what}: {', '.join(names)}" for what, names in checks if names]
-    return e2e.report(len(checks), failures)
+class UserGuide(unittest.TestCase):
+    def test_user_guide(self):
+        docs = os.path.join(e2e.SOURCE, "docs")
+        guide = open(os.path.join(docs, "user-guide.md"), encoding="utf-8").read()
+        shown = set(re.findall(r"!\[[^\]]*\]\(images/([^)\s]+)\)", guide))
+        present = {n for n in os.listdir(os.path.join(docs, "images")) if n.endswith(".png")}
+        not_png = [n for n in sorted(shown & present) if open(os.path.join(docs, "images", n), "rb").read(8) !=
+                   b"\x89PNG\r\n\x1a\n"]
+        checks = [("shown by the guide but not in docs/images", sorted(shown - present)),
+                  ("in docs/images but not shown by the guide", sorted(present - shown)),
+                  ("not PNG files", not_png)]
+        failures = [f"{what}: {', '.join(names)}" for what, names in checks if names]
+        e2e.expect_no_failures(self, failures)
 
 
 if __name__ == "__main__":
     sys.path.insert(0, os.path.dirname(__file__))
-    sys.exit(main())
+    unittest.main()

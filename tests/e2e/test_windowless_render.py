@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unittest
 
 import qor_e2e as e2e
 
@@ -119,14 +120,21 @@ def check_unwritable(tmp):
         assert os.listdir(locked) == [], os.listdir(locked)
 
 
-def main():
-    assert os.path.exists(NATIVE), f"build the native command first: {NATIVE}"
-    with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:
+class WindowlessRender(unittest.TestCase):
+    def setUp(self):
+        self.assertTrue(os.path.exists(NATIVE), f"build the native command first: {NATIVE}")
+
+    def test_refusals(self):
         check_refusals()
-        check_folder_of_sources(tmp)
-        check_unwritable(tmp)
-    print("3 passed, 0 failed")
+
+    def test_folder_of_sources(self):
+        with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:
+            check_folder_of_sources(tmp)
+
+    def test_unwritable(self):
+        with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:
+            check_unwritable(tmp)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

@@ -121,6 +121,26 @@ TEST_F(Console, StartAndExitAreTheMainWindowsCommandsWhateverItsCtrlState) {
   EXPECT_EQ(exitCode.load(), 0);
 }
 
+// Start while the program runs does nothing, then or after the run.
+TEST_F(Console, StartTypedDuringARunStartsNothing) {
+  setup = [] { QOR_OpenTextWindow(0, 0, 0, 400, 300); };
+  std::atomic<int> release{0};
+  Program.main = [&] {
+    while (!release.load()) QOR_Wait();
+  };
+  StartFramework();
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
+  PostMessageW(UsedTextWindow(0), WM_COMMAND, CommandConsole, 0);  // taken inside the run's wait
+  ASSERT_TRUE(TypeLine(0, "start"));
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() == 0; }));
+  SyncMainThread();  // the main window has had the key
+  release = 1;
+  ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() >= 1; }));
+  ASSERT_TRUE(SyncWorker() && SyncWorker());  // the idle loop has looked for a Start since
+  EXPECT_EQ(Program.runsStarted.load(), 1);
+}
+
 TEST_F(Console, AWindowClosedUnderTheConsoleGivesAnEmptyLineAndInvalid) {
   setup = [] {
     QOR_OpenTextWindow(0, 0, 0, 400, 300);

@@ -72,6 +72,43 @@ TEST_F(InspectionGraphs, ProfilesOfBlackWhiteAndBlueRowsLandOnTheirRows) {
   }
 }
 
+// One coloured pixel: each channel is one point at its own height, in its
+// own colour, so a swapped channel (Cr for Cb, R for B) or scale shows.
+// Heights worked out by hand as 127 - v * 127 / F.
+TEST_F(InspectionGraphs, EachChannelOfAColouredPixelLandsAtItsOwnHeight) {
+  struct Point {
+    int y;
+    uint32_t colour;
+  };
+  const struct {
+    GraphKind kind;
+    uint32_t pixel;
+    Point points[3];
+  } cases[] = {
+      // R 128, G 64, B 32
+      {GraphKind::LineRgb, 0x804020, {{64, 0xFF0000}, {96, 0x00FF00}, {112, 0x0000FF}}},
+      {GraphKind::LineRgb, 0x2080C0, {{112, 0xFF0000}, {64, 0x00FF00}, {32, 0x0000FF}}},
+      // H 20 of 359, S 96, V 128; and H 204, S 160, V 192
+      {GraphKind::LineHsv, 0x804020, {{120, 0xFFFF00}, {80, 0xFF00FF}, {64, 0x00FFFF}}},
+      {GraphKind::LineHsv, 0x2080C0, {{55, 0xFFFF00}, {48, 0xFF00FF}, {32, 0x00FFFF}}},
+      // Y 79, Cr 35, Cb -26: Cr above Cb; Y 107, Cr -52, Cb 48: Cr below Cb
+      {GraphKind::LineYCrCb, 0x804020, {{88, 0xFFFFFF}, {46, 0xFF8888}, {77, 0x8888FF}}},
+      {GraphKind::LineYCrCb, 0x2080C0, {{74, 0xFFFFFF}, {90, 0xFF8888}, {40, 0x8888FF}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " of " << std::hex << c.pixel);
+    const int offset = c.kind == GraphKind::LineYCrCb ? 20 : 12;
+    WindowlessImage graph(32, offset + 1, 128, 5);
+    PlotLineProfile(c.kind, &c.pixel, 1);
+    PixelSet expected;
+    for (const Point& p : c.points) {
+      expected.insert({offset, p.y});
+      EXPECT_EQ(graph.Word(offset, p.y), p.colour) << "row " << p.y;
+    }
+    EXPECT_EQ(LitFrom(graph, offset), expected);
+  }
+}
+
 TEST_F(InspectionGraphs, YCrCbOfAGreyRowPutsTheChromaOnRow64FromColumn20) {
   constexpr int w = 10;
   WindowlessImage graph(32, w + 20, 128, 5);

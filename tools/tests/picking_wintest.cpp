@@ -180,6 +180,41 @@ TEST_F(Picking, OnePointGuidesFollowTheMouseAndAreErasedWhereTheyWere) {
   EXPECT_EQ(Now(), original);
 }
 
+// The mouse position outlives a pick: a plain point leaves its moves pending
+// (and still takes the position), and the next guided pick draws its guide
+// there before the mouse moves again.
+TEST_F(Picking, GuidesStartWhereThePointPickLeftTheMouse) {
+  StartPick([&] { return PickPoint(1, out[0], out[1]); });
+  Move(target, 30, 40, false);
+  ASSERT_TRUE(SyncWorker() && SyncWorker());  // the picker has looked at the flags since
+  EXPECT_EQ(FromWorker<int>([] { return MovePending; }), 1) << "a plain point leaves the move alone";
+  Click(target, 12, 13);
+  ASSERT_EQ(PickStatus(), 0);
+  EXPECT_EQ(Now(), original);
+
+  struct Case {
+    const char* name;
+    int kind;  // 0 row, 1 column, 2 placement 9 x 9 (spanning 26..34 x 36..44)
+  } cases[] = {{"row", 0}, {"column", 1}, {"placement", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartPick([&] {
+      if (c.kind == 0) return PickRow(1, out[0], out[1]);
+      if (c.kind == 1) return PickColumn(1, out[0], out[1]);
+      return PickPlacement(1, 9, 9, out[0], out[1]);
+    });
+    ASSERT_TRUE(SyncWorker());
+    switch (c.kind) {
+      case 0: EXPECT_TRUE(Inverted(0, 40) && Inverted(W - 1, 40) && !Inverted(0, 39) && !Inverted(0, 0)); break;
+      case 1: EXPECT_TRUE(Inverted(30, 0) && Inverted(30, H - 1) && !Inverted(29, 0) && !Inverted(0, 0)); break;
+      default: EXPECT_TRUE(Inverted(30, 36) && Inverted(26, 40) && Inverted(28, 38) && !Inverted(25, 40)); break;
+    }
+    RightClick(target);
+    ASSERT_EQ(PickStatus(), 1);
+    EXPECT_EQ(Now(), original);
+  }
+}
+
 TEST_F(Picking, StopEndsThePickAsACancelAndStaysSetForTheProgram) {
   std::atomic<int> stopSeen{-1};
   Program.main = [&] {
@@ -304,6 +339,36 @@ TEST_F(Picking, PickersRefuseBadSlotsAndNestedPicks) {
   ASSERT_EQ(PickStatus(), 0);
   EXPECT_EQ(std::vector<int>(out, out + 4), (std::vector<int>{5, 5, 20, 25}));
   EXPECT_EQ(Now(), original);
+}
+
+// ---------------------------------------------------------------- Exit
+
+// Chooses Area(CrCb) on the image window, clicks its first corner and, with
+// the rubber band waiting for the second, chooses Exit.
+DWORD WINAPI ClickOneCornerThenExit(LPVOID window) {
+  const HWND target = static_cast<HWND>(window);
+  PostMessageW(target, WM_COMMAND, CommandInfoAreaCrCb, 0);
+  WaitFor([] { return PickMode.load() == 1; });
+  PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  WaitFor([] { return StatusLabelText() == L"Click the second point"; });
+  PostMessageW(MainWindow, WM_COMMAND, CommandExit, 0);
+  return 0;
+}
+
+// 42 when the framework ended the normal way with the pick over: a worker
+// cut off after 2 s inside the pick ends the process at once with Exit's 0.
+int ExitWhileAPickWaits() {
+  Program.setup = [] {
+    QOR_CreateImage(0, "target", 0, 0, W, H, 100);
+    CloseHandle(CreateThread(nullptr, 0, ClickOneCornerThenExit, ImageSlots[0].window, 0, nullptr));
+  };
+  const int code = RunFramework(GetModuleHandleW(nullptr), 0, nullptr);
+  return code == 0 && PickMode.load() == 0 ? 42 : 43;
+}
+ChildScenario ExitWhilePicking("exit-while-a-pick-waits", ExitWhileAPickWaits);
+
+TEST(PickingExit, ExitWhileAPickWaitsEndsThePickAndTheProgramTheNormalWay) {
+  EXPECT_EQ(RunChildScenario("exit-while-a-pick-waits", 30000), 42);
 }
 
 }  // namespace

@@ -29,13 +29,26 @@ TEST_F(TestPatterns, At8BitsTheColourPatternsStoreTheBlueByte) {
   EXPECT_EQ(img.bytes[255 * 256 + 255], 0x01);
 }
 
-TEST_F(TestPatterns, TheChromaPatternsAreBlackAtTheCentre) {
-  for (TestPattern p : {TestPattern::YCrCb, TestPattern::Yuv, TestPattern::Yiq}) {
-    SCOPED_TRACE(static_cast<int>(p));
+// Worked out by hand from the pattern's a, b and luma and the inverse
+// transforms, at points right of, above, left-below, right-below and
+// left-above the centre of a 64 x 48 image, so that a swapped axis or a
+// flipped sign of either chroma gives other colours.
+TEST_F(TestPatterns, TheChromaPatternsAreBlackAtTheCentreAndTintedByPosition) {
+  constexpr int points[][2] = {{32, 24}, {40, 24}, {32, 18}, {24, 30}, {44, 30}, {20, 16}};
+  const struct {
+    TestPattern pattern;
+    uint32_t colours[6];
+  } cases[] = {
+      {TestPattern::YCrCb, {0x000000, 0x453A7C, 0x702F45, 0x37832B, 0x5283D0, 0xC77E39}},
+      {TestPattern::Yuv, {0x000000, 0x453984, 0x683345, 0x3F8023, 0x5A7CDC, 0xBC862D}},
+      {TestPattern::Yiq, {0x000000, 0x59307D, 0x623D22, 0x307F4D, 0x7E65F5, 0x95A108}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.pattern));
     WindowlessImage img(32, 64, 48);
-    DrawTestPattern(p);
-    EXPECT_EQ(img.Word(32, 24), 0u);
-    EXPECT_NE(img.Word(0, 0), 0u) << "brighter toward the corners";
+    DrawTestPattern(c.pattern);
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(img.Word(points[i][0], points[i][1]), c.colours[i]) << points[i][0] << "," << points[i][1];
   }
 }
 

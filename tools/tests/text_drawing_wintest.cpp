@@ -44,6 +44,7 @@ TEST_F(TextDrawingFont, IsThereWhenTheUserSetupRuns) {
 TEST_F(TextDrawing, TrueTypeTextFillsThePickedSquareWithHalfWidthCharacters) {
   const HWND window = MakeImage(2, 32, 200, 100);
   const HFONT before = FromWorker<HFONT>([] { return DrawTextFont; });
+  OnWorker([] { qor_tttc = 0x0000FF; });  // blue: a red-blue swap would show
   Choose(window, CommandTrueTypeDraw);
   ClickRectangle(window, 71, 51, 40, 20);  // corners in either order
   TypeLine("AB");
@@ -61,9 +62,15 @@ TEST_F(TextDrawing, TrueTypeTextFillsThePickedSquareWithHalfWidthCharacters) {
   const int end = FromWorker<int>([] { return TextCursorX; });
   EXPECT_GT(end, 40 + 16) << "two characters advanced";
   ExpectInkWithin(Ink(2), 40, 20, end - 1, 51);
-  for (const auto& [x, y] : Ink(2))
-    if (FromWorker<uint32_t>([x = x, y = y] { return ImageBits[2][y * 200 + x]; }) == 0xFFFFFF) return;
-  ADD_FAILURE() << "no pixel in qor_tttc (white)";
+  // Smoothed edges are darker blues; no ink has any red or green.
+  int fullInk = 0, tinted = 0;
+  for (const auto& [x, y] : Ink(2)) {
+    const uint32_t pixel = FromWorker<uint32_t>([x = x, y = y] { return ImageBits[2][y * 200 + x]; });
+    fullInk += pixel == 0x0000FFu;
+    tinted += (pixel & 0xFFFF00u) != 0;
+  }
+  EXPECT_GT(fullInk, 0) << "no pixel in qor_tttc (blue)";
+  EXPECT_EQ(tinted, 0) << "ink pixels with red or green";
 }
 
 TEST_F(TextDrawing, StyleCodesRemakeTheFontWithOneAttributeChanged) {
