@@ -5,6 +5,7 @@
 // is held.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -54,7 +55,8 @@ class MainDialoguesIsolated : public FrameworkTest {
     Ask("activate ^QORLIB$");
     RECT r{};
     GetWindowRect(MainWindow, &r);
-    ClickAt((r.left + r.right) / 2, r.bottom - 10, "click 3");
+    // Inside the client area, which stands partly below the screen's edge.
+    ClickAt((r.left + r.right) / 2, std::min<int>(r.bottom, GetSystemMetrics(SM_CYSCREEN)) - 4, "click 3");
     ASSERT_TRUE(WaitForPopupMenu()) << "no popup on the main window";
     Ask("xdotool key --delay 80 Down Down Down Down Down Return");  // Paste, Start, Stop, Exit, Image Window
     for (const std::string& a : answers) TypeAnswer(a);
@@ -129,8 +131,8 @@ class MainDialogues : public FrameworkTest {
   static void Answer(const char* prompt, int row, const char* answer) {
     const TextSlot& s = TextSlots[0];
     const int x = static_cast<int>(std::strlen(prompt)) * s.charWidth;
-    ASSERT_TRUE(WaitFor([&] { return LineInputOwner.load() == 1 && s.cursorX == x && s.cursorY == row * s.lineHeight; }))
-        << "no line input after \"" << prompt << "\" on row " << row;
+    const auto waiting = [&] { return LineInputOwner.load() == 1 && s.cursorX == x && s.cursorY == row * s.lineHeight; };
+    ASSERT_TRUE(WaitFor(waiting)) << "no line input after \"" << prompt << "\" on row " << row;
     for (const char* c = answer; *c; ++c) PostMessageW(s.window, WM_CHAR, static_cast<WPARAM>(*c), 0);
     PostMessageW(s.window, WM_CHAR, VK_RETURN, 0);
   }

@@ -1,9 +1,10 @@
 """The main window's Image Window dialogue takes the keys a person types,
 also after earlier line inputs have ended: after two renames of a button
 (double-click on the button box), after an Image Window dialogue that was
-answered, and when it opens text window 0 anew (closed before). The dialogue is chosen from the main window's popup with the
-keys, each answer is typed once its prompt has shown for 1.5 s, and the
-image window of the typed size opens.
+answered, and when it opens text window 0 anew (closed before). The
+dialogue is chosen from the main window's popup with the keys, each answer
+is typed once its prompt has shown for 1.5 s, and the image window of the
+typed size opens.
 
 The keys are typed at whatever window the program brought forward: the
 helpers' activate() would give a window the X focus as a window manager
@@ -12,8 +13,8 @@ and with it every key, stayed on the main window."""
 
 import os
 import subprocess
-import sys
 import time
+import unittest
 
 import qor_e2e as e2e
 
@@ -60,13 +61,15 @@ def rename_button(app, box, name):
     try:
         wait_for_change(app, button, before, f"the button renamed to {name!r}")
     except TimeoutError:
-        raise AssertionError(f"the rename to {name!r} never took its keys: {keys_went_to()}")
+        raise AssertionError(f"the rename to {name!r} never took its keys: {keys_went_to()}") from None
 
 
 def choose_image_window(app):
     main = app.main_window()
     x, y, w, h = e2e.geometry(main)
-    e2e.open_popup(main, x + w // 2, y + h - 10)
+    # The main window stands partly below the screen's lower edge.
+    screen_height = int(e2e.xdo("getdisplaygeometry").split()[1])
+    e2e.open_popup(main, x + w // 2, min(y + h, screen_height) - 4)
     e2e.xdo("key", "--delay", 80, *["Down"] * IMAGE_WINDOW, "Return")
 
 
@@ -85,7 +88,8 @@ def answer_the_prompts(app, frame, width, height, bits, slot):
         # An 8-bit image says so in its caption.
         window = app.window(rf"^{slot:03d}\(100%\)" + (r"\[8bit\]$" if bits == 8 else "$"), timeout=10)
     except TimeoutError:
-        raise AssertionError(f"no image window {slot:03d} after {width}, {height}, {bits}: {keys_went_to()}")
+        raise AssertionError(f"no image window {slot:03d} after {width}, {height}, {bits}: "
+                             f"{keys_went_to()}") from None
     _, _, iw, ih = e2e.geometry(window)
     assert (iw - frame[0], ih - frame[1]) == (width, height), \
         f"image window {slot:03d} is {iw - frame[0]} x {ih - frame[1]}, typed {width} x {height}"
@@ -118,21 +122,24 @@ def a_dialogue_that_opens_its_text_window(app, text, box):
     answer_the_prompts(app, frame, 321, 203, 32, 0)
 
 
-def main():
-    failures = []
-    tests = (renames_then_a_dialogue, two_dialogues_in_a_row, a_dialogue_that_opens_its_text_window)
-    for test in tests:
+class MainDialogueKeys(unittest.TestCase):
+    def run_in_composer(self, steps):
         with e2e.Program() as app:
-            try:
-                # The set-up opens the boxes last; they take the activation as they open.
-                app.window(r"^InputBox$")
-                time.sleep(0.5)
-                app.main_window()
-                test(app, app.window(r"^TextWindow 0$"), app.window(r"^ButtonBox$"))
-            except (AssertionError, TimeoutError) as e:
-                failures.append(f"{test.__name__}: {e}")
-    return e2e.report(len(tests), failures)
+            # The set-up opens the boxes last; they take the activation as they open.
+            app.window(r"^InputBox$")
+            time.sleep(0.5)
+            app.main_window()
+            steps(app, app.window(r"^TextWindow 0$"), app.window(r"^ButtonBox$"))
+
+    def test_renames_then_a_dialogue(self):
+        self.run_in_composer(renames_then_a_dialogue)
+
+    def test_two_dialogues_in_a_row(self):
+        self.run_in_composer(two_dialogues_in_a_row)
+
+    def test_a_dialogue_that_opens_its_text_window(self):
+        self.run_in_composer(a_dialogue_that_opens_its_text_window)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()
