@@ -40,7 +40,9 @@ int IndexAt(LPARAM point) {
 }
 
 void CountPress(int index) {
-  if (index >= 0 && index < MaxButtons) ++ButtonBox.presses[index];
+  if (index < 0 || index >= MaxButtons) return;
+  ++ButtonBox.presses[index];
+  ++BoxInputSerial;
 }
 
 void OnKey(HWND window, WPARAM key) {

@@ -30,7 +30,11 @@ int RowOfField(HWND control) {
 void Commit(HWND field) {
   const int r = RowOfField(field);
   if (r < 0 || !InputBox.texts[r]) return;
-  GetWindowTextAnsi(field, InputBox.texts[r].get(), InputTextSize);
+  char text[InputTextSize];
+  GetWindowTextAnsi(field, text, InputTextSize);
+  if (std::strcmp(text, InputBox.texts[r].get()) == 0) return;
+  std::memcpy(InputBox.texts[r].get(), text, std::strlen(text) + 1);
+  ++BoxInputSerial;
 }
 
 void Relayout(int clientWidth) {

@@ -25,8 +25,11 @@ std::optional<int> WorkWidth(int views, int width) {
   return static_cast<int>(w);
 }
 
+unsigned Renders = 0;  // worker thread only
+
 void Render() {
   ComposerState& s = Composer;
+  ++Renders;
   RenderForPanel(s);
   if (s.betaRenderer == 1) {
     if (QOR_ImageInUse(OutputSlot)) QOR_UpdateImage(OutputSlot);
@@ -132,6 +135,8 @@ void PollFields() {
 
 }  // namespace
 
+unsigned ComposerRenderCount() { return Renders; }
+
 void RunComposer() {
   ComposerState& s = Composer;
   TakeStartParameters(s, QOR_GetInputBoxInt(FieldWidth), QOR_GetInputBoxInt(FieldHeight),
@@ -157,6 +162,8 @@ void RunComposer() {
       if (!Press(i)) return;
     }
     PollFields();
-    QOR_Wait();
+    // The next pass comes at once when the user presses a button or edits a
+    // field, and after a second of nothing otherwise.
+    QOR_WaitForInput(1000);
   }
 }

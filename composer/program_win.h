@@ -4,6 +4,9 @@
 
 void SetUpComposer();
 void RunComposer();
+// The renders made since the program started (each press and each adopted
+// field renders once): the loop's work, as its tests count it.
+unsigned ComposerRenderCount();
 // The command line: starting values for the set-up and the pictures to open
 // (-1), or a windowless command run to its end (its exit code).
 int ReadComposerCommandLine(int count, wchar_t** arguments, int* pictures);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "composer/pixel_vectors.h"
 #include "qorlib.h"
 
 namespace {
@@ -63,10 +64,38 @@ inline void WriteColumn(const ColumnTargets& t, int dx, int colour, int band) {
   }
 }
 
+// Copies n words between two buffers that do not overlap, four at a time;
+// the last four overlap the ones before where n is no multiple of four.
+inline void CopyWords(uint32_t* to, const uint32_t* from, int n) {
+  if (n < 4) {
+    for (int k = 0; k < n; ++k) to[k] = from[k];
+    return;
+  }
+  for (int k = 0; k + 4 < n; k += 4) Store4(to + k, Load4(from + k));
+  Store4(to + n - 4, Load4(from + n - 4));
+}
+
 // One output row from a row of sub-pixel values: pixel x takes red from
 // t[3x], green from t[3x + 1] and blue from t[3x + 2], and is stored once.
+// Four pixels at a time: their twelve values are three loads, taken apart
+// into the red, green and blue sources of the four by shuffles.
 void ComposeRow(const uint32_t* t, uint32_t* out, int width) {
-  for (int x = 0; x < width; ++x)
+  constexpr Pixels4 red = {0xFF0000u, 0xFF0000u, 0xFF0000u, 0xFF0000u};
+  constexpr Pixels4 green = {0x00FF00u, 0x00FF00u, 0x00FF00u, 0x00FF00u};
+  constexpr Pixels4 blue = {0x0000FFu, 0x0000FFu, 0x0000FFu, 0x0000FFu};
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const uint32_t* p = t + 3 * x;
+    const Pixels4 a = Load4(p), b = Load4(p + 4), c = Load4(p + 8);
+    // a = t0..t3, b = t4..t7, c = t8..t11: red from t0 t3 t6 t9, green
+    // from t1 t4 t7 t10, blue from t2 t5 t8 t11.
+    const Pixels4 r = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 3, 6, 0), c, 0, 1, 2, 5);
+    const Pixels4 g = __builtin_shufflevector(__builtin_shufflevector(a, b, 1, 4, 7, 0), c, 0, 1, 2, 6);
+    const Pixels4 bl = __builtin_shufflevector(__builtin_shufflevector(a, b, 2, 5, 0, 0), c, 0, 1, 4, 7);
+    const Pixels4 pixels = (r & red) | (g & green) | (bl & blue);
+    Store4(out + x, pixels);
+  }
+  for (; x < width; ++x)
     out[x] = (t[3 * x] & 0xFF0000u) | (t[3 * x + 1] & 0x00FF00u) | (t[3 * x + 2] & 0x0000FFu);
 }
 
@@ -169,6 +198,9 @@ bool BothImagesInUse() { return QOR_ImageInUse(WorkSlot) && QOR_ImageInUse(Outpu
 // sub-pixel values, from which the band's three rows are composed.
 struct StableRows {
   std::vector<int32_t> sampleColumn;  // on band 0; stays outside for every band when it is
+  // Stretches of columns that sample neighbouring working columns (a stripe
+  // in reverse mode): each is copied whole where it lies inside the row.
+  std::vector<int32_t> runStart, runLength;
   std::vector<int32_t> target;        // index into `subpixels`, or -1 when never shown
   std::vector<int32_t> blended, gapped;
   std::vector<double> blendFraction;
@@ -214,6 +246,17 @@ bool RenderStableAlongRows(const ComposerState& s, const std::vector<Planned>& p
     }
     if (c.gapped) r.gapped.push_back(p);
   }
+  r.runStart.clear();
+  r.runLength.clear();
+  for (int p = 0; p < n; ++p) {
+    if (p > 0 && r.sampleColumn[p] == r.sampleColumn[p - 1] + 1) {
+      ++r.runLength.back();
+    } else {
+      r.runStart.push_back(p);
+      r.runLength.push_back(1);
+    }
+  }
+  const bool byRuns = n >= 4 * static_cast<int>(r.runStart.size());  // long enough to be worth it
   r.subpixels.assign(static_cast<size_t>(offset) + 3 * static_cast<size_t>(W), 0);
   inOrder = inOrder && r.target[0] >= 0 && r.target[n - 1] >= 0;
   if (!inOrder) r.samples.resize(static_cast<size_t>(n));
@@ -222,9 +265,19 @@ bool RenderStableAlongRows(const ComposerState& s, const std::vector<Planned>& p
     const QOR_Row32 in = QOR_GetImageRow32(WorkSlot, 3 * i);
     const uint32_t inWidth = static_cast<uint32_t>(in.width);
     uint32_t* out = inOrder ? r.subpixels.data() + r.target[0] : r.samples.data();
-    for (int p = 0; p < n; ++p) {
+    auto sampleOne = [&](int p) {
       const uint32_t x = static_cast<uint32_t>(r.sampleColumn[p] + 3 * i);
       out[p] = x < inWidth ? in.pixels[x] : 0;
+    };
+    if (byRuns) {
+      for (size_t k = 0; k < r.runStart.size(); ++k) {
+        const int p = r.runStart[k], length = r.runLength[k];
+        const int64_t x = int64_t{r.sampleColumn[p]} + 3 * i;
+        if (x >= 0 && x + length <= inWidth) CopyWords(out + p, in.pixels + x, length);
+        else for (int q = p; q < p + length; ++q) sampleOne(q);
+      }
+    } else {
+      for (int p = 0; p < n; ++p) sampleOne(p);
     }
     // A blended column mixes its sample with the one before it, unblended:
     // from the right, so that each still finds that one as it was read.

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "composer/pixel_vectors.h"
 #include "composer/render.h"
 #include "qorlib.h"
 
@@ -22,15 +23,6 @@ namespace {
 // four neighbouring source pixels are one load of those four and one
 // shuffle: the groups of a stretch of the row are sorted by their shuffle,
 // and each shuffle is a loop of its own over several rows at once.
-
-using Pixels4 = uint32_t __attribute__((vector_size(16)));
-
-inline Pixels4 Load4(const uint32_t* p) {
-  Pixels4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-inline void Store4(uint32_t* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
 
 constexpr int RowsAtOnce = 4;
 constexpr int StretchColumns = 512;  // a stretch of every row at once stays in the first-level cache

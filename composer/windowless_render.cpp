@@ -2,25 +2,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
-#include <vector>
 
 #include "composer/panel_order.h"
+#include "composer/pixel_buffer.h"
 #include "qorlib.h"
 
 namespace {
 
-std::vector<uint32_t> WorkPixels, OutputPixels;
+PixelBuffer WorkPixels, OutputPixels;
 
-// A zeroed buffer for a 32-bit image, or false when it cannot be had.
-bool MakePixels(std::vector<uint32_t>& pixels, int width, int height) {
-  if (!QOR_ImageBufferFits(32, width, height)) return false;
-  try {
-    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
+// A zeroed buffer for a 32-bit image, or null when it cannot be had.
+uint32_t* MakePixels(PixelBuffer& pixels, int width, int height) {
+  if (!QOR_ImageBufferFits(32, width, height)) return nullptr;
+  return pixels.Zeroed(static_cast<size_t>(width) * static_cast<size_t>(height));
 }
 
 }  // namespace
@@ -35,14 +29,18 @@ int RenderWithoutWindows(const ComposerState& start) {
   s.sourceViewWidth = sourceWidth / s.pic_num;
   s.sourceHeight = QOR_GetImageHeight(SourceSlot);
   const int64_t workWidth = int64_t{3} * s.pic_num * s.width;
-  if (workWidth > INT32_MAX || !MakePixels(WorkPixels, static_cast<int>(workWidth), s.height) ||
-      !MakePixels(OutputPixels, s.width, s.height)) {
+  uint32_t* work = workWidth > INT32_MAX ? nullptr : MakePixels(WorkPixels, static_cast<int>(workWidth), s.height);
+  uint32_t* output = work ? MakePixels(OutputPixels, s.width, s.height) : nullptr;
+  if (!output) {
+    // A source too large for the memory held is no reason to keep it.
+    WorkPixels.Release();
+    OutputPixels.Release();
     ReleaseWindowlessRender();
     return WindowlessNoMemory;
   }
-  QOR_AttachImageBuffer(WorkSlot, 32, static_cast<int>(workWidth), s.height, WorkPixels.data());
+  QOR_AttachImageBuffer(WorkSlot, 32, static_cast<int>(workWidth), s.height, work);
   ResampleForPanel(s);
-  QOR_AttachImageBuffer(OutputSlot, 32, s.width, s.height, OutputPixels.data());
+  QOR_AttachImageBuffer(OutputSlot, 32, s.width, s.height, output);
   RenderForPanel(s);
   QOR_SelectImage(OutputSlot);
   return WindowlessDone;
@@ -51,8 +49,6 @@ int RenderWithoutWindows(const ComposerState& start) {
 void ReleaseWindowlessRender() {
   QOR_DetachImageBuffer(WorkSlot);
   QOR_DetachImageBuffer(OutputSlot);
-  // The buffers' memory goes back too: a folder of sources is rendered one
-  // after the other, and the next may be smaller.
-  std::vector<uint32_t>().swap(WorkPixels);
-  std::vector<uint32_t>().swap(OutputPixels);
+  // The buffers keep their memory for the next source of a batch, which is
+  // most often of the same size.
 }

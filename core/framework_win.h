@@ -65,6 +65,10 @@ DWORD WINAPI WorkerMain(LPVOID);
 void ServeRequest();
 void PumpMessages();
 void PumpDialogMessages();
+// Pumps the calling thread's dialog messages for up to ms milliseconds:
+// 0 when the time has passed, 1 once Stop is requested, 2 once `until`
+// (when given) returns true.
+int PumpWhileWaiting(int ms, bool (*until)());
 // True once Exit was asked: the worker leaves its loop and serves no request.
 inline bool WorkerGone() { return ExitRequested(); }
 

@@ -16,4 +16,5 @@ void ResetProcessState() {
   ResetTextDrawingState();  // where text goes into images, the font's size
   InputBox = InputBoxRecord{};
   ButtonBox = ButtonBoxRecord{};
+  ResetBoxInput();
 }

@@ -5,16 +5,22 @@
 
 int QOR_StopRequested() { return StopRequested() ? 1 : 0; }
 
-int QOR_Wait() {
+int PumpWhileWaiting(int ms, bool (*until)()) {
   const uint32_t t0 = MillisecondClock();
+  const uint32_t limit = ms > 0 ? static_cast<uint32_t>(ms) : 0;
   for (;;) {
     const uint32_t elapsed = MillisecondClock() - t0;
-    if (elapsed >= 1000) return 0;
+    if (elapsed >= limit) return 0;
     PumpDialogMessages();
     if (StopRequested()) return 1;
-    SleepUntilWoken(1000 - elapsed);  // Stop and Exit wake this thread
+    // Presses and commits happen inside the pump, on this thread: looking
+    // after each pump is enough, and the sleep ends at the next message.
+    if (until && until()) return 2;
+    SleepUntilWoken(limit - elapsed);  // Stop and Exit wake this thread
   }
 }
+
+int QOR_Wait() { return PumpWhileWaiting(1000, nullptr); }
 
 void QOR_Pause(const char* text) {
   wchar_t wide[256];

@@ -34,6 +34,7 @@ int UserCommandLine(int count, wchar_t** arguments, int* pictures);
 void QOR_Pause(const char* text);  // modal "Pause" box
 void QOR_PauseW(const wchar_t* text);  // the same for a UTF-16 text, whatever the code page
 int QOR_Wait();                     // 1000 ms of pumping messages: 0; 1 when Stop came first
+int QOR_WaitForInput(int ms);       // QOR_Wait for up to ms, ended by a button press or field edit (since the last call): 0 time up, 1 Stop, 2 input
 int QOR_StopRequested();            // 1 once Stop or Exit was chosen during a run
 // Brings a framework window to the foreground (the layout source of Window
 // Info ends with it): 0; 1 for any other value or while the window is gone.

@@ -20,3 +20,26 @@ echo
 echo "== Windows build, under Wine"
 # A console program: no display needed. Wine writes CR LF line ends.
 timeout 600 env DISPLAY= wine "$QOR_BUILD/win/stage_table.exe" </dev/null | tr -d '\r'
+
+# The batch renderer end to end, as a user runs it: from the sample pair to a
+# 1920x1240 PNG, median wall time of 7 runs, and the file's size.
+median_ms() {  # command...: the median wall time of 7 runs, in ms
+  local i s e
+  for i in 1 2 3 4 5 6 7; do
+    s=$(date +%s%N); "$@" >/dev/null 2>&1 </dev/null; e=$(date +%s%N)
+    echo $(((e - s) / 1000000))
+  done | sort -n | sed -n 4p
+}
+out="$(mktemp -d)"
+trap 'rm -f "$log"; rm -rf "$out"' EXIT
+sample="$QOR_ROOT/samples/stereo_pair.png"
+size=(--width 1920 --height 1240)
+echo
+ms=$(median_ms "$QOR_BUILD/bench/lenticular-render" "$sample" -o "$out/native.png" "${size[@]}")
+echo "render-file 1920x1240 (native): $ms ms wall, PNG $(( $(stat -c %s "$out/native.png") / 1024 )) KiB"
+# lenticular.exe --render under Wine, less Wine's own start: the same
+# program started for --version, which opens nothing and renders nothing.
+exe="$QOR_BUILD/win/lenticular.exe"
+render_ms=$(median_ms timeout 120 env DISPLAY= wine "$exe" --render "$(winepath -w "$sample")" -o "$(winepath -w "$out/win.png")" "${size[@]}")
+start_ms=$(median_ms timeout 120 env DISPLAY= wine "$exe" --version)
+echo "render-file 1920x1240 (lenticular.exe --render): $((render_ms - start_ms)) ms beyond Wine's start ($render_ms ms wall, start $start_ms ms), PNG $(( $(stat -c %s "$out/win.png") / 1024 )) KiB"

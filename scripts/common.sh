@@ -10,12 +10,13 @@ QOR_LOCPATH="$QOR_BUILD/locale"
 # JOBS may be set from outside to share a machine with other builds.
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
-# Starts an Xvfb of our own on a free display and exports DISPLAY.
+# Starts an Xvfb of our own on a free display and exports DISPLAY; the
+# screen is 1920x1080x24 unless given (start_xvfb 2560x1600x24).
 start_xvfb() {
-  local n
+  local n screen="${1:-1920x1080x24}"
   for n in $(seq 90 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
     QOR_XVFB_PID=$!
     for _ in $(seq 1 100); do
       [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }

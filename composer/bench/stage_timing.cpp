@@ -9,6 +9,10 @@
 #include "composer/resample.h"
 #include "qorlib.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Tells the compiler that the bytes behind p are read and written here, so
@@ -61,30 +65,83 @@ void StageImages::Frame() {
   RenderStable();
 }
 
+namespace {
+
+inline uint32_t SumOf(const uint32_t* p, size_t n) {
+  uint32_t sum = 0;
+  for (size_t i = 0; i < n; ++i) sum += p[i];
+  return sum;
+}
+
+// Writes a row of words that depend on `seed`, so that the reads before it
+// are needed; with `stream`, past the caches from the first 16-byte boundary.
+inline void WriteRow(uint32_t* out, size_t n, uint32_t seed, bool stream) {
+  size_t x = 0;
+#if defined(__SSE2__)
+  if (stream) {
+    for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x) out[x] = seed + static_cast<uint32_t>(x);
+    __m128i v = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(seed + x)), _mm_setr_epi32(0, 1, 2, 3));
+    const __m128i four = _mm_set1_epi32(4);
+    for (; x + 4 <= n; x += 4) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), v);
+      v = _mm_add_epi32(v, four);
+    }
+  }
+#endif
+  for (; x < n; ++x) out[x] = seed + static_cast<uint32_t>(x);
+}
+
+inline void EndStreaming(bool stream) {
+#if defined(__SSE2__)
+  if (stream) _mm_sfence();
+#endif
+}
+
+}  // namespace
+
+// Working row j takes source row j × sourceHeight / height, as resampling does.
+void StageImages::ReadSourceWriteWork() { SourceToWork(false); }
+void StageImages::ReadSourceStreamWork() { SourceToWork(true); }
+
+void StageImages::SourceToWork(bool stream) {
+  const uint32_t* source = pixels_[SourceSlot].data();
+  uint32_t* work = scratchWork_.data();
+  const size_t sourceRow = pixels_[SourceSlot].size() / s_.sourceHeight;
+  const size_t workRow = scratchWork_.size() / s_.height;
+  for (int j = 0; j < s_.height; ++j) {
+    const size_t row = static_cast<size_t>(j) * s_.sourceHeight / s_.height;
+    WriteRow(work + j * workRow, workRow, SumOf(source + row * sourceRow, sourceRow), stream);
+  }
+  EndStreaming(stream);
+  TouchMemory(work);
+}
+
+// Band i's three output rows come from working row 3i; rows below the last
+// whole band are written too.
+void StageImages::ReadWorkWriteOutput() { WorkToOutput(false); }
+void StageImages::ReadWorkStreamOutput() { WorkToOutput(true); }
+
+void StageImages::WorkToOutput(bool stream) {
+  const uint32_t* work = pixels_[WorkSlot].data();
+  uint32_t* out = scratchOutput_.data();
+  const size_t workRow = pixels_[WorkSlot].size() / s_.height, outRow = scratchOutput_.size() / s_.height;
+  uint32_t sum = 0;
+  for (int y = 0; y < s_.height; ++y) {
+    if (y % 3 == 0 && y + 3 <= s_.height) sum = SumOf(work + y * workRow, workRow);
+    WriteRow(out + y * outRow, outRow, sum, stream);
+  }
+  EndStreaming(stream);
+  TouchMemory(out);
+}
+
 void StageImages::MemsetWork() {
   std::memset(scratchWork_.data(), 0x5A, scratchWork_.size() * 4);
   TouchMemory(scratchWork_.data());
 }
 
-void StageImages::StoreWordsWork() {
-  uint32_t* p = scratchWork_.data();
-  const size_t n = scratchWork_.size();
-  for (size_t i = 0; i < n; ++i) p[i] = static_cast<uint32_t>(i);
-  TouchMemory(p);
-}
-
-void StageImages::ReadWorkWriteOutput() {
-  const uint32_t* work = pixels_[WorkSlot].data();
-  uint32_t* out = scratchOutput_.data();
-  const size_t workRow = pixels_[WorkSlot].size() / s_.height, outRow = scratchOutput_.size() / s_.height;
-  for (int y = 0; y < s_.height; ++y) {
-    const uint32_t* in = work + y * workRow;
-    uint32_t sum = 0;
-    for (size_t x = 0; x < workRow; ++x) sum += in[x];
-    uint32_t* o = out + y * outRow;
-    for (size_t x = 0; x < outRow; ++x) o[x] = sum + static_cast<uint32_t>(x);
-  }
-  TouchMemory(out);
+void StageImages::MemsetOutput() {
+  std::memset(scratchOutput_.data(), 0x5A, scratchOutput_.size() * 4);
+  TouchMemory(scratchOutput_.data());
 }
 
 double PassMs(StageImages& images, StagePass pass) {
@@ -98,37 +155,48 @@ double MedianOf(std::vector<double> ms) {
   return ms.empty() ? 0.0 : ms[ms.size() / 2];
 }
 
+namespace {
+
+// The passes behind the floors, in the order FloorsOf reads their medians.
+constexpr StagePass FloorPasses[] = {&StageImages::ReadSourceWriteWork, &StageImages::ReadSourceStreamWork,
+                                     &StageImages::ReadWorkWriteOutput, &StageImages::ReadWorkStreamOutput,
+                                     &StageImages::MemsetWork,          &StageImages::MemsetOutput};
+constexpr int FloorPassCount = sizeof FloorPasses / sizeof FloorPasses[0];
+
+StageFloors FloorsOf(const double* median) {
+  return {std::min(median[0], median[1]), std::min(median[2], median[3]), median[4], median[5]};
+}
+
+}  // namespace
+
 StageFloors MeasureFloors(StageImages& images, int passes) {
-  std::vector<double> memsets, stores, reads;
-  for (int i = 0; i < passes; ++i) {
-    memsets.push_back(PassMs(images, &StageImages::MemsetWork));
-    stores.push_back(PassMs(images, &StageImages::StoreWordsWork));
-    reads.push_back(PassMs(images, &StageImages::ReadWorkWriteOutput));
-  }
-  return {std::min(MedianOf(memsets), MedianOf(stores)), MedianOf(reads)};
+  std::vector<double> ms[FloorPassCount];
+  for (int i = 0; i < passes; ++i)
+    for (int k = 0; k < FloorPassCount; ++k) ms[k].push_back(PassMs(images, FloorPasses[k]));
+  double median[FloorPassCount];
+  for (int k = 0; k < FloorPassCount; ++k) median[k] = MedianOf(ms[k]);
+  return FloorsOf(median);
 }
 
 SizeTimes TimeStages(int width, int height, int passes) {
   StageImages images(width, height);
-  struct Pass {
-    StagePass run;
-    std::vector<double> ms;
-  };
-  Pass all[] = {{&StageImages::MemsetWork, {}},   {&StageImages::StoreWordsWork, {}},
-                {&StageImages::ReadWorkWriteOutput, {}}, {&StageImages::Resample, {}},
-                {&StageImages::RenderStable, {}}, {&StageImages::RenderBeta, {}},
-                {&StageImages::Frame, {}}};
-  for (Pass& p : all) (images.*p.run)();  // warm: every buffer touched, every table sized
+  constexpr StagePass Stages[] = {&StageImages::Resample, &StageImages::RenderStable, &StageImages::RenderBeta,
+                                  &StageImages::Frame};
+  constexpr int StageCount = sizeof Stages / sizeof Stages[0];
+  std::vector<double> ms[FloorPassCount + StageCount];
+  auto passOf = [&](int k) { return k < FloorPassCount ? FloorPasses[k] : Stages[k - FloorPassCount]; };
+  for (int k = 0; k < FloorPassCount + StageCount; ++k) (images.*passOf(k))();  // warm: buffers touched, tables sized
   for (int i = 0; i < passes; ++i)
-    for (Pass& p : all) p.ms.push_back(PassMs(images, p.run));
-  double median[7];
-  for (int k = 0; k < 7; ++k) median[k] = MedianOf(all[k].ms);
-  const double resampleFloor = std::min(median[0], median[1]), renderFloor = median[2];
+    for (int k = 0; k < FloorPassCount + StageCount; ++k) ms[k].push_back(PassMs(images, passOf(k)));
+  double median[FloorPassCount + StageCount];
+  for (int k = 0; k < FloorPassCount + StageCount; ++k) median[k] = MedianOf(ms[k]);
+  const StageFloors f = FloorsOf(median);
+  const double* stage = median + FloorPassCount;
   return {width, height,
-          {{"resample", median[3], resampleFloor, 1.5},
-           {"stable", median[4], renderFloor, 2.5},
-           {"Beta", median[5], renderFloor, 2.0},
-           {"frame", median[6], resampleFloor + renderFloor, 2.5}}};
+          {{"resample", stage[0], f.resample, 1.5, f.resampleWriteOnly},
+           {"stable", stage[1], f.render, 1.5, f.renderWriteOnly},
+           {"Beta", stage[2], f.render, 1.5, f.renderWriteOnly},
+           {"frame", stage[3], f.resample + f.render, 1.5, f.resampleWriteOnly + f.renderWriteOnly}}};
 }
 
 std::string FormatStageTable(const std::vector<SizeTimes>& sizes, const char* build) {
@@ -136,23 +204,24 @@ std::string FormatStageTable(const std::vector<SizeTimes>& sizes, const char* bu
   char line[160];
   std::snprintf(line, sizeof line, "composer stages, %s, one thread (medians)\n", build);
   out += line;
-  std::snprintf(line, sizeof line, "%-10s %-9s %9s %9s %7s %7s\n", "size", "stage", "time ms", "floor ms", "ratio",
-                "target");
+  std::snprintf(line, sizeof line, "%-10s %-9s %9s %9s %7s %7s %12s %7s\n", "size", "stage", "time ms", "floor ms",
+                "ratio", "target", "write-only", "ratio");
   out += line;
   for (const SizeTimes& size : sizes) {
     char name[32];
     std::snprintf(name, sizeof name, "%dx%d", size.width, size.height);
     for (const StageTime& t : size.stages) {
-      std::snprintf(line, sizeof line, "%-10s %-9s %9.2f %9.2f %7.2f %7.2f%s\n", name, t.stage, t.ms, t.floorMs,
-                    t.ratio(), t.target, t.ratio() <= t.target ? "" : "  over");
+      std::snprintf(line, sizeof line, "%-10s %-9s %9.2f %9.2f %7.2f %7.2f %12.2f %7.2f%s\n", name, t.stage, t.ms,
+                    t.floorMs, t.ratio(), t.target, t.writeOnlyMs, t.ms / t.writeOnlyMs,
+                    t.ratio() <= t.target ? "" : "  over");
       out += line;
     }
   }
   if (!sizes.empty()) {
     const SizeTimes& last = sizes.back();
     const StageTime& frame = last.stages.back();
-    std::snprintf(line, sizeof line, "frame %dx%d (%s): %.2f ms, floor %.2f ms, ratio %.2f\n", last.width,
-                  last.height, build, frame.ms, frame.floorMs, frame.ratio());
+    std::snprintf(line, sizeof line, "frame %dx%d (%s): %.2f ms, floor %.2f ms, ratio %.2f (write-only floor %.2f ms)\n",
+                  last.width, last.height, build, frame.ms, frame.floorMs, frame.ratio(), frame.writeOnlyMs);
     out += line;
   }
   return out;

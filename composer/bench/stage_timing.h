@@ -2,12 +2,18 @@
 // the same process and run. Shared by the Google Benchmark of the native
 // build and by the timing program that is built like lenticular.exe.
 //
-// A stage's floor is the cost of only the memory traffic it cannot avoid:
-//   resampling - writing the working image's bytes: the faster of memset and
-//                a vectorised 32-bit store loop;
-//   a render   - one pass that reads every word of the working image and
-//                writes every byte of the output;
+// A stage's floor is one streaming pass over the bytes the stage must read
+// and write, and nothing else:
+//   resampling - read the source's views once and write the working image,
+//                row by row;
+//   a render   - read the working rows the renderers sample (every third
+//                one, whole: the stripes of the views touch each of its cache
+//                lines) and write the output;
 //   the frame  - resampling followed by the stable render: the sum of the two.
+// Each pass is run with plain stores and with stores that bypass the caches,
+// and the faster counts. The older, looser floors that only write (the
+// working image for resampling, the output for a render) are kept beside
+// them for comparison.
 #pragma once
 
 #include <cstdint>
@@ -34,12 +40,17 @@ class StageImages {
   void RenderBeta();
   void Frame();  // resampling, then the stable render
 
-  // The floors' memory passes, over buffers of the working and output sizes.
-  void MemsetWork();
-  void StoreWordsWork();
+  // The floors' memory passes, into buffers of the working and output sizes.
+  void ReadSourceWriteWork();
+  void ReadSourceStreamWork();
   void ReadWorkWriteOutput();
+  void ReadWorkStreamOutput();
+  void MemsetWork();    // write-only
+  void MemsetOutput();  // write-only
 
  private:
+  void SourceToWork(bool stream);
+  void WorkToOutput(bool stream);
   ComposerState s_;
   std::vector<uint32_t> pixels_[3];
   std::vector<uint32_t> scratchWork_, scratchOutput_;
@@ -51,7 +62,8 @@ double PassMs(StageImages& images, StagePass pass);
 double MedianOf(std::vector<double> ms);
 
 struct StageFloors {
-  double resample, render;
+  double resample, render;                    // read and write
+  double resampleWriteOnly, renderWriteOnly;  // the older floors
 };
 // The floors' medians over `passes` passes each.
 StageFloors MeasureFloors(StageImages& images, int passes);
@@ -61,6 +73,7 @@ struct StageTime {
   double ms;       // median of the stage's passes
   double floorMs;  // median of its floor's passes
   double target;   // the ratio the stage is meant to stay within
+  double writeOnlyMs;  // the older floor: the stage's writes alone
   double ratio() const { return ms / floorMs; }
 };
 
@@ -74,5 +87,5 @@ struct SizeTimes {
 SizeTimes TimeStages(int width, int height, int passes);
 
 // The table of both sizes, and its last line:
-//   frame WxH (BUILD): T ms, floor F ms, ratio R
+//   frame WxH (BUILD): T ms, floor F ms, ratio R (write-only floor W ms)
 std::string FormatStageTable(const std::vector<SizeTimes>& sizes, const char* build);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "boxes/boxes_win.h"
+#include "boxes/field_text.h"
 #include "composer/composer_state.h"
+#include "composer/control.h"
 #include "composer/program_win.h"
 #include "core/gdiplus_win.h"
 #include "core/subsystems_win.h"
@@ -17,7 +19,8 @@
 
 namespace {
 
-constexpr int CapButton = 7, BreakButton = 6;
+constexpr int PitchPlusButton = 1, BreakButton = 6, CapButton = 7;
+constexpr int PitchRow = 4;
 
 class ComposerRun : public FrameworkTest {
  protected:
@@ -67,6 +70,21 @@ class ComposerRun : public FrameworkTest {
       });
     });
   }
+  // A click as a person makes it: queued, and taken whenever the worker
+  // next pumps its messages.
+  void Click(int index) {
+    HWND button = FromWorker<HWND>([=] { return GetDlgItem(ButtonBox.window, ControlFirstButton + index); });
+    PostMessageW(button, BM_CLICK, 0, 0);
+  }
+  // The Pitch field edited and left, as the platform reports it.
+  void TypePitch(const wchar_t* text) {
+    HWND field = FromWorker<HWND>([] { return InputBox.fields[PitchRow]; });
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000, &answer);
+    PostMessageW(InputBox.window, WM_COMMAND, MAKEWPARAM(0, EN_KILLFOCUS), reinterpret_cast<LPARAM>(field));
+  }
+  static unsigned Renders() { return FromWorker<unsigned>(ComposerRenderCount); }
+  static double Pitch() { return FromWorker<double>([] { return Composer.pitch; }); }
   bool EndRun() {
     const int finished = Program.runsFinished.load();
     Press(BreakButton);
@@ -104,6 +122,45 @@ TEST_F(ComposerRun, StartWithWidthZeroThenWidth800RendersWhatWidth800Renders) {
   })) << "the new width was not applied";
   EXPECT_EQ(FromWorker<int>([] { return QOR_GetImageWidth(WorkSlot); }), 4800);
   EXPECT_TRUE(Pixels(OutputSlot) == expected) << "the output differs from a run started at width 800";
+}
+
+// A person tapping "pitch+" five times, 30 ms apart: every tap steps the
+// pitch, and renders once, and once more where the field's 10 digits give
+// back another double, which the Pitch poll then adopts.
+TEST_F(ComposerRun, FivePressesThirtyMillisecondsApartStepThePitchFiveTimes) {
+  MakeSource();
+  ASSERT_TRUE(StartRun());
+  ComposerState expected = FromWorker<ComposerState>([] { return Composer; });
+  unsigned expectedRenders = 0;
+  for (int k = 0; k < 5; ++k) {
+    PressButton(expected, PitchPlusButton);
+    char shown[64];
+    FormatFieldReal(expected.pitch, shown, sizeof shown);
+    expectedRenders += 1 + (PollPitch(expected, ParseFieldReal(shown)) == PollResult::Adopted);
+  }
+  const unsigned before = Renders();
+  for (int k = 0; k < 5; ++k) {
+    Click(PitchPlusButton);
+    Sleep(30);
+  }
+  ASSERT_TRUE(WaitFor([&] { return Pitch() == expected.pitch; }, 5000))
+      << "pitch " << Pitch() << " after five presses, expected " << expected.pitch;
+  ASSERT_TRUE(WaitFor([&] { return Renders() - before >= expectedRenders; }, 5000));
+  // A render too many would come within the same pass, before its wait.
+  PumpFor(300);
+  EXPECT_EQ(Renders() - before, expectedRenders);
+}
+
+TEST_F(ComposerRun, ATypedPitchIsTakenOnce) {
+  MakeSource();
+  ASSERT_TRUE(StartRun());
+  const unsigned before = Renders();
+  TypePitch(L"18.5");
+  ASSERT_TRUE(WaitFor([] { return Pitch() == 18.5; }, 5000));
+  // Leaving the field again with the same text changes nothing.
+  TypePitch(L"18.5");
+  PumpFor(300);
+  EXPECT_EQ(Renders() - before, 1u);
 }
 
 TEST_F(ComposerRun, CapAfterALoadIntoTheSourceWindowSavesTheOutput) {

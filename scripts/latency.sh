@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Press-to-pixel latency of the shipped build: lenticular.exe under Wine on an
+# Xvfb of its own, with the sample pair, at 800x480 and 1920x1240. Each size
+# gets PRESSES presses of "pitch+" at random moments of the control loop and
+# one typed Pitch with Enter, each timed from the click (or the Enter) to the
+# first changed pixel of the output window (scripts/latency.py). One line per
+# size:
+#   latency WxH: median M ms, max X ms (n presses)
+#
+#   scripts/latency.sh [PRESSES] [EXE]     (20 presses; build/win/lenticular.exe)
+#
+# It takes the build's Wine prefix to itself: its wineserver is ended first
+# and last, so do not run it beside test.sh in the same build dir.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+presses="${1:-20}"
+exe="${2:-$QOR_BUILD/win/lenticular.exe}"
+if [ -z "${2:-}" ]; then
+  log="$(mktemp)"
+  "$QOR_ROOT/scripts/build.sh" win >"$log" 2>&1 || { cat "$log"; rm -f "$log"; exit 1; }
+  rm -f "$log"
+fi
+timeout 20 wineserver -k >/dev/null 2>&1 || true
+# Room for the 1920x1240 output window below the boxes.
+start_xvfb 2560x1600x24
+trap 'timeout 20 wineserver -k >/dev/null 2>&1 || true; stop_xvfb' EXIT
+warm_wine
+status=0
+for size in "800 480" "1920 1240"; do
+  # Now and then the output window opens and stays black (seen with the
+  # loop's old one-second wait as with the new one): that program is
+  # started again, once, and the line says so.
+  for attempt in 1 2; do
+    # shellcheck disable=SC2086
+    timeout 300 /usr/bin/python3 "$QOR_ROOT/scripts/latency.py" "$exe" "$QOR_ROOT/samples/stereo_pair.png" \
+      $size "$presses" && break
+    [ "$attempt" = 2 ] && status=1 || echo "(latency ${size/ /x}: started again)" >&2
+  done
+done
+exit $status
