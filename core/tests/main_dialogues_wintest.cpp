@@ -131,7 +131,9 @@ class MainDialogues : public FrameworkTest {
   static void Answer(const char* prompt, int row, const char* answer) {
     const TextSlot& s = TextSlots[0];
     const int x = static_cast<int>(std::strlen(prompt)) * s.charWidth;
-    const auto waiting = [&] { return LineInputOwner.load() == 1 && s.cursorX == x && s.cursorY == row * s.lineHeight; };
+    const auto waiting = [&] {
+      return LineInputOwner.load() == 1 && s.cursorX == x && s.cursorY == row * s.lineHeight;
+    };
     ASSERT_TRUE(WaitFor(waiting)) << "no line input after \"" << prompt << "\" on row " << row;
     for (const char* c = answer; *c; ++c) PostMessageW(s.window, WM_CHAR, static_cast<WPARAM>(*c), 0);
     PostMessageW(s.window, WM_CHAR, VK_RETURN, 0);
