@@ -51,6 +51,10 @@ void RestoreStatusText();  // "%d-bit color"
 // SetForegroundWindow for a window of the calling thread, which then also
 // takes the display's keyboard focus however long the thread has waited.
 void BringToFront(HWND window);
+// Makes the calling thread's message time the present one, so that a window
+// it activates next, also by creating it visible, takes the display's
+// keyboard focus.
+void TakeCurrentMessageTime();
 
 // Start, Stop and Exit, wherever they are chosen.
 void RequestStart();

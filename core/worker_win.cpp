@@ -88,6 +88,12 @@ DWORD WINAPI WorkerMain(LPVOID) {
 void ServeRequest() {
   const int code = Mailbox.code.load(std::memory_order_acquire);
   RequestMailbox& m = Mailbox;
+  // A request goes on with what a person just did on the main window: a
+  // window it opens (activated as it is created) or brings forward takes
+  // the keyboard focus from there. Requests come without a message, so the
+  // worker's message time may be older than that person's click.
+  if (code == 0) return;
+  TakeCurrentMessageTime();
   switch (code) {
     case RequestCodeCreateImage:
       m.result = m.index >= 256 || m.index < 0
