@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/subsystems_win.h"
@@ -135,6 +136,30 @@ TEST_F(Drops, CommandLinePicturesOpenAsDropsDo) {
   EXPECT_EQ(Caption(0), L"000 one.jpg(100%)");
   EXPECT_EQ(Caption(1), L"001 two.tif(100%)");
   EXPECT_FALSE(IsImage(2));
+}
+
+// A Start that comes while a drop is being opened (here, inside the wait for
+// the picture's window, as a key handled there would) begins once the
+// picture is in: a run started between the creation and the load would see
+// a black picture, and the load would wait for that run to end.
+TEST_F(Drops, AStartDuringADropBeginsOnceThePictureIsLoaded) {
+  std::atomic<bool> sawPicture{false};
+  Program.main = [&] { sawPicture = PictureIn(0, 0x000066); };
+  const std::wstring a = Picture(L"a.png", 0x000066);
+  StartFramework();
+  // The worker is held until the main thread waits for the creation and the
+  // Start has been chosen, so that it serves the creation with the Start
+  // already pending.
+  std::atomic<bool> held{false}, release{false};
+  std::thread holder([&] { OnWorker([&] { held = true; while (!release) Sleep(1); }); });
+  ASSERT_TRUE(WaitFor([&] { return held.load(); }));
+  Drop({a});
+  Command(CommandStart);
+  OnMainThreadAsync([&] { release = true; });
+  holder.join();
+  ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1; }));
+  EXPECT_TRUE(sawPicture) << "the run began before the dropped picture was loaded";
+  EXPECT_TRUE(PictureIn(0, 0x000066));
 }
 
 // A run may start between a drop's creation and its load and free the slot
