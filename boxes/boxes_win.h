@@ -38,8 +38,9 @@ struct ButtonBoxRecord {
 };
 extern ButtonBoxRecord ButtonBox;
 
-// Moves on at every press the button box counts and at every commit that
-// changes a field's value; QOR_WaitForInput watches it. Worker thread only.
+// Moves on at every press the button box counts, at every commit that
+// changes a field's value, and at every move of an image window and letter
+// key for the program in one; QOR_WaitForInput watches it. Worker thread only.
 extern unsigned BoxInputSerial;
 void ResetBoxInput();  // the serial and what the last wait saw
 

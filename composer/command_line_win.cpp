@@ -21,16 +21,32 @@ std::wstring FullPath(const std::string& path) {
   return n == 0 || n >= MAX_PATH ? std::wstring() : std::wstring(full);
 }
 
-// The loader of dropped pictures: the picture's size through GDI+, a zeroed
-// 32-bit image of that size, the picture drawn into it.
-std::string LoadSource(const std::string& path) {
-  const std::wstring full = FullPath(path);
+// Why one file cannot be a source, or "".
+std::string UnreadableFile(const std::wstring& full) {
   const DWORD attributes = full.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(full.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return "cannot read: No such file or directory";
   int width = 0, height = 0;
   if (QOR_ReadPictureSizeW(full.c_str(), &width, &height) != 0) return "not a picture";
+  return "";
+}
+
+// The loader of dropped pictures: the picture's size through GDI+, a zeroed
+// 32-bit image of that size, the picture (or the views, side by side) drawn
+// into it.
+std::string LoadSource(const std::vector<std::string>& paths) {
+  std::vector<std::wstring> full;
+  std::vector<const wchar_t*> names;
+  for (const std::string& path : paths) {
+    full.push_back(FullPath(path));
+    if (std::string why = UnreadableFile(full.back()); !why.empty())
+      return paths.size() == 1 ? why : path + ": " + why;
+  }
+  for (const std::wstring& f : full) names.push_back(f.c_str());
+  const int count = static_cast<int>(names.size());
+  int width = 0, height = 0;
+  if (QOR_ReadPicturesSizeW(names.data(), count, &width, &height) != 0) return "too large to load";
   if (QOR_CreateWindowlessImage(SourceSlot, width, height) != 0) return "too large to load";
-  if (QOR_LoadImageW(full.c_str(), 0, 0) != 0) {
+  if (QOR_LoadImagesW(names.data(), count, 0, 0) != 0) {
     QOR_DestroyWindowlessImage(SourceSlot);
     return "not a picture";
   }
@@ -106,7 +122,9 @@ int Render(const CommandLine& command) {
 int ReadComposerCommandLine(int count, wchar_t** arguments, int* pictures) {
   std::vector<std::string> args;
   for (int i = 0; i < count; ++i) args.push_back(QOR_Utf8FromWide(arguments[i]));
-  const CommandLine command = ParseCommandLine(args, false);
+  // The fields grow to the whole desktop's size, all monitors together.
+  const CommandLine command =
+      ParseCommandLine(args, false, GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
   switch (command.mode) {
     case CommandMode::Help:
       PrintLines(UsageText(Program, false));
@@ -123,12 +141,27 @@ int ReadComposerCommandLine(int count, wchar_t** arguments, int* pictures) {
       break;
   }
   ComposerStart = command.start;
-  // The pictures, in their order, at the front: each is the next argument
-  // that reads as it (a value equal to a picture's name names the same file).
+  if (!command.views.empty()) {
+    // The views open as one picture, as if it had been dropped; a view that
+    // cannot be read ends the start, naming it, before any window opens.
+    if (QOR_BeginWindowless() != 0) return ExitSomeFailed;
+    for (const std::string& view : command.views)
+      if (std::string why = UnreadableFile(FullPath(view)); !why.empty()) {
+        QOR_PrintConsoleLine((std::string(Program) + ": " + view + ": " + why).c_str(), 1);
+        QOR_EndWindowless();
+        return ExitSomeFailed;
+      }
+    QOR_EndWindowless();
+    QOR_JoinStartupPictures();
+  }
+  // The pictures (or the views), in their order, at the front: each is the
+  // next argument that reads as it (a value equal to a picture's name names
+  // the same file).
+  const std::vector<std::string>& opened = command.views.empty() ? command.pictures : command.views;
   int kept = 0;
   size_t next = 0;
-  for (int i = 0; i < count && next < command.pictures.size(); ++i)
-    if (args[i] == command.pictures[next]) {
+  for (int i = 0; i < count && next < opened.size(); ++i)
+    if (args[i] == opened[next]) {
       arguments[kept++] = arguments[i];
       ++next;
     }

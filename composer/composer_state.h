@@ -70,6 +70,8 @@ struct ComposerState {
   int gap = 0;                  // blacked-out sub-pixels at each stripe start
   int pos = 0;                  // sub-pixel shift of every view but the first
   int bgr = 0;                  // 1: the panel's sub-pixels run blue-green-red
+  int lockToScreen = 0;         // 1: the lens grid's phase follows the output's place on the screen
+  int screenPhase = 0;          // slanted columns the grid is shifted by (0 unless locked)
 };
 
 extern ComposerState Composer;

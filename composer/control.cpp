@@ -53,6 +53,14 @@ PollResult PollSize(ComposerState& s, Tuned<int>& size, int fieldValue) {
 
 }  // namespace
 
+int ScreenPhase(int clientX, int clientY, int screenLeft, int screenTop, int screenHeight) {
+  // A sub-pixel column is a third of a pixel across; the grid slants one
+  // sub-pixel to the right per row down.
+  const long long phase =
+      3LL * (static_cast<long long>(clientX) - screenLeft) + (static_cast<long long>(screenTop) + screenHeight - clientY);
+  return phase < 0 ? 0 : phase > INT_MAX / 2 ? INT_MAX / 2 : static_cast<int>(phase);
+}
+
 void TakeStartParameters(ComposerState& s, int width, int height, int picNum, int viewNum,
                          double pitch) {
   if (s.width.FieldAccepts(width)) s.width = width;

@@ -18,6 +18,27 @@ enum ComposerButton : int {
 constexpr int LabelledButtonCount = 16;
 constexpr int ButtonCount = 22;  // indices polled per pass; 16 are labelled
 
+// A render without windows accepts up to this; the Width and Height fields
+// take up to MaxWidth x MaxHeight, or the screen's size where it is larger.
+constexpr int MaxRenderWidth = 7680;
+constexpr int MaxRenderHeight = 4320;
+
+// The fields' limits on a screen of this size (the virtual screen: all
+// monitors together).
+inline void SetSizeLimitsForScreen(ComposerState& s, int screenWidth, int screenHeight) {
+  s.width.range.high = screenWidth > MaxWidth ? screenWidth : MaxWidth;
+  s.height.range.high = screenHeight > MaxHeight ? screenHeight : MaxHeight;
+}
+
+// The lens grid's phase for an output image whose client area begins at
+// screen (clientX, clientY), on a virtual screen whose top-left corner is
+// (screenLeft, screenTop) and whose height is screenHeight: the slanted
+// columns from the screen's lower-left corner to the client's origin. Which
+// view a sub-pixel shows then depends only on its place on the screen (and
+// on the parameters). 0 for an origin left of the screen or below it, where
+// no phase of the walk reaches.
+int ScreenPhase(int clientX, int clientY, int screenLeft, int screenTop, int screenHeight);
+
 // Start reads the five fields into the working values; a refused value keeps
 // the last accepted one. The Field and Adopted copies stay as they are.
 void TakeStartParameters(ComposerState& s, int width, int height, int picNum, int viewNum,

@@ -95,7 +95,27 @@ constexpr Option Options[] = {
      StartPlain<&ComposerState::pos>, PlainDefault<&ComposerState::pos>, nullptr},
     {"--bgr", nullptr, "the panel's sub-pixels run blue-green-red from the left", {}, nullptr, nullptr,
      [](ComposerState& s) { s.bgr = 1; }},
+    {"--lock-to-screen", nullptr, "anchor the lens grid to the screen, not to the\n"
+     "                  output window (key L in the output window turns it on and off)", {}, nullptr, nullptr,
+     [](ComposerState& s) { s.lockToScreen = 1; }},
 };
+
+// Whether the command renders without windows, wherever --render stands.
+bool RendersWithoutWindows(const std::vector<std::string>& args, bool renderOnly) {
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg == "--render") return true;
+  }
+  return renderOnly;
+}
+
+// A size shown in windows is limited by the screen (the start's ranges), one
+// rendered without them by what a panel can be.
+IntRange OptionRange(const Option& o, const ComposerState& s, bool render) {
+  if (o.setValue == StartTuned<&ComposerState::width>) return render ? IntRange{1, MaxRenderWidth} : s.width.range;
+  if (o.setValue == StartTuned<&ComposerState::height>) return render ? IntRange{1, MaxRenderHeight} : s.height.range;
+  return o.range;
+}
 
 // One option's lines of --help: its name and value, padded, then the text.
 std::string HelpLine(const std::string& nameAndValue, const std::string& text) {
@@ -127,9 +147,12 @@ CommandLine Invalid(std::string message) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOnly) {
+CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOnly, int screenWidth,
+                             int screenHeight) {
   CommandLine c;
   c.start = ComposerState{};
+  SetSizeLimitsForScreen(c.start, screenWidth, screenHeight);
+  const bool rendering = RendersWithoutWindows(args, renderOnly);
   bool render = renderOnly, help = false, version = false, haveOutput = false, optionsEnded = false;
   bool picNumGiven = false;
 
@@ -170,6 +193,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
       version = true;
       continue;
     }
+    if (name == "--views") {
+      if (hasInline) return Invalid("--views takes its files after it: --views FILE FILE [FILE...]");
+      while (i + 1 < args.size() && !(args[i + 1].size() > 1 && args[i + 1][0] == '-')) c.views.push_back(args[++i]);
+      if (c.views.size() < 2) return Invalid("--views needs at least two files, one per view");
+      continue;
+    }
     if (name == "--render") {
       if (hasInline) return Invalid(name + " takes no value");
       render = true;
@@ -197,11 +226,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
         o.setFlag(c.start);
         break;
       }
+      const IntRange range = OptionRange(o, c.start, rendering);
       std::string text;
-      if (!takeValue(text)) return Invalid(name + " needs a value: " + Describe(o.range));
+      if (!takeValue(text)) return Invalid(name + " needs a value: " + Describe(range));
       int v = 0;
-      if (!ParseInt(text, v) || v < o.range.low || v > o.range.high)
-        return Invalid(name + ": expected " + Describe(o.range) + ", got " + Quoted(text));
+      if (!ParseInt(text, v) || v < range.low || v > range.high)
+        return Invalid(name + ": expected " + Describe(range) + ", got " + Quoted(text));
       o.setValue(c.start, v);
       picNumGiven = picNumGiven || name == "--pic-num";
       break;
@@ -209,17 +239,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
     if (!known) return Invalid("unknown option " + Quoted(arg) + " (--help lists the options)");
   }
 
+  if (!c.views.empty()) {
+    if (!c.pictures.empty())
+      return Invalid("--views joins its files into the one source: " + Quoted(c.pictures[0]) + " cannot come with it");
+    if (!picNumGiven) c.start.pic_num.Start(static_cast<int>(c.views.size()));
+  }
+
   // The working image must fit the framework's largest image, for the size
   // asked for, wherever the options stood.
   const int most = MostViews(c.start.width, c.start.height);
-  if (picNumGiven && c.start.pic_num > most)
+  if ((picNumGiven || !c.views.empty()) && c.start.pic_num > most)
     return Invalid("--pic-num: expected " + Describe({1, most}) + " for a " + std::to_string(c.start.width) + "x" +
                    std::to_string(c.start.height) + " output, got " + std::to_string(c.start.pic_num));
 
   if (help) c.mode = CommandMode::Help;
   else if (version) c.mode = CommandMode::Version;
   else if (render) {
-    if (c.pictures.empty()) return Invalid("--render needs at least one source picture");
+    if (c.pictures.empty() && c.views.empty()) return Invalid("--render needs at least one source picture");
     if (!haveOutput) return Invalid("--render needs -o OUT: the file or folder to write");
     c.mode = CommandMode::Render;
   } else if (haveOutput) {
@@ -232,18 +268,26 @@ std::string UsageText(const char* program, bool renderOnly) {
   std::string p = program;
   std::string text;
   if (renderOnly) {
-    text = "Usage: " + p + " SOURCE... -o OUT [options]\n\n"
-           "Renders each SOURCE (a PNG or JPEG picture holding its views side by side)\n"
-           "as the lenticular composer does, and writes it as PNG.\n";
+    text = "Usage: " + p + " SOURCE... -o OUT [options]\n"
+           "       " + p + " --views FILE FILE [FILE...] -o OUT [options]\n\n"
+           "Renders each SOURCE (a PNG or JPEG picture holding its views side by side,\n"
+           "or a multi-picture JPEG from a 3D camera) as the lenticular composer does,\n"
+           "and writes it as PNG.\n";
   } else {
     text = "Usage: " + p + " [options] [pictures...]\n"
-           "       " + p + " --render SOURCE... -o OUT [options]\n\n"
+           "       " + p + " --render SOURCE... -o OUT [options]\n"
+           "       " + p + " [--render] --views FILE FILE [FILE...] [-o OUT] [options]\n\n"
            "Starts the composer with the pictures open as if dropped on its main window.\n"
            "With --render, renders each SOURCE without opening a window, as \"cap\" would\n"
            "save it right after Start.\n";
   }
   text += "\nOptions (the composer's starting values; defaults in brackets):\n" + PitchHelp();
   for (const Option& o : Options) text += OptionHelp(o);
+  text += "  --views FILE FILE [FILE...]\n"
+          "                  the views in separate files, joined side by side into one\n"
+          "                  source; --pic-num is then their count unless given\n"
+          "  (--width and --height go up to the screen's size where it is larger, and\n"
+          "  to " + std::to_string(MaxRenderWidth) + " x " + std::to_string(MaxRenderHeight) + " without windows)\n";
   if (renderOnly) {
     text += "  -o, --output OUT  the .png file to write, or a folder: with several sources\n"
             "                  each is written there as <source name>_lenti.png\n";

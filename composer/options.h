@@ -24,13 +24,17 @@ struct CommandLine {
   CommandMode mode = CommandMode::Windows;
   ComposerState start;                // the defaults, changed by the options
   std::vector<std::string> pictures;  // opened at start, or the sources to render
+  std::vector<std::string> views;     // --views: files joined side by side into one source
   std::string output;                 // -o: a file, or a folder for several sources
   std::string error;                  // names the option and what it accepts
 };
 
 // renderOnly: the command renders and has no windows (lenticular-render):
-// plain arguments are sources, and --render may be left out.
-CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOnly);
+// plain arguments are sources, and --render may be left out. The windows'
+// Width and Height limits grow to the screen's size where it is larger than
+// theirs; a render accepts up to MaxRenderWidth x MaxRenderHeight.
+CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOnly, int screenWidth = 0,
+                             int screenHeight = 0);
 
 // The --help text for a program name; renderOnly as for the parser.
 std::string UsageText(const char* program, bool renderOnly);

@@ -1,5 +1,7 @@
 // The lenticular composer's run: its start, the re-splitting procedures and
 // the control loop.
+#include <windows.h>
+
 #include <climits>
 #include <optional>
 #include <string>
@@ -25,11 +27,21 @@ std::optional<int> WorkWidth(int views, int width) {
   return static_cast<int>(w);
 }
 
+// The phase that anchors the lens grid to the screen while the lock is on:
+// from where the output window's client area is now.
+int CurrentScreenPhase() {
+  int x = 0, y = 0;
+  if (Composer.lockToScreen != 1 || QOR_GetImageClientPos(OutputSlot, &x, &y) != 0) return 0;
+  return ScreenPhase(x, y, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                     GetSystemMetrics(SM_CYVIRTUALSCREEN));
+}
+
 unsigned Renders = 0;  // worker thread only
 
 void Render() {
   ComposerState& s = Composer;
   ++Renders;
+  s.screenPhase = CurrentScreenPhase();
   RenderForPanel(s);
   if (s.betaRenderer == 1) {
     if (QOR_ImageInUse(OutputSlot)) QOR_UpdateImage(OutputSlot);
@@ -38,6 +50,19 @@ void Render() {
   QOR_UpdateImage(OutputSlot);
   QOR_ClearTextWindow();
   for (const std::string& line : StableStatusLines(s)) QOR_Printf("%s", line.c_str());
+  if (s.lockToScreen == 1) QOR_Printf("lock: screen\n");
+}
+
+// Key L in the output window turns the lock on and off; while it is on, a
+// move of the output window renders the grid at its new phase.
+void FollowTheScreen() {
+  ComposerState& s = Composer;
+  if (QOR_TakeImageKey(OutputSlot) == 'L') {
+    s.lockToScreen = s.lockToScreen == 1 ? 0 : 1;
+    Render();
+  } else if (s.lockToScreen == 1 && QOR_ImageInUse(OutputSlot) && CurrentScreenPhase() != s.screenPhase) {
+    Render();
+  }
 }
 
 // The working and output images as a run opens them.
@@ -162,8 +187,10 @@ void RunComposer() {
       if (!Press(i)) return;
     }
     PollFields();
-    // The next pass comes at once when the user presses a button or edits a
-    // field, and after a second of nothing otherwise.
+    FollowTheScreen();
+    // The next pass comes at once when the user presses a button, edits a
+    // field, or moves or types into an image window, and after a second of
+    // nothing otherwise.
     QOR_WaitForInput(1000);
   }
 }

@@ -121,14 +121,26 @@ int BlendColours(int a, int b, double t) { return Blend(a, b, t); }
 
 void WriteSubpixelColumn(int s, int colour, int band) { WriteColumn(TargetsOf(s), 0, colour, band); }
 
-StableColumns::StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset, int shownSubpixels)
+StableColumns::StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset, int shownSubpixels,
+                             int phase)
     : P_(pitch / viewNum), B_(P_), R_(pitch), viewNum_(viewNum), subpixels_(subpixels), offset_(firstWrittenOffset),
-      shown_(shownSubpixels < 0 ? subpixels : shownSubpixels), v_(viewNum) {}
+      shown_(shownSubpixels < 0 ? subpixels : shownSubpixels), phase_(std::max(0, phase)), v_(viewNum) {}
 
 bool StableColumns::Next(StableColumn& out) {
   if (viewNum_ < 1) return false;
+  // The columns before the phase are walked for the lenses' state alone.
+  StableColumn skipped;
+  while (d_ < phase_)
+    if (!Step(skipped)) return false;
+  if (!Step(out)) return false;
+  out.d = static_cast<int>(out.d - phase_);
+  out.R -= static_cast<double>(phase_);
+  return true;
+}
+
+bool StableColumns::Step(StableColumn& out) {
   if (v_ >= viewNum_) {  // a new lens
-    if (d_ >= subpixels_) return false;
+    if (d_ >= subpixels_ + phase_) return false;
     if (!firstLens_) R_ = B_;
     firstLens_ = false;
     v_ = 0;
@@ -137,7 +149,7 @@ bool StableColumns::Next(StableColumn& out) {
   }
   // Columns whose every sub-pixel lies right of the row change nothing, and
   // neither do the ones after them.
-  if (d_ + offset_ >= shown_) return false;
+  if (d_ - phase_ + offset_ >= shown_) return false;
   out = StableColumn{static_cast<int>(d_), v_, c_, width_, R_, blend_, f_};
   ++d_;
   blend_ = false;
@@ -317,7 +329,8 @@ void RenderStable(const ComposerState& s, int workWidth) {
   plan.clear();
   const int half = s.view_num / 2;
   const bool normal = s.lenticularNormal == 1;
-  StableColumns columns(s.pitch, s.view_num, subpixels, half + std::min(0, s.pos), 3 * QOR_GetImageWidth(OutputSlot));
+  StableColumns columns(s.pitch, s.view_num, subpixels, half + std::min(0, s.pos), 3 * QOR_GetImageWidth(OutputSlot),
+                        s.screenPhase);
   StableColumn col;
   while (columns.Next(col)) {
     Planned p{};
@@ -446,12 +459,17 @@ void RenderBeta(const ComposerState& s) {
 
   double b = P;
   int k = 0;
-  for (int j = 0; j < N; ++j) {
-    t.viewIndex[j] = k;
+  // With a phase the table begins that many positions into the walk.
+  const int phase = std::max(0, s.screenPhase);
+  for (int j = 0; j < N + phase; ++j) {
+    const int at = j - phase;
+    if (at >= 0) t.viewIndex[at] = k;
     const int end = TruncToInt(b);
     if (j >= end) {  // the boundary position still belongs to the earlier view
-      t.isBoundary[j] = 1;
-      t.boundaryFraction[j] = b - end;
+      if (at >= 0) {
+        t.isBoundary[at] = 1;
+        t.boundaryFraction[at] = b - end;
+      }
       b += P;
       if (++k == s.view_num) k = 0;
     }

@@ -49,13 +49,17 @@ struct StableColumn {
 // `shownSubpixels` (the output image's; `subpixels` when not given).
 class StableColumns {
  public:
-  StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset, int shownSubpixels = -1);
+  // With a `phase`, the walk begins that many columns before the first it
+  // gives, which is column 0 again: the grid moves left by the phase.
+  StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset, int shownSubpixels = -1,
+                int phase = 0);
   bool Next(StableColumn& out);
 
  private:
+  bool Step(StableColumn& out);
   double P_, B_, R_, f_ = 0;
   int viewNum_, subpixels_, offset_, shown_;
-  long long d_ = 0;
+  long long phase_, d_ = 0;
   int v_, c_ = 0, width_ = 0;
   bool blend_ = false, firstLens_ = true;
 };

@@ -30,7 +30,7 @@ std::string ExtensionOf(int format) {
 }
 
 // What one source came to: "" when written, else the reason.
-std::string RenderOne(const CommandLine& command, const RenderFiles& files, const std::string& source,
+std::string RenderOne(const CommandLine& command, const RenderFiles& files, const std::vector<std::string>& source,
                       const std::string& target, int format) {
   const std::string folder = FolderOf(target, files.separators);
   if (!folder.empty() && !files.isFolder(folder)) return "cannot write " + target + ": the folder does not exist";
@@ -76,7 +76,19 @@ std::string RenderedName(const std::string& sourcePath, const char* separators) 
 
 int RunRenderCommand(const CommandLine& command, const RenderFiles& files) {
   const std::string& out = command.output;
-  const bool intoFolder = command.pictures.size() > 1 || files.isFolder(out) ||
+  // Each picture is a source; the views of --views are one, named after the first.
+  struct Source {
+    std::string name;
+    std::vector<std::string> files;
+  };
+  std::vector<Source> sources;
+  for (const std::string& picture : command.pictures) sources.push_back({picture, {picture}});
+  if (!command.views.empty()) {
+    std::string name;
+    for (const std::string& view : command.views) name += (name.empty() ? "" : " + ") + view;
+    sources.push_back({name, command.views});
+  }
+  const bool intoFolder = sources.size() > 1 || files.isFolder(out) ||
                           std::strchr(files.separators, out.back()) != nullptr;
   int format = QOR_FormatPng;
   if (!intoFolder) {
@@ -93,23 +105,23 @@ int RunRenderCommand(const CommandLine& command, const RenderFiles& files) {
 
   int failed = 0;
   std::set<std::string> written;
-  for (const std::string& source : command.pictures) {
+  for (const Source& source : sources) {
     std::string target = out;
     if (intoFolder) {
       if (std::strchr(files.separators, target.back()) == nullptr) target += files.separator;
-      target += RenderedName(source, files.separators);
+      target += RenderedName(source.files[0], files.separators);
     }
     // Two sources of one name would write one file: the second would
     // silently take the place of the first.
     const std::string key = files.namesIgnoreCase ? LowerAscii(target) : target;
     const std::string reason = written.count(key) ? "its output " + target + " is taken by an earlier source"
-                                                  : RenderOne(command, files, source, target, format);
+                                                  : RenderOne(command, files, source.files, target, format);
     if (reason.empty()) {
       written.insert(key);
-      files.print(source + " -> " + target + " (" + std::to_string(command.start.width) + "x" +
+      files.print(source.name + " -> " + target + " (" + std::to_string(command.start.width) + "x" +
                   std::to_string(command.start.height) + ")");
     } else {
-      files.printError(std::string(files.program) + ": " + source + ": " + reason);
+      files.printError(std::string(files.program) + ": " + source.name + ": " + reason);
       ++failed;
     }
   }

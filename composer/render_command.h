@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "composer/options.h"
 
@@ -15,8 +16,9 @@ struct RenderFiles {
   const char* separators;  // characters that end a folder in a path
   char separator;          // the one put between a folder and a name
   bool namesIgnoreCase;    // whether "A.png" and "a.png" name one file
-  // Reads a picture into slot 0 as a 32-bit image: "" or why it could not.
-  std::function<std::string(const std::string& path)> loadSource;
+  // Reads a picture into slot 0 as a 32-bit image, or several joined side by
+  // side (--views): "" or why it could not (naming the file, of several).
+  std::function<std::string(const std::vector<std::string>& paths)> loadSource;
   std::function<void()> releaseSource;
   // Whether a format (ImageFormat) can be written here.
   std::function<bool(int format)> canWrite;

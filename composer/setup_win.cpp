@@ -35,6 +35,10 @@ void SetUpComposer() {
   s.gap = d.gap;
   s.pos = d.pos;
   s.bgr = d.bgr;
+  // The fields' limits, from the screen's size.
+  s.width.range = d.width.range;
+  s.height.range = d.height.range;
+  s.lockToScreen = d.lockToScreen;
 
   QOR_OpenTextWindow(0, 0, 0, 198, 198);
 

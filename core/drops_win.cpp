@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "core/main_commands_win.h"
 #include "core/subsystems_win.h"
@@ -22,20 +23,35 @@ bool AcceptingDrops() {
          (GetWindowLongW(MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
 }
 
-// Opens one picture in the first slot from `next` on that accepts it; `next`
-// moves past every slot tried. Names stay UTF-16 down to the load: an ANSI
-// form can lose characters, and its only use is the window title.
-void OpenPicture(const wchar_t* path, int& next) {
-  wchar_t full[PathCapacity];
+struct FullName {
+  wchar_t path[PathCapacity];
+  const wchar_t* name;  // the last part of `path`
+};
+
+bool ReadFullName(const wchar_t* path, FullName& full) {
   wchar_t* namePart = nullptr;
-  const DWORD n = GetFullPathNameW(path, PathCapacity, full, &namePart);
-  if (n == 0 || n >= PathCapacity || !namePart || !*namePart) return;
+  const DWORD n = GetFullPathNameW(path, PathCapacity, full.path, &namePart);
+  full.name = namePart;
+  return n > 0 && n < PathCapacity && namePart && *namePart;
+}
+
+// Opens the files as one picture (several: side by side) in the first slot
+// from `next` on that accepts it; `next` moves past every slot tried. Names
+// stay UTF-16 down to the load: an ANSI form can lose characters, and its
+// only use is the window title, which names the first file.
+void OpenPicture(const wchar_t* const* paths, int count, int& next) {
+  std::vector<FullName> names(static_cast<size_t>(count));
+  std::vector<const wchar_t*> fullPaths;
+  for (int i = 0; i < count; ++i) {
+    if (!ReadFullName(paths[i], names[static_cast<size_t>(i)])) return;
+    fullPaths.push_back(names[static_cast<size_t>(i)].path);
+  }
   int width = 0, height = 0;
-  if (QOR_ReadPictureSizeW(full, &width, &height) != 0) return;
+  if (QOR_ReadPicturesSizeW(fullPaths.data(), count, &width, &height) != 0) return;
   char ansiPath[PathCapacity];
   char ansiName[PathCapacity];
-  WideToAnsi(full, ansiPath, PathCapacity);
-  WideToAnsi(namePart, ansiName, PathCapacity);
+  WideToAnsi(names[0].path, ansiPath, PathCapacity);
+  WideToAnsi(names[0].name, ansiName, PathCapacity);
   while (next < ImageSlotCount) {
     const int slot = next++;
     char title[PathCapacity + 8];
@@ -49,7 +65,8 @@ void OpenPicture(const wchar_t* path, int& next) {
     // A run that starts before the load may free the slot or make another
     // image there: the load goes only into the window made here.
     MarkRestoreAfterLoad(slot, true);
-    RequestLoadImage(slot, made, ansiPath, full);
+    if (count == 1) RequestLoadImage(slot, made, ansiPath, fullPaths[0]);
+    else RequestLoadJoinedImage(slot, made, fullPaths.data(), count);
     MarkRestoreAfterLoad(slot, false);
     RequestUpdateImage(slot);
     return;
@@ -70,7 +87,8 @@ void HandleDroppedFiles(HDROP drop) {
       if (length == 0 || length >= PathCapacity) continue;  // too long for a path: skipped
       wchar_t path[PathCapacity];
       if (DragQueryFileW(drop, i, path, PathCapacity) != length) continue;
-      OpenPicture(path, next);
+      const wchar_t* one = path;
+      OpenPicture(&one, 1, next);
     }
   }
   DragFinish(drop);
@@ -80,6 +98,10 @@ void OpenStartupFiles(int count, wchar_t** files) {
   MainCommandGuard guard;
   if (!guard.taken() || !files || !AcceptingDrops()) return;
   int next = 0;
+  if (StartupFilesJoined) {
+    if (count > 0) OpenPicture(files, count, next);
+    return;
+  }
   for (int i = 0; i < count; ++i)
-    if (files[i]) OpenPicture(files[i], next);
+    if (files[i]) OpenPicture(&files[i], 1, next);
 }

@@ -4,8 +4,6 @@
 
 #include "qorlib.h"
 
-namespace {
-
 // Under Wine's X11 driver the X keyboard focus follows Win32 activation, and
 // the driver stamps its focus request with the calling thread's message time
 // (GetMessageTime). X drops a request older than its last focus change. A
@@ -20,8 +18,6 @@ void TakeCurrentMessageTime() {
   MSG msg;
   PeekMessageW(&msg, reinterpret_cast<HWND>(-1), MessageCurrentTime, MessageCurrentTime, PM_REMOVE);
 }
-
-}  // namespace
 
 void BringToFront(HWND window) {
   TakeCurrentMessageTime();

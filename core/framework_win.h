@@ -41,6 +41,7 @@ void ResetProcessState();
 // The pictures named on the command line, kept for the main window.
 extern int StartupFileCount;
 extern wchar_t** StartupFiles;
+extern bool StartupFilesJoined;  // they open as one picture, side by side
 
 // ---------------------------------------------------------------- helpers
 // The ANSI text conversions, the clock and the menu helpers have headers of
@@ -50,6 +51,10 @@ void RestoreStatusText();  // "%d-bit color"
 // SetForegroundWindow for a window of the calling thread, which then also
 // takes the display's keyboard focus however long the thread has waited.
 void BringToFront(HWND window);
+// Makes the calling thread's message time the present one, so that a window
+// it activates next, also by creating it visible, takes the display's
+// keyboard focus.
+void TakeCurrentMessageTime();
 
 // Start, Stop and Exit, wherever they are chosen.
 void RequestStart();
@@ -76,6 +81,8 @@ void RequestUpdateImage(int index);
 // creation made (a run may have freed or remade the slot meanwhile); the
 // load's result, or 2 when the slot is no longer that image.
 int RequestLoadImage(int index, HWND window, const char* path, const wchar_t* widePath = nullptr);
+// The same for files joined side by side (each top-left in a cell of the largest size).
+int RequestLoadJoinedImage(int index, HWND window, const wchar_t* const* paths, int count);
 // Copies the bitmap (ownership passes) into the new image `index` and gives
 // back the selection its creation took.
 void RequestPasteBitmap(int index, HBITMAP bitmap);

@@ -25,6 +25,9 @@ HFONT DrawTextFont;
 DirectoryPath OpenDirectory, SaveDirectory, LogDirectory;
 int StartupFileCount;
 wchar_t** StartupFiles;
+bool StartupFilesJoined;
+
+void QOR_JoinStartupPictures() { StartupFilesJoined = true; }
 
 namespace {
 

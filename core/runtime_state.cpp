@@ -72,7 +72,8 @@ void ResetRuntimeState() {
   Mailbox.index = Mailbox.x = Mailbox.y = Mailbox.width = Mailbox.height = 0;
   Mailbox.zoom = Mailbox.depth = Mailbox.result = 0;
   Mailbox.title = Mailbox.path = nullptr;
-  Mailbox.widePath = nullptr;
+  Mailbox.widePaths = nullptr;
+  Mailbox.widePathCount = 0;
   Mailbox.bitmap = nullptr;
   Mailbox.window = nullptr;
   LineInputOwner = 0;

@@ -59,7 +59,10 @@ struct RequestMailbox {
   int index = 0;
   const char* title = nullptr;
   const char* path = nullptr;
-  const wchar_t* widePath = nullptr;  // the real name of a dropped file, when known
+  // The real names of a dropped file, when known, or of the files that are
+  // joined side by side into one picture.
+  const wchar_t* const* widePaths = nullptr;
+  int widePathCount = 0;
   void* bitmap = nullptr;             // HBITMAP; ownership passes to the worker
   void* window = nullptr;             // HWND the slot of a load must still show
   int x = 0, y = 0;

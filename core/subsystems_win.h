@@ -18,7 +18,8 @@ HWND UsedImageWindow(int slot);  // null for a free slot
 LRESULT CALLBACK ImageWindowProc(HWND, UINT, WPARAM, LPARAM);
 int CreateImageSlot(int slot, const char* title, int x, int y, int width, int height, int bits,
                     int screenFit, int zoom);
-int LoadImageIntoCurrent(const char* path, const wchar_t* widePath, int x, int y);
+// The ANSI path, or the UTF-16 names when there are any (several: joined side by side).
+int LoadImageIntoCurrent(const char* path, const wchar_t* const* widePaths, int widePathCount, int x, int y);
 
 // Image tools: the colour dialogue's sixteen custom colours back to 0
 void ResetCustomColours();

@@ -92,6 +92,12 @@ DWORD WINAPI WorkerMain(LPVOID) {
 void ServeRequest() {
   const int code = Mailbox.code.load(std::memory_order_acquire);
   RequestMailbox& m = Mailbox;
+  // A request goes on with what a person just did on the main window: a
+  // window it opens (activated as it is created) or brings forward takes
+  // the keyboard focus from there. Requests come without a message, so the
+  // worker's message time may be older than that person's click.
+  if (code == 0) return;
+  TakeCurrentMessageTime();
   switch (code) {
     case RequestCodeCreateImage:
       m.result = m.index >= 256 || m.index < 0
@@ -108,7 +114,7 @@ void ServeRequest() {
         break;
       }
       QOR_SelectImage(m.index);
-      m.result = LoadImageIntoCurrent(m.path, m.widePath, m.x, m.y);
+      m.result = LoadImageIntoCurrent(m.path, m.widePaths, m.widePathCount, m.x, m.y);
       RestoreImageSelection();
       break;
     case RequestCodePasteBitmap:
@@ -189,7 +195,20 @@ int RequestLoadImage(int index, HWND window, const char* path, const wchar_t* wi
   Mailbox.index = index;
   Mailbox.window = window;
   Mailbox.path = path;
-  Mailbox.widePath = widePath;
+  // The poster waits until the request is served: the name outlives it.
+  Mailbox.widePaths = widePath ? &widePath : nullptr;
+  Mailbox.widePathCount = widePath ? 1 : 0;
+  Mailbox.x = Mailbox.y = 0;
+  return Post(RequestCodeLoadImage);
+}
+
+int RequestLoadJoinedImage(int index, HWND window, const wchar_t* const* paths, int count) {
+  if (!WaitForEmptyMailbox()) return NeverServed;
+  Mailbox.index = index;
+  Mailbox.window = window;
+  Mailbox.path = nullptr;
+  Mailbox.widePaths = paths;
+  Mailbox.widePathCount = count;
   Mailbox.x = Mailbox.y = 0;
   return Post(RequestCodeLoadImage);
 }

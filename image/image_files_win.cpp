@@ -2,6 +2,7 @@
 #include "core/framework_win.h"
 
 #include <commdlg.h>
+#include <shlwapi.h>
 
 #include <climits>
 #include <cstdint>
@@ -17,6 +18,8 @@
 #include "image/image_block.h"
 #include "image/image_files_win.h"
 #include "image/image_slots_win.h"
+#include "qorlib.h"
+#include "qorlib.h"
 #include "image/slot_table.h"
 #include "image/top_bytes.h"
 #include "qorlib.h"
@@ -53,19 +56,21 @@ bool CopyPath(const wchar_t* path, wchar_t* out) {
   return true;
 }
 
-// A picture file opened by GDI+, or nothing: every status other than Ok
-// means the file is not a usable picture.
+struct StreamRelease {
+  void operator()(IStream* stream) const { stream->Release(); }
+};
+
+// A picture opened by GDI+, or nothing: every status other than Ok means
+// the file is not a usable picture. A picture decoded from memory keeps its
+// stream, which GDI+ reads from for as long as the image lives.
 struct Picture {
+  std::unique_ptr<IStream, StreamRelease> stream;
   std::unique_ptr<Gdiplus::Image> image;
   int width = 0;
   int height = 0;
 };
 
-bool OpenPicture(const wchar_t* path, Picture& picture) {
-  if (!path || !path[0]) return false;
-  const DWORD attributes = GetFileAttributesW(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  picture.image.reset(new Gdiplus::Image(path, FALSE));
+bool TakeSize(Picture& picture) {
   if (!picture.image || picture.image->GetLastStatus() != Ok) return false;
   const UINT w = picture.image->GetWidth();
   const UINT h = picture.image->GetHeight();
@@ -74,6 +79,85 @@ bool OpenPicture(const wchar_t* path, Picture& picture) {
   picture.width = static_cast<int>(w);
   picture.height = static_cast<int>(h);
   return true;
+}
+
+// The first bytes of a file, or all of it (up to what an int counts).
+bool ReadFileBytes(const wchar_t* path, std::vector<uint8_t>& bytes, DWORD most) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size{};
+  bool ok = GetFileSizeEx(file, &size) && size.QuadPart < INT_MAX;
+  if (ok) {
+    const DWORD wanted = static_cast<DWORD>(std::min<LONGLONG>(size.QuadPart, most));
+    DWORD got = 0;
+    try {
+      bytes.resize(wanted);
+      ok = ReadFile(file, bytes.data(), wanted, &got, nullptr) && got == wanted;
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+  }
+  CloseHandle(file);
+  return ok;
+}
+
+bool OpenPictureBytes(const uint8_t* data, size_t size, Picture& picture) {
+  picture.stream.reset(SHCreateMemStream(data, static_cast<UINT>(size)));
+  if (!picture.stream) return false;
+  picture.image.reset(new Gdiplus::Image(picture.stream.get(), FALSE));
+  return TakeSize(picture);
+}
+
+// The parts side by side, each top-left in a cell of the largest size.
+bool JoinPictures(const std::vector<Picture>& parts, Picture& joined) {
+  std::vector<QOR_PictureSize> sizes;
+  for (const Picture& part : parts) sizes.push_back({part.width, part.height});
+  QOR_SideBySide layout;
+  if (QOR_LayOutSideBySide(sizes, layout) != 0) return false;
+  auto bitmap = std::unique_ptr<Gdiplus::Bitmap>(new Gdiplus::Bitmap(layout.width, layout.height, PixelFormat32bppRGB));
+  if (!bitmap || bitmap->GetLastStatus() != Ok) return false;
+  {
+    Gdiplus::Graphics graphics(bitmap.get());
+    if (graphics.GetLastStatus() != Ok || graphics.Clear(Gdiplus::Color(255, 0, 0, 0)) != Ok) return false;
+    for (size_t i = 0; i < parts.size(); ++i)
+      if (graphics.DrawImage(parts[i].image.get(), static_cast<INT>(i) * layout.cellWidth, 0, parts[i].width,
+                             parts[i].height) != Ok)
+        return false;
+  }
+  joined = Picture{};
+  joined.image = std::move(bitmap);
+  return TakeSize(joined);
+}
+
+// A JPEG whose index names several images opens as them side by side; any
+// other file (a broken index too) as GDI+ reads it.
+bool OpenPicture(const wchar_t* path, Picture& picture) {
+  if (!path || !path[0]) return false;
+  const DWORD attributes = GetFileAttributesW(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  std::vector<uint8_t> bytes;
+  if (ReadFileBytes(path, bytes, 3) && QOR_StartsAsJpeg(bytes.data(), bytes.size()) &&
+      ReadFileBytes(path, bytes, INT_MAX)) {
+    const QOR_MultiPictureIndex index = QOR_ReadMultiPictureIndex(bytes.data(), bytes.size());
+    if (index.multiPicture) {
+      std::vector<Picture> views(index.images.size());
+      for (size_t i = 0; i < views.size(); ++i)
+        if (!OpenPictureBytes(bytes.data() + index.images[i].offset, index.images[i].size, views[i])) return false;
+      return JoinPictures(views, picture);
+    }
+  }
+  picture.image.reset(new Gdiplus::Image(path, FALSE));
+  return TakeSize(picture);
+}
+
+// One file as OpenPicture opens it, or several side by side.
+bool OpenPictures(const wchar_t* const* paths, int count, Picture& picture) {
+  if (!paths || count < 1) return false;
+  if (count == 1) return OpenPicture(paths[0], picture);
+  std::vector<Picture> views(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    if (!OpenPicture(paths[i], views[static_cast<size_t>(i)])) return false;
+  return JoinPictures(views, picture);
 }
 
 // Up to 256 palette entries of the picture, alpha dropped; 0 without any.
@@ -254,22 +338,28 @@ bool FindEncoder(const wchar_t* mimeType, CLSID* encoder) {
 }
 
 int QOR_ReadPictureSizeW(const wchar_t* path, int* width, int* height) {
+  return QOR_ReadPicturesSizeW(&path, 1, width, height);
+}
+
+int QOR_ReadPicturesSizeW(const wchar_t* const* paths, int count, int* width, int* height) {
   Picture picture;
-  if (!OpenPicture(path, picture)) return 1;
+  if (!OpenPictures(paths, count, picture)) return 1;
   *width = picture.width;
   *height = picture.height;
   return 0;
 }
 
-int QOR_LoadImageW(const wchar_t* path, int x, int y) {
+int QOR_LoadImageW(const wchar_t* path, int x, int y) { return QOR_LoadImagesW(&path, 1, x, y); }
+
+int QOR_LoadImagesW(const wchar_t* const* paths, int count, int x, int y) {
   if (!IsImage(CurrentImage)) return 2;
   Picture picture;
-  if (!OpenPicture(path, picture)) return 1;
+  if (!OpenPictures(paths, count, picture)) return 1;
   const ImageSlot& s = ImageSlots[CurrentImage];
   if (s.bits == 8) {
     uint32_t colours[256];
-    const int count = ReadPicturePalette(*picture.image, colours);
-    if (count > 0) SetCurrentPalette(colours, count);
+    const int entries = ReadPicturePalette(*picture.image, colours);
+    if (entries > 0) SetCurrentPalette(colours, entries);
   }
   Gdiplus::Status drawn;
   {
@@ -332,9 +422,9 @@ void MarkRestoreAfterLoad(int slot, bool marked) {
   if (slot >= 0 && slot < ImageSlotCount) RestoreAfterLoad[slot].store(marked);
 }
 
-int LoadImageIntoCurrent(const char* path, const wchar_t* widePath, int x, int y) {
+int LoadImageIntoCurrent(const char* path, const wchar_t* const* widePaths, int widePathCount, int x, int y) {
   const int slot = CurrentImage;  // the request selected it
-  const int result = widePath ? QOR_LoadImageW(widePath, x, y) : QOR_LoadImage(path, x, y);
+  const int result = widePaths ? QOR_LoadImagesW(widePaths, widePathCount, x, y) : QOR_LoadImage(path, x, y);
   if (IsImage(slot) && RestoreAfterLoad[slot].exchange(false)) RestoreImageSelection();
   return result;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "core/scoped_win.h"
 #include "core/subsystems_win.h"
@@ -323,6 +324,19 @@ int QOR_MoveImageWindow(int slot, int x, int y) {
   if (!IsImage(slot)) return 1;
   SetWindowPos(SlotWindow(slot), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   return 0;
+}
+
+int QOR_GetImageClientPos(int slot, int* x, int* y) {
+  POINT origin{0, 0};
+  if (!IsImage(slot) || !ClientToScreen(SlotWindow(slot), &origin)) return 1;
+  if (x) *x = origin.x;
+  if (y) *y = origin.y;
+  return 0;
+}
+
+int QOR_TakeImageKey(int slot) {
+  if (!IsImage(slot)) return 0;
+  return std::exchange(ImageSlots[slot].pendingKey, 0);
 }
 
 int QOR_GetImageWindowPos(int slot, int* x, int* y) {

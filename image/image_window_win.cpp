@@ -5,6 +5,7 @@
 
 #include <shellapi.h>
 
+#include "boxes/boxes_win.h"
 #include "core/subsystems_win.h"
 #include "image/file_names.h"
 #include "image/image_files_win.h"
@@ -50,7 +51,13 @@ void OnKeyDown(HWND window, WPARAM key) {
     case 'X':
     case 'S':
     case 'C': PostMessageW(MainWindow, WM_KEYDOWN, key, 0); break;  // posted: never wait for the main thread
-    default: break;
+    default:
+      // Any other letter or digit is the program's to take.
+      if (slot >= 0 && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
+        ImageSlots[slot].pendingKey = static_cast<int>(key);
+        ++BoxInputSerial;
+      }
+      break;
   }
 }
 
@@ -120,7 +127,10 @@ LRESULT CALLBACK ImageWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       else DestroyWindow(window);
       return 0;
     }
-    case WM_MOVE: RebuildEdgeList(); return 0;
+    case WM_MOVE:
+      RebuildEdgeList();
+      ++BoxInputSerial;  // a program that follows its windows' places takes the move at once
+      return 0;
     case WM_SIZING: KeepWindowSize(reinterpret_cast<RECT*>(lParam), window); return TRUE;
     case WM_MOVING: SnapMovingRect(reinterpret_cast<RECT*>(lParam), window); return TRUE;
     case WM_KEYDOWN: OnKeyDown(window, wParam); return 0;

@@ -22,6 +22,7 @@ struct ImageSlot {
   void* dib;            // HBITMAP owning the pixels
   void* previousBitmap; // HBITMAP put back into memoryDC before destruction
   char* title;          // heap copy, owned by the slot
+  int pendingKey;       // a plain key pressed in the window, for the program to take
 };
 
 constexpr int ImageSlotCount = 256;

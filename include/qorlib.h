@@ -17,8 +17,10 @@
 // Nothing here throws.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------- user program
 void UserSetup();  // the program's: runs once, on the worker thread, as the program starts
@@ -29,12 +31,18 @@ void UserMain();   // the program's: runs on the worker thread at every Start
 // may reorder the array); any other value ends the process at once with that
 // exit code, before any window opens.
 int UserCommandLine(int count, wchar_t** arguments, int* pictures);
+// Called from UserCommandLine: the pictures it leaves open become one
+// picture, side by side in their order, each top-left in a cell of the
+// largest size (the views of a scene in separate files).
+void QOR_JoinStartupPictures();
 
 // ---------------------------------------------------------------- runtime
 void QOR_Pause(const char* text);  // modal "Pause" box
 void QOR_PauseW(const wchar_t* text);  // the same for a UTF-16 text, whatever the code page
 int QOR_Wait();                     // 1000 ms of pumping messages: 0; 1 when Stop came first
-int QOR_WaitForInput(int ms);       // QOR_Wait for up to ms, ended by a button press or field edit (since the last call): 0 time up, 1 Stop, 2 input
+// QOR_Wait for up to ms, ended by a button press, a field edit, or a move of or a letter key in an
+// image window (since the last call): 0 time up, 1 Stop, 2 input.
+int QOR_WaitForInput(int ms);
 int QOR_StopRequested();            // 1 once Stop or Exit was chosen during a run
 // Brings a framework window to the foreground (the layout source of Window
 // Info ends with it): 0; 1 for any other value or while the window is gone.
@@ -107,6 +115,12 @@ int QOR_GetImageHeight(int slot);  // pixels; 0 for a free slot
 // window's size and its place in the z-order. 0; 1 for a free slot.
 int QOR_MoveImageWindow(int slot, int x, int y);
 int QOR_GetImageWindowPos(int slot, int* x, int* y);
+// Where the image window's client area (the image at 100 %) begins on the
+// screen. 0; 1 for a free slot.
+int QOR_GetImageClientPos(int slot, int* x, int* y);
+// The last letter or digit key ('A'..'Z', '0'..'9') pressed in the image
+// window that no shortcut took, once; 0 when none came since the last call.
+int QOR_TakeImageKey(int slot);
 
 // ---------------------------------------------------------------- image files
 // Draws a picture file (BMP, JPEG, GIF, PNG, TIFF, WMF, EMF, ICO) into the
@@ -126,6 +140,59 @@ int QOR_LoadImageW(const wchar_t* path, int x, int y);
 int QOR_SaveImageW(int format, const wchar_t* path, int width, int height);
 // The width and height of a picture file; 0, or 1 when it is not a picture GDI+ reads. Any thread.
 int QOR_ReadPictureSizeW(const wchar_t* path, int* width, int* height);
+// A JPEG file whose multi-picture index (.mpo, as 3D cameras write them)
+// names several images loads as them side by side, in index order; a broken
+// index loads as the plain JPEG. Several files load as one picture the same
+// way: side by side in their order, each top-left in a cell of the largest
+// width and height among them, the rest of a cell black.
+int QOR_LoadImagesW(const wchar_t* const* paths, int count, int x, int y);
+int QOR_ReadPicturesSizeW(const wchar_t* const* paths, int count, int* width, int* height);
+
+// ---------------------------------------------------------------- multi-picture files and joined pictures
+// Platform-free: they only read bytes and sizes, and work without Windows too.
+// The multi-picture index of a JPEG file (.mpo): an APP2 "MPF" segment in the
+// first JPEG that lists the file's images by offset and size, the offsets
+// counted from the index's own TIFF header, in either byte order.
+constexpr int QOR_MaxMultiPictureImages = 64;  // more is taken as a broken index
+struct QOR_ByteRange {
+  size_t offset = 0;
+  size_t size = 0;
+};
+struct QOR_MultiPictureIndex {
+  // Whether the index was read: then `images` holds at least two byte
+  // ranges (large thumbnails, which are previews, left out), in index order,
+  // each inside the file, none overlapping another, each beginning as a JPEG.
+  bool multiPicture = false;
+  std::vector<QOR_ByteRange> images;
+  // Why a JPEG with an index is taken as its first image only; "" when the
+  // index was read or when there is none (a plain JPEG).
+  std::string problem;
+};
+// A file that is no JPEG, a JPEG without an index or with one naming a single
+// image, and a JPEG whose index is broken all come back with multiPicture
+// false: the file opens as the plain JPEG it also is. Never reads past `size`.
+QOR_MultiPictureIndex QOR_ReadMultiPictureIndex(const uint8_t* data, size_t size);
+// Whether the bytes begin as a JPEG does (FF D8 FF).
+bool QOR_StartsAsJpeg(const uint8_t* data, size_t size);
+
+// Pictures side by side, left to right, each top-left in a cell of the
+// largest width and the largest height among them.
+struct QOR_PictureSize {
+  int width = 0;
+  int height = 0;
+};
+struct QOR_SideBySide {
+  int cellWidth = 0;
+  int cellHeight = 0;
+  int width = 0;  // cellWidth x the number of pictures
+  int height = 0;
+};
+// 0 laid out; 1 no picture, a size below 1, or a join larger than the largest 32-bit image.
+int QOR_LayOutSideBySide(const std::vector<QOR_PictureSize>& sizes, QOR_SideBySide& layout);
+// One part's 0x00RRGGBB pixels (top-down rows of part.width) copied into
+// cell `cell` of the joined pixels (rows of layout.width, zeroed beforehand).
+void QOR_PlaceInCell(const QOR_SideBySide& layout, int cell, const uint32_t* part, QOR_PictureSize partSize,
+                     uint32_t* joined);
 
 // ---------------------------------------------------------------- image sizes
 // Bytes per row of an 8-bit image: rows are padded to a multiple of 4.

@@ -7,6 +7,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import mpo_file  # noqa: E402
 import qor_e2e as e2e  # noqa: E402
 
 CONVERT = e2e.CONVERT
@@ -197,12 +198,59 @@ def calibration_shot(folder):
         print("wrote", os.path.join(folder, "calibration.png"))
 
 
-def main(folder):
+def stereo_file_shot(folder):
+    """A 3D camera's file: the sample pair's views as two JPEGs in one .mpo,
+    dropped on the main window."""
+    sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
+    work = os.path.join(folder, "mpo.tmp")
+    os.makedirs(work, exist_ok=True)
+    jpegs = []
+    for i, name in enumerate(("left.jpg", "right.jpg")):
+        path = os.path.join(work, name)
+        e2e.run(CONVERT, sample, "-crop", f"640x480+{640 * i}+0", "+repage", "-resize", "50%", "-quality", "90", path)
+        with open(path, "rb") as f:
+            jpegs.append(f.read())
+    mpo = os.path.join(work, "camera.mpo")
+    with open(mpo, "wb") as f:
+        f.write(mpo_file.make_mpo(jpegs))
+    with e2e.Program() as app:
+        main_window = app.main_window()
+        x, y, w, h = e2e.geometry(main_window)
+        e2e.drop_files(main_window, [mpo], x + w // 2, y + h // 2)
+        image = app.window(r"^000 camera\.mpo")
+        time.sleep(1)
+        shoot(app, os.path.join(folder, "stereo-file.png"), [image])
+    for name in os.listdir(work):
+        os.remove(os.path.join(work, name))
+    os.rmdir(work)
+
+
+def locked_grid_shot(folder):
+    """The grid locked to the screen: key L in the output window, and the
+    status line that says so."""
+    calibration = os.path.join(e2e.SOURCE, "samples", "pitch_calibration.png")
+    with e2e.Program(e2e.to_windows_path(calibration), "--width", "400", "--height", "240") as app:
+        main_window = app.main_window()
+        app.window(r"^000 pitch_calibration\.png")
+        text = app.window(r"^TextWindow 0")
+        time.sleep(1)
+        app.key(main_window, "alt+s")
+        output = app.window(r"^Hello,there!\(100%\)$", timeout=30)
+        time.sleep(2)
+        app.activate(output)
+        e2e.xdo("key", "l")
+        time.sleep(2.5)
+        shoot_windows(app, os.path.join(folder, "locked-grid.png"), [output, text])
+
+
+def main(folder, only=None):
     os.makedirs(folder, exist_ok=True)
-    composer_shots(folder)
-    framework_shots(folder)
-    calibration_shot(folder)
+    shots = [composer_shots, framework_shots, calibration_shot, stereo_file_shot, locked_grid_shot]
+    for shot in shots:
+        if only is None or shot.__name__ in only:
+            shot(folder)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(e2e.SOURCE, "docs", "images"))
+    # screenshots.py [FOLDER [SHOT...]]: every picture, or the shots named (as their functions).
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(e2e.SOURCE, "docs", "images"), sys.argv[2:] or None)

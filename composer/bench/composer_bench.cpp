@@ -37,7 +37,7 @@ void BM_RenderBeta(benchmark::State& state) { RunStage(state, &StageImages::Rend
 void BM_Frame(benchmark::State& state) { RunStage(state, &StageImages::Frame); }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->Args({800, 480})->Args({1920, 1240})->UseManualTime()->Unit(benchmark::kMillisecond);
+  b->Args({800, 480})->Args({1920, 1240})->Args({3840, 2160})->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Prints the composer's stages against their memory floors at 800 x 480 and
-// 1920 x 1240, one thread; built natively and, like lenticular.exe, for
-// Windows, so that the program a user runs is measured too.
+// Prints the composer's stages against their memory floors at 800 x 480,
+// 1920 x 1240 and 3840 x 2160, one thread; built natively and, like
+// lenticular.exe, for Windows, so that the program a user runs is measured
+// too.
 //
 //   stage_table [PASSES]
 #include <cstdio>
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [PASSES]\n", argv[0]);
     return 2;
   }
-  const std::vector<SizeTimes> sizes = {TimeStages(800, 480, passes), TimeStages(1920, 1240, passes)};
+  const std::vector<SizeTimes> sizes = {TimeStages(800, 480, passes), TimeStages(1920, 1240, passes),
+                                        TimeStages(3840, 2160, passes)};
   std::fputs(FormatStageTable(sizes, BuildName()).c_str(), stdout);
   return 0;
 }

@@ -12,8 +12,8 @@ namespace {
 
 PicturePixels Source;
 
-std::string LoadSource(const std::string& path) {
-  if (std::string why = ReadPicture(path, Source); !why.empty()) return why;
+std::string LoadSource(const std::vector<std::string>& paths) {
+  if (std::string why = ReadJoinedPictures(paths, Source); !why.empty()) return why;
   if (QOR_AttachImageBuffer(SourceSlot, 32, Source.width, Source.height, Source.pixels.data()) != 0) {
     Source = PicturePixels{};
     return "too large to load";

@@ -13,6 +13,8 @@
 
 #include <jpeglib.h>
 
+#include "qorlib.h"
+
 namespace {
 
 struct FileCloser {
@@ -68,9 +70,10 @@ struct JpegError {
 
 // No C++ object lives between the setjmp and libjpeg's calls, so the jump
 // skips no destructor.
-bool DecodeJpeg(std::FILE* file, jpeg_decompress_struct& info, JpegError& error, PicturePixels& picture) {
+bool DecodeJpeg(const uint8_t* bytes, size_t size, jpeg_decompress_struct& info, JpegError& error,
+                PicturePixels& picture) {
   if (setjmp(error.escape)) return false;
-  jpeg_stdio_src(&info, file);
+  jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_EXT_BGRX;
   jpeg_start_decompress(&info);
@@ -87,7 +90,7 @@ bool DecodeJpeg(std::FILE* file, jpeg_decompress_struct& info, JpegError& error,
   return true;
 }
 
-std::string ReadJpeg(std::FILE* file, PicturePixels& picture) {
+std::string DecodeJpegBytes(const uint8_t* bytes, size_t size, PicturePixels& picture) {
   jpeg_decompress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -96,13 +99,47 @@ std::string ReadJpeg(std::FILE* file, PicturePixels& picture) {
   jpeg_create_decompress(&info);
   bool ok = false;
   try {
-    ok = DecodeJpeg(file, info, error, picture);
+    ok = DecodeJpeg(bytes, size, info, error, picture);
   } catch (const std::bad_alloc&) {
     ok = false;
   }
   jpeg_destroy_decompress(&info);
   if (!ok) picture = PicturePixels{};
   return ok ? "" : "not a picture";
+}
+
+// Several pictures as one, side by side in cells of the largest size.
+std::string JoinPictures(const std::vector<PicturePixels>& parts, PicturePixels& joined) {
+  std::vector<QOR_PictureSize> sizes;
+  for (const PicturePixels& p : parts) sizes.push_back({p.width, p.height});
+  QOR_SideBySide layout;
+  if (QOR_LayOutSideBySide(sizes, layout) != 0) return "too large to load";
+  try {
+    joined.pixels.assign(static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height), 0);
+  } catch (const std::bad_alloc&) {
+    return "too large to load";
+  }
+  joined.width = layout.width;
+  joined.height = layout.height;
+  for (size_t i = 0; i < parts.size(); ++i)
+    QOR_PlaceInCell(layout, static_cast<int>(i), parts[i].pixels.data(), sizes[i], joined.pixels.data());
+  return "";
+}
+
+// A JPEG file, or a multi-picture file's images side by side.
+std::string ReadJpeg(std::FILE* file, PicturePixels& picture) {
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[1 << 16];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+  if (std::ferror(file)) return "cannot read: " + ErrnoText();
+  const QOR_MultiPictureIndex index = QOR_ReadMultiPictureIndex(bytes.data(), bytes.size());
+  if (!index.multiPicture) return DecodeJpegBytes(bytes.data(), bytes.size(), picture);
+  std::vector<PicturePixels> views(index.images.size());
+  for (size_t i = 0; i < views.size(); ++i)
+    if (std::string why = DecodeJpegBytes(bytes.data() + index.images[i].offset, index.images[i].size, views[i]);
+        !why.empty())
+      return why;
+  return JoinPictures(views, picture);
 }
 
 // Kept from file to file: a batch writes many outputs of one size.
@@ -152,6 +189,15 @@ bool EncodePng(std::FILE* file, const uint32_t* pixels, int width, int height) {
 }
 
 }  // namespace
+
+std::string ReadJoinedPictures(const std::vector<std::string>& paths, PicturePixels& picture) {
+  picture = PicturePixels{};
+  if (paths.size() == 1) return ReadPicture(paths[0], picture);
+  std::vector<PicturePixels> views(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i)
+    if (std::string why = ReadPicture(paths[i], views[i]); !why.empty()) return paths[i] + ": " + why;
+  return JoinPictures(views, picture);
+}
 
 std::string ReadPicture(const std::string& path, PicturePixels& picture) {
   picture = PicturePixels{};

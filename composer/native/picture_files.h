@@ -14,7 +14,13 @@ struct PicturePixels {
 
 // Reads a PNG or JPEG file. Transparent pixels come out as drawn over
 // black, as on the composer's black source image. "" or why not.
+// A multi-picture JPEG file gives its images side by side.
 std::string ReadPicture(const std::string& path, PicturePixels& picture);
+
+// Several picture files side by side as one, each placed top-left in a cell
+// of the largest size ("" or the file that failed and why); one path is
+// ReadPicture's.
+std::string ReadJoinedPictures(const std::vector<std::string>& paths, PicturePixels& picture);
 
 // Writes an 8-bit RGB PNG through a temporary file in the target's folder,
 // which takes the target's place only once it is complete. "" or why not.

@@ -100,6 +100,21 @@ TEST(SizePolls, RefuseAboveTheLimitsAndKeepTheLastWidth) {
   EXPECT_EQ(s.sizeChanged, 1);
 }
 
+TEST(SizePolls, TheLimitsAreTheScreensWhereItIsLarger) {
+  ComposerState s;
+  SetSizeLimitsForScreen(s, 1600, 900);
+  EXPECT_EQ(PollWidth(s, 1921), PollResult::Refused);
+  EXPECT_EQ(PollHeight(s, 1241), PollResult::Refused);
+  SetSizeLimitsForScreen(s, 3840, 2160);
+  EXPECT_EQ(PollWidth(s, 3841), PollResult::Refused);
+  EXPECT_EQ(PollWidth(s, 3840), PollResult::Adopted);
+  EXPECT_EQ(PollHeight(s, 2161), PollResult::Refused);
+  EXPECT_EQ(PollHeight(s, 2160), PollResult::Adopted);
+  TakeStartParameters(s, 3841, 2161, 2, 2, 17.33);
+  EXPECT_EQ(s.width, 3840);
+  EXPECT_EQ(s.height, 2160);
+}
+
 TEST(CountPolls, RefuseFewerThanOne) {
   // A closed input box reads 0 everywhere: no such count may be adopted.
   for (int bad : {0, -3}) {

@@ -59,6 +59,46 @@ TEST(CommandLineOptions, LimitsAreInclusive) {
             CommandMode::Windows);
 }
 
+TEST(CommandLineOptions, LockToScreenIsAFlag) {
+  EXPECT_EQ(ParseCommandLine({}, false).start.lockToScreen, 0);
+  EXPECT_EQ(ParseCommandLine({"--lock-to-screen", "a.png"}, false).start.lockToScreen, 1);
+  EXPECT_EQ(ParseCommandLine({"--lock-to-screen=1"}, false).error, "--lock-to-screen takes no value");
+}
+
+TEST(CommandLineOptions, SizeLimitsFollowTheScreenAndTheRender) {
+  // A screen no larger than the limits changes nothing.
+  for (const auto& [w, h] : {std::pair{0, 0}, std::pair{1920, 1080}, std::pair{1280, 1240}}) {
+    const CommandLine c = ParseCommandLine({"--width", "1921"}, false, w, h);
+    EXPECT_EQ(c.error, "--width: expected a whole number from 1 to 1920, got '1921'");
+    EXPECT_EQ(ParseCommandLine({}, false, w, h).start.height.range.high, 1240);
+  }
+  // A larger one is the limit, in both directions alone.
+  CommandLine c = ParseCommandLine({"--width", "3840", "--height", "2160"}, false, 3840, 2160);
+  ASSERT_EQ(c.mode, CommandMode::Windows) << c.error;
+  EXPECT_EQ(c.start.width.range.high, 3840);
+  EXPECT_EQ(c.start.height.range.high, 2160);
+  EXPECT_EQ(ParseCommandLine({"--height", "2161"}, false, 3840, 2160).error,
+            "--height: expected a whole number from 1 to 2160, got '2161'");
+  EXPECT_EQ(ParseCommandLine({"--width", "2561"}, false, 2560, 1000).error,
+            "--width: expected a whole number from 1 to 2560, got '2561'");
+  EXPECT_EQ(ParseCommandLine({"--height", "1241"}, false, 2560, 1000).error,
+            "--height: expected a whole number from 1 to 1240, got '1241'");
+  // Without windows: up to 7680 x 4320 on any screen, wherever --render stands.
+  for (bool renderOnly : {false, true}) {
+    c = ParseCommandLine({"--width", "7680", "--height", "4320", "a.png", "--render", "-o", "x.png"}, renderOnly);
+    ASSERT_EQ(c.mode, CommandMode::Render) << c.error;
+    EXPECT_EQ(c.start.width, 7680);
+    EXPECT_EQ(ParseCommandLine({"--render", "--width", "7681", "a.png", "-o", "x.png"}, renderOnly).error,
+              "--width: expected a whole number from 1 to 7680, got '7681'");
+    EXPECT_EQ(ParseCommandLine({"--render", "--height", "4321", "a.png", "-o", "x.png"}, renderOnly).error,
+              "--height: expected a whole number from 1 to 4320, got '4321'");
+  }
+  // At the largest size the working image holds two views, not three.
+  EXPECT_EQ(ParseCommandLine({"--render", "--width", "7680", "--height", "4320", "--pic-num", "3", "a.png", "-o", "x.png"}, true)
+                .error,
+            "--pic-num: expected a whole number from 1 to 2 for a 7680x4320 output, got 3");
+}
+
 TEST(CommandLineOptions, RefusalsNameTheOptionAndWhatItAccepts) {
   struct Case {
     Args args;
@@ -115,6 +155,31 @@ TEST(CommandLineOptions, RenderTakesSourcesAndOutputInAnyOrder) {
   EXPECT_EQ(c.output, "x.png");
   EXPECT_EQ(ParseCommandLine({"--render", "a.png", "-o", "x.png"}, true).mode, CommandMode::Render);
   EXPECT_EQ(ParseCommandLine({"a.png"}, true).error, "--render needs -o OUT: the file or folder to write");
+}
+
+TEST(CommandLineOptions, ViewsAreOneSourceWhosePicNumIsTheirCount) {
+  CommandLine c = ParseCommandLine({"--views", "l.png", "m.png", "r.png", "--pitch", "20"}, false);
+  ASSERT_EQ(c.mode, CommandMode::Windows) << c.error;
+  EXPECT_EQ(c.views, (Args{"l.png", "m.png", "r.png"}));
+  EXPECT_TRUE(c.pictures.empty());
+  EXPECT_EQ(c.start.pic_num, 3);
+  EXPECT_EQ(c.start.pic_num.field, 3);
+  EXPECT_EQ(c.start.pic_num.adopted, 3);
+  // --pic-num wins, wherever it stands.
+  for (const Args& args : {Args{"--pic-num", "4", "--views", "l.png", "r.png"}, Args{"--views", "l.png", "r.png", "--pic-num", "4"}}) {
+    c = ParseCommandLine(args, true);
+    EXPECT_EQ(c.error, "--render needs -o OUT: the file or folder to write");
+  }
+  c = ParseCommandLine({"--views", "l.png", "r.png", "--pic-num", "4", "-o", "x.png"}, true);
+  ASSERT_EQ(c.mode, CommandMode::Render) << c.error;
+  EXPECT_EQ(c.start.pic_num, 4);
+  EXPECT_EQ(ParseCommandLine({"--render", "--views", "l.png", "r.png", "-o", "x.png"}, false).mode, CommandMode::Render);
+
+  EXPECT_EQ(ParseCommandLine({"--views", "l.png"}, false).error, "--views needs at least two files, one per view");
+  EXPECT_EQ(ParseCommandLine({"--views", "l.png", "--pitch", "20", "r.png"}, false).error,
+            "--views needs at least two files, one per view");
+  EXPECT_EQ(ParseCommandLine({"a.png", "--views", "l.png", "r.png"}, false).error,
+            "--views joins its files into the one source: 'a.png' cannot come with it");
 }
 
 TEST(CommandLineOptions, HelpAndVersionNeedNothingElse) {

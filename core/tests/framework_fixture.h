@@ -98,10 +98,11 @@ inline void HoldControl(bool held) {
 //     if (!RunsIsolated()) GTEST_SKIP() << NotIsolated;
 bool RunsIsolated();
 inline constexpr const char* NotIsolated = "needs the display to itself: run by tests/e2e/test_isolated_win_tests.py";
-// Asks that runner to act on the display as a person would, and returns at
-// once: "activate <title pattern>" clicks the caption of this process's
-// window of that title, "xdotool <arguments>" runs xdotool.
-void AskTheRunner(const char* request);
+// Asks that runner to act on the display as a person would and returns once
+// it has: "activate <title pattern>" clicks the caption of this process's
+// window of that title, "xdotool <arguments>" runs xdotool. False when the
+// runner could not do it (or no runner reads the request).
+[[nodiscard]] bool AskTheRunner(const char* request);
 
 class FrameworkTest : public ::testing::Test {
  protected:

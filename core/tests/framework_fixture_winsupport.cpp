@@ -332,9 +332,13 @@ bool RunsIsolated() {
   return GetEnvironmentVariableA("QOR_ISOLATED", value, sizeof value) > 0 && value[0] == '1';
 }
 
-void AskTheRunner(const char* request) {
+bool AskTheRunner(const char* request) {
   std::printf("e2e: %s\n", request);
   std::fflush(stdout);
+  // The runner answers on this process's input once it has acted; without
+  // a runner the input is empty and the request was not done.
+  char answer[64] = {};
+  return std::fgets(answer, sizeof answer, stdin) && std::strncmp(answer, "done", 4) == 0;
 }
 
 std::string AnsiBytes(const std::wstring& text) {

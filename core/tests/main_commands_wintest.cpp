@@ -82,6 +82,7 @@ class MainCommandsSerial : public FrameworkTest {
   void PressKey(WPARAM key, bool ctrl) {
     OnMainThread([=] { HoldControl(ctrl); });
     PostMessageW(MainWindow, WM_KEYDOWN, key, 0);
+    SyncMainThread();  // the key is handled: the command it posts queues behind this sync
     WaitForCommands();
     OnMainThread([] { HoldControl(false); });
   }

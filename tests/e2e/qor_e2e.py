@@ -204,12 +204,21 @@ def _forward_lines(stream, lines):
     lines.put(None)
 
 
+def _answer(proc, text):
+    try:
+        proc.stdin.write(text + "\n")
+        proc.stdin.flush()
+    except OSError:  # the test has ended meanwhile
+        pass
+
+
 def run_win_test(name, env=None, timeout=90):
     """Runs one test of win_tests.exe in a process of its own, doing what it
-    asks of the runner as it asks. Returns (passed, output); a skipped test
-    has not passed."""
+    asks of the runner as it asks and answering "done" (or "failed") on its
+    input once done, so that the test goes on only after the act. Returns
+    (passed, output); a skipped test has not passed."""
     proc = subprocess.Popen(["wine", os.path.join(BUILD, "win_tests.exe"), f"--gtest_filter={name}"],
-                            cwd=BUILD, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            cwd=BUILD, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, text=True)
     lines = queue.Queue()
     threading.Thread(target=_forward_lines, args=(proc.stdout, lines), daemon=True).start()
@@ -224,7 +233,12 @@ def run_win_test(name, env=None, timeout=90):
                 break
             output += line
             if line.startswith("e2e: "):
-                _act_for_test(line[5:].strip(), proc.pid)
+                try:
+                    _act_for_test(line[5:].strip(), proc.pid)
+                except Exception:
+                    _answer(proc, "failed")
+                    raise
+                _answer(proc, "done")
         proc.wait(timeout=max(1, deadline - time.monotonic()))
     except Exception as error:  # noqa: BLE001 - reported as the test's failure
         return False, f"{output}\n({error})"
@@ -232,6 +246,10 @@ def run_win_test(name, env=None, timeout=90):
         if proc.poll() is None:
             proc.kill()
             proc.wait()
+        try:
+            proc.stdin.close()
+        except OSError:
+            pass
     passed = proc.returncode == 0 and "[  PASSED  ] 1 test" in output and "SKIPPED" not in output
     return passed, output
 

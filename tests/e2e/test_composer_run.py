@@ -58,7 +58,7 @@ class Composer:
         e2e.xdo("type", "--delay", 40, text)
         e2e.xdo("key", "Tab")
 
-    def capture(self):
+    def capture(self, timeout=15):
         path = os.path.join(self.app.cwd, "lenti_test.png")
         if os.path.exists(path):
             os.remove(path)
@@ -72,7 +72,7 @@ class Composer:
             done = size > 0 and size == last[0]
             last[0] = size
             return done
-        e2e.wait_until(written, timeout=15, interval=0.3, what="lenti_test.png")
+        e2e.wait_until(written, timeout=timeout, interval=0.3, what="lenti_test.png")
         return raw_rgb(path)
 
     def expected(self, width=800, height=480, pitch="17.33", aa=1, beta=0):

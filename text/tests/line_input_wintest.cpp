@@ -253,11 +253,11 @@ TEST_F(LineInputIsolated, KeysTypedOnTheDisplayReachTheLineAndUpRecallsIt) {
   WaitForInput(0);
   // The text window took the focus when the line input began; as a person
   // would, click its caption first, so that the display's focus is surely on it.
-  AskTheRunner("activate ^TextWindow 0$");
-  AskTheRunner("xdotool type --delay 60 xdo");
-  AskTheRunner("xdotool key --delay 60 Return");
+  ASSERT_TRUE(AskTheRunner("activate ^TextWindow 0$"));
+  ASSERT_TRUE(AskTheRunner("xdotool type --delay 60 xdo"));
+  ASSERT_TRUE(AskTheRunner("xdotool key --delay 60 Return"));
   ASSERT_TRUE(WaitFor([&] { return inputs.load() == 1; }, 15000)) << "typed: " << lines[0];
-  AskTheRunner("xdotool key --delay 60 Up Return");
+  ASSERT_TRUE(AskTheRunner("xdotool key --delay 60 Up Return"));
   ASSERT_TRUE(WaitFor([&] { return inputs.load() == 2; }, 15000)) << "recalled: " << lines[1];
   EXPECT_EQ(lines[0], "xdo");
   EXPECT_EQ(lines[1], "xdo");

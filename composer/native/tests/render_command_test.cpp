@@ -21,6 +21,7 @@
 #include "composer/panel_order.h"
 #include "composer/windowless_render.h"
 #include "image/slot_table.h"
+#include "image/tests/mpo_builder.h"
 
 namespace fs = std::filesystem;
 
@@ -254,6 +255,116 @@ TEST(NativePictureFiles, ReadPngAndJpegAsRedGreenBlueWords) {
   EXPECT_TRUE(p.pixels.empty());
   EXPECT_EQ(p.width, 0);
   fs::remove_all(dir);
+}
+
+// A JPEG of the pixels, in memory, through libjpeg at full quality.
+std::vector<uint8_t> EncodeJpeg(const PicturePixels& p) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(p.width);
+  info.image_height = static_cast<JDIMENSION>(p.height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 90, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(p.width) * 3);
+  while (info.next_scanline < info.image_height) {
+    for (int x = 0; x < p.width; ++x) {
+      const uint32_t v = p.pixels[static_cast<size_t>(info.next_scanline) * p.width + x];
+      row[3 * x] = static_cast<uint8_t>(v >> 16);
+      row[3 * x + 1] = static_cast<uint8_t>(v >> 8);
+      row[3 * x + 2] = static_cast<uint8_t>(v);
+    }
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&info, &r, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::vector<uint8_t> bytes(buffer, buffer + size);
+  std::free(buffer);
+  return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+// Two views of different sizes, and the source that holds them side by side
+// as a person would join them by hand: each top-left in a 70 x 30 cell.
+struct TwoViews : RenderCommand {
+  void SetUp() override {
+    RenderCommand::SetUp();
+    left = Path("left.jpg");
+    right = Path("right.jpg");
+    leftJpeg = EncodeJpeg(Pattern(70, 24));
+    rightJpeg = EncodeJpeg(SwappedRedBlue(Pattern(50, 30)));
+    WriteBytes(left, leftJpeg);
+    WriteBytes(right, rightJpeg);
+    const PicturePixels l = Read(left), r = Read(right);
+    PicturePixels joined{140, 30, std::vector<uint32_t>(140 * 30, 0)};
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 70; ++x) {
+        if (y < l.height) joined.pixels[y * 140 + x] = l.pixels[y * 70 + x];
+        if (y < r.height && x < r.width) joined.pixels[y * 140 + 70 + x] = r.pixels[y * 50 + x];
+      }
+    byHand = Write("by_hand.png", joined);
+  }
+  std::vector<uint8_t> Rendered(const std::vector<std::string>& source, const std::string& name) {
+    std::vector<std::string> args = source;
+    for (const char* a : {"--width", "40", "--height", "21", "--pitch", "6.5", "-o"}) args.push_back(a);
+    args.push_back(Path(name));
+    EXPECT_EQ(Run(args), ExitDone) << errors;
+    return Read(Path(name)).pixels.empty() ? std::vector<uint8_t>{} : Bytes(Path(name));
+  }
+  static std::vector<uint8_t> Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::string left, right, byHand;
+  std::vector<uint8_t> leftJpeg, rightJpeg;
+};
+
+TEST_F(TwoViews, AMultiPictureFileRendersAsItsImagesSideBySide) {
+  const mpo_builder::MpoFile mpo = mpo_builder::BuildMpo({leftJpeg, rightJpeg});
+  WriteBytes(Path("pair.mpo"), mpo.bytes);
+  PicturePixels p;
+  ASSERT_EQ(ReadPicture(Path("pair.mpo"), p), "");
+  EXPECT_EQ(p.pixels, Read(byHand).pixels);
+  EXPECT_EQ(Rendered({Path("pair.mpo")}, "mpo.png"), Rendered({byHand}, "hand.png"));
+
+  // A broken index: the file is the first JPEG alone.
+  mpo_builder::MpoFile broken = mpo;
+  broken.Put32(broken.Offset(1), 0x7FFFFFF0);
+  WriteBytes(Path("broken.mpo"), broken.bytes);
+  ASSERT_EQ(ReadPicture(Path("broken.mpo"), p), "");
+  EXPECT_EQ(p.pixels, Read(left).pixels);
+}
+
+TEST_F(TwoViews, ViewsRenderAsTheSamePairJoinedByHand) {
+  EXPECT_EQ(Rendered({"--views", left, right}, "views.png"), Rendered({byHand}, "hand.png"));
+  EXPECT_EQ(out, left + " + " + right + " -> " + Path("views.png") + " (40x21)\n");
+  // Into a folder, under the first view's name.
+  fs::create_directory(Path("out"));
+  ASSERT_EQ(Run({"--views", left, right, "-o", Path("out")}), ExitDone) << errors;
+  EXPECT_TRUE(fs::exists(Path("out/left_lenti.png")));
+}
+
+TEST_F(TwoViews, AViewThatCannotBeReadIsNamedAndNothingIsWritten) {
+  { std::ofstream(Path("notes.jpg")) << "not a picture"; }
+  for (const std::string& bad : {Path("notes.jpg"), Path("missing.png")}) {
+    EXPECT_EQ(Run({"--views", left, bad, right, "-o", Path("views.png")}), ExitSomeFailed);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(errors.find(": " + bad + ": "), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(Path("views.png")));
+  }
+  EXPECT_NE(errors.find("missing.png: cannot read: No such file or directory"), std::string::npos) << errors;
 }
 
 }  // namespace

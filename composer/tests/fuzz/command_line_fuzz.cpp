@@ -42,10 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(c.error.empty());
   const ComposerState& s = c.start;
   Require(std::isfinite(s.pitch) && s.pitch > 0);
-  Require(s.width >= 1 && s.width <= MaxWidth && s.height >= 1 && s.height <= MaxHeight);
+  // A command that renders without windows (help and version with it) may
+  // ask for a panel larger than the fields take on this (unknown, so no
+  // larger) screen.
+  bool rendering = renderOnly;
+  for (const std::string& a : args) {
+    if (a == "--") break;
+    rendering = rendering || a == "--render";
+  }
+  Require(s.width >= 1 && s.width <= (rendering ? MaxRenderWidth : MaxWidth));
+  Require(s.height >= 1 && s.height <= (rendering ? MaxRenderHeight : MaxHeight));
   Require(s.pic_num >= 1 && s.view_num >= 1);
   Require(s.gap >= 0 && s.gap <= 3 * MaxWidth && s.pos >= -3 * MaxWidth && s.pos <= 3 * MaxWidth);
-  if (c.mode == CommandMode::Render) Require(!c.pictures.empty() && !c.output.empty());
+  // --views is one source made of at least two files, and never comes with other pictures.
+  Require(c.views.empty() || (c.views.size() >= 2 && c.pictures.empty()));
+  if (c.mode == CommandMode::Render) Require((!c.pictures.empty() || !c.views.empty()) && !c.output.empty());
   if (c.mode == CommandMode::Windows) Require(c.output.empty());
   return 0;
 }

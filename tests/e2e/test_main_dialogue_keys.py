@@ -1,0 +1,145 @@
+"""The main window's Image Window dialogue takes the keys a person types,
+also after earlier line inputs have ended: after two renames of a button
+(double-click on the button box), after an Image Window dialogue that was
+answered, and when it opens text window 0 anew (closed before). The
+dialogue is chosen from the main window's popup with the keys, each answer
+is typed once its prompt has shown for 1.5 s, and the image window of the
+typed size opens.
+
+The keys are typed at whatever window the program brought forward: the
+helpers' activate() would give a window the X focus as a window manager
+would, and so hide a text window that Win32 made active while the X focus,
+and with it every key, stayed on the main window."""
+
+import os
+import subprocess
+import time
+import unittest
+
+import qor_e2e as e2e
+
+PROMPT_SHOWN = 1.5  # seconds a person waits after a prompt appears
+TEXT_CLIENT = (198, 198)  # the composer's text window 0
+IMAGE_WINDOW = 5  # the popup's fifth item: Paste, Start, Stop, Exit, Image Window
+
+
+def screen_bytes(app, rect):
+    """The RGB bytes of a rectangle (x, y, w, h) of the screen."""
+    shot = app.screenshot(os.path.join(app.cwd, "screen.png"))
+    x, y, w, h = rect
+    return subprocess.run([e2e.CONVERT, shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
+                          capture_output=True, check=True, timeout=30).stdout
+
+
+def wait_for_change(app, rect, before, what):
+    e2e.wait_until(lambda: screen_bytes(app, rect) != before, timeout=10, interval=0.2, what=what)
+
+
+def keys_went_to():
+    return f"the keys went to {e2e.window_name(e2e.focused_window())!r}"
+
+
+def answer(text):
+    """Types an answer and Return at the display's focus, as a person at the
+    keyboard does once the prompt has shown for a while."""
+    time.sleep(PROMPT_SHOWN)
+    e2e.xdo("type", "--delay", 60, text)
+    e2e.xdo("key", "Return")
+
+
+def rename_button(app, box, name):
+    """Double-clicks the gap between the first two buttons (the box takes
+    the double click, not a button; it renames the button to the gap's
+    right) and types the new name; returns once that button shows it."""
+    x, y, _, _ = e2e.geometry(box)
+    button = (x + 112, y + 28, 95, 22)
+    before = screen_bytes(app, button)
+    e2e.activate(box)
+    e2e.move_pointer(x + 107, y + 40)
+    e2e.xdo("click", "--repeat", 2, "--delay", 80, 1)
+    answer(name)
+    try:
+        wait_for_change(app, button, before, f"the button renamed to {name!r}")
+    except TimeoutError:
+        raise AssertionError(f"the rename to {name!r} never took its keys: {keys_went_to()}") from None
+
+
+def choose_image_window(app):
+    main = app.main_window()
+    x, y, w, h = e2e.geometry(main)
+    # The main window stands partly below the screen's lower edge.
+    screen_height = int(e2e.xdo("getdisplaygeometry").split()[1])
+    e2e.open_popup(main, x + w // 2, min(y + h, screen_height) - 4)
+    e2e.xdo("key", "--delay", 80, *["Down"] * IMAGE_WINDOW, "Return")
+
+
+def frame_of(text):
+    """The size a window's frame and caption add to its client area, as a
+    text window of the composer's shows it (image windows have the same)."""
+    _, _, w, h = e2e.geometry(text)
+    return w - TEXT_CLIENT[0], h - TEXT_CLIENT[1]
+
+
+def answer_the_prompts(app, frame, width, height, bits, slot):
+    """Answers the three prompts and checks the image window that opens."""
+    for value in (width, height, bits):
+        answer(str(value))
+    try:
+        # An 8-bit image says so in its caption.
+        window = app.window(rf"^{slot:03d}\(100%\)" + (r"\[8bit\]$" if bits == 8 else "$"), timeout=10)
+    except TimeoutError:
+        raise AssertionError(f"no image window {slot:03d} after {width}, {height}, {bits}: "
+                             f"{keys_went_to()}") from None
+    _, _, iw, ih = e2e.geometry(window)
+    assert (iw - frame[0], ih - frame[1]) == (width, height), \
+        f"image window {slot:03d} is {iw - frame[0]} x {ih - frame[1]}, typed {width} x {height}"
+
+
+def image_window_dialogue(app, text, width, height, bits, slot):
+    before = screen_bytes(app, e2e.geometry(text))
+    choose_image_window(app)
+    wait_for_change(app, e2e.geometry(text), before, "the Width prompt")
+    answer_the_prompts(app, frame_of(text), width, height, bits, slot)
+
+
+def renames_then_a_dialogue(app, text, box):
+    rename_button(app, box, "aa")
+    rename_button(app, box, "bb")
+    image_window_dialogue(app, text, 321, 203, 32, 0)
+
+
+def two_dialogues_in_a_row(app, text, box):
+    image_window_dialogue(app, text, 321, 203, 32, 0)
+    image_window_dialogue(app, text, 333, 211, 8, 1)
+
+
+def a_dialogue_that_opens_its_text_window(app, text, box):
+    frame = frame_of(text)
+    app.key(text, "ctrl+q")  # Destroy
+    e2e.wait_until(lambda: not app.titled(r"^TextWindow 0$"), what="text window 0 to close")
+    choose_image_window(app)
+    app.window(r"^TextWindow 0$")
+    answer_the_prompts(app, frame, 321, 203, 32, 0)
+
+
+class MainDialogueKeys(unittest.TestCase):
+    def run_in_composer(self, steps):
+        with e2e.Program() as app:
+            # The set-up opens the boxes last; they take the activation as they open.
+            app.window(r"^InputBox$")
+            time.sleep(0.5)
+            app.main_window()
+            steps(app, app.window(r"^TextWindow 0$"), app.window(r"^ButtonBox$"))
+
+    def test_renames_then_a_dialogue(self):
+        self.run_in_composer(renames_then_a_dialogue)
+
+    def test_two_dialogues_in_a_row(self):
+        self.run_in_composer(two_dialogues_in_a_row)
+
+    def test_a_dialogue_that_opens_its_text_window(self):
+        self.run_in_composer(a_dialogue_that_opens_its_text_window)
+
+
+if __name__ == "__main__":
+    unittest.main()
