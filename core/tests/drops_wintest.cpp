@@ -152,11 +152,16 @@ TEST_F(Drops, AStartDuringADropBeginsOnceThePictureIsLoaded) {
   // already pending.
   std::atomic<bool> held{false}, release{false};
   std::thread holder([&] { OnWorker([&] { held = true; while (!release) Sleep(1); }); });
-  ASSERT_TRUE(WaitFor([&] { return held.load(); }));
-  Drop({a});
-  Command(CommandStart);
-  OnMainThreadAsync([&] { release = true; });
+  const bool workerHeld = WaitFor([&] { return held.load(); });
+  if (workerHeld) {
+    Drop({a});
+    Command(CommandStart);
+    OnMainThreadAsync([&] { release = true; });
+  } else {
+    release = true;
+  }
   holder.join();
+  ASSERT_TRUE(workerHeld);
   ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1; }));
   EXPECT_TRUE(sawPicture) << "the run began before the dropped picture was loaded";
   EXPECT_TRUE(PictureIn(0, 0x000066));
