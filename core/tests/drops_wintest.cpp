@@ -186,7 +186,9 @@ TEST_F(Drops, ALoadWhoseSlotWasFreedOrRemadeDrawsNothingAndKeepsTheSelection) {
     ASSERT_TRUE(made);
     OnWorker([&] {
       QOR_DestroyImage(0);
-      if (remade) ASSERT_EQ(QOR_CreateImage(0, "the run's", 0, 0, 200, 150, 100), 0);
+      if (remade) {
+        ASSERT_EQ(QOR_CreateImage(0, "the run's", 0, 0, 200, 150, 100), 0);
+      }
       QOR_SelectImage(2);
     });
     const SavedSelection before = FromWorker<SavedSelection>([] { return SaveSelection(); });
@@ -198,7 +200,9 @@ TEST_F(Drops, ALoadWhoseSlotWasFreedOrRemadeDrawsNothingAndKeepsTheSelection) {
     OnWorker([&] {
       for (int slot : {1, 2})
         for (int i = 0; i < 200 * 150; ++i) ASSERT_EQ(ImageBits[slot][i], 0x00ABCDEFu) << "slot " << slot << ", remade " << remade;
-      if (remade) EXPECT_NE(ImageBits[0][0], Pattern(0, 0, 0x00FF00)) << "the run's image was left alone";
+      if (remade) {
+        EXPECT_NE(ImageBits[0][0], Pattern(0, 0, 0x00FF00)) << "the run's image was left alone";
+      }
       EXPECT_EQ(CurrentImage, before.image);
       EXPECT_EQ(QOR_SelectionHistory, before.history) << "no entry popped that was never pushed";
     });
