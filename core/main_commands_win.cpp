@@ -4,12 +4,12 @@
 // serving this thread's messages while they wait; the dialogues themselves
 // run on the worker (main_dialogues_win.cpp).
 #include "core/main_commands_win.h"
-#include "core/main_commands_testing.h"
 
 #include <atomic>
 #include <cstdio>
 
 #include "core/framework_win.h"
+#include "core/message_wait_win.h"
 #include "core/subsystems_win.h"
 #include "image/image_clipboard_win.h"
 #include "image/slot_table.h"
@@ -77,7 +77,9 @@ void WindowInfo() {
 
 MainCommandGuard::MainCommandGuard() : taken_(!MailboxInUse.exchange(true)) {}
 MainCommandGuard::~MainCommandGuard() {
-  if (taken_) MailboxInUse = false;
+  if (!taken_) return;
+  MailboxInUse = false;
+  WakeWorker();  // a Start chosen meanwhile waits for this
 }
 
 bool MainCommandRunning() { return MailboxInUse.load(); }

@@ -12,6 +12,10 @@ void ShowMainPopup(HWND window);
 // Info; false for any other id. Each does nothing while greyed or while
 // another of them waits for the worker or for typed input.
 bool RunMainCommand(int id);
+// True while a main window command, or a drop, runs (waiting for the worker
+// or for typed input). The worker begins no run meanwhile: a run that began
+// between a drop's creation and its load would see an empty picture.
+bool MainCommandRunning();
 // Held by a main-window command or a drop while it runs. The request
 // posters and the dialogues keep handling the main thread's messages while
 // they wait, so a second command or a drop would otherwise run inside the

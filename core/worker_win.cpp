@@ -2,6 +2,7 @@
 #include "core/framework_win.h"
 
 #include <shellapi.h>
+#include "core/main_commands_win.h"
 #include "core/message_wait_win.h"
 #include "core/subsystems_win.h"
 #include "image/image_clipboard_win.h"
@@ -69,7 +70,10 @@ DWORD WINAPI WorkerMain(LPVOID) {
   while (!ExitRequested()) {
     PumpDialogMessages();
     if (Mailbox.code.load(std::memory_order_acquire) != 0) ServeRequest();
-    if (CurrentRunPhase() == RunPhase::Starting) {
+    // A Start waits while a main window command or a drop runs: it may be
+    // between two of its requests (a picture's window made, its pixels not
+    // yet loaded), and a run would keep the rest from being served.
+    if (CurrentRunPhase() == RunPhase::Starting && !MainCommandRunning()) {
       if (!RunOnce()) break;
       continue;  // look again before sleeping: a request may have waited for the run's end
     }

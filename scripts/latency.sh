@@ -29,14 +29,8 @@ trap 'timeout 20 wineserver -k >/dev/null 2>&1 || true; stop_xvfb' EXIT
 warm_wine
 status=0
 for size in "800 480" "1920 1240" "3840 2160"; do
-  # Now and then the output window opens and stays black (seen with the
-  # loop's old one-second wait as with the new one): that program is
-  # started again, once, and the line says so.
-  for attempt in 1 2; do
-    # shellcheck disable=SC2086
-    timeout 300 /usr/bin/python3 "$QOR_ROOT/scripts/latency.py" "$exe" "$QOR_ROOT/samples/stereo_pair.png" \
-      $size "$presses" && break
-    [ "$attempt" = 2 ] && status=1 || echo "(latency ${size/ /x}: started again)" >&2
-  done
+  # shellcheck disable=SC2086
+  timeout 300 /usr/bin/python3 "$QOR_ROOT/scripts/latency.py" "$exe" "$QOR_ROOT/samples/stereo_pair.png" \
+    $size "$presses" || status=1
 done
 exit $status

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/subsystems_win.h"
@@ -137,6 +138,35 @@ TEST_F(Drops, CommandLinePicturesOpenAsDropsDo) {
   EXPECT_FALSE(IsImage(2));
 }
 
+// A Start that comes while a drop is being opened (here, inside the wait for
+// the picture's window, as a key handled there would) begins once the
+// picture is in: a run started between the creation and the load would see
+// a black picture, and the load would wait for that run to end.
+TEST_F(Drops, AStartDuringADropBeginsOnceThePictureIsLoaded) {
+  std::atomic<bool> sawPicture{false};
+  Program.main = [&] { sawPicture = PictureIn(0, 0x000066); };
+  const std::wstring a = Picture(L"a.png", 0x000066);
+  StartFramework();
+  // The worker is held until the main thread waits for the creation and the
+  // Start has been chosen, so that it serves the creation with the Start
+  // already pending.
+  std::atomic<bool> held{false}, release{false};
+  std::thread holder([&] { OnWorker([&] { held = true; while (!release) Sleep(1); }); });
+  const bool workerHeld = WaitFor([&] { return held.load(); });
+  if (workerHeld) {
+    Drop({a});
+    Command(CommandStart);
+    OnMainThreadAsync([&] { release = true; });
+  } else {
+    release = true;
+  }
+  holder.join();
+  ASSERT_TRUE(workerHeld);
+  ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1; }));
+  EXPECT_TRUE(sawPicture) << "the run began before the dropped picture was loaded";
+  EXPECT_TRUE(PictureIn(0, 0x000066));
+}
+
 // A run may start between a drop's creation and its load and free the slot
 // ("break" frees 0 to 2) or make another image there: the load then draws
 // into no image and leaves the selection as the run left it.
@@ -156,7 +186,9 @@ TEST_F(Drops, ALoadWhoseSlotWasFreedOrRemadeDrawsNothingAndKeepsTheSelection) {
     ASSERT_TRUE(made);
     OnWorker([&] {
       QOR_DestroyImage(0);
-      if (remade) ASSERT_EQ(QOR_CreateImage(0, "the run's", 0, 0, 200, 150, 100), 0);
+      if (remade) {
+        ASSERT_EQ(QOR_CreateImage(0, "the run's", 0, 0, 200, 150, 100), 0);
+      }
       QOR_SelectImage(2);
     });
     const SavedSelection before = FromWorker<SavedSelection>([] { return SaveSelection(); });
@@ -168,7 +200,9 @@ TEST_F(Drops, ALoadWhoseSlotWasFreedOrRemadeDrawsNothingAndKeepsTheSelection) {
     OnWorker([&] {
       for (int slot : {1, 2})
         for (int i = 0; i < 200 * 150; ++i) ASSERT_EQ(ImageBits[slot][i], 0x00ABCDEFu) << "slot " << slot << ", remade " << remade;
-      if (remade) EXPECT_NE(ImageBits[0][0], Pattern(0, 0, 0x00FF00)) << "the run's image was left alone";
+      if (remade) {
+        EXPECT_NE(ImageBits[0][0], Pattern(0, 0, 0x00FF00)) << "the run's image was left alone";
+      }
       EXPECT_EQ(CurrentImage, before.image);
       EXPECT_EQ(QOR_SelectionHistory, before.history) << "no entry popped that was never pushed";
     });

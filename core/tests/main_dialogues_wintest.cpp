@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "boxes/boxes_win.h"
-#include "core/main_commands_testing.h"
 #include "core/main_commands_win.h"
 #include "core/subsystems_win.h"
 #include "framework_fixture.h"

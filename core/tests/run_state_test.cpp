@@ -49,8 +49,12 @@ TEST_F(RunStateTest, ExitFreezesThePhase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetRuntimeState();
-    if (c.start) ASSERT_TRUE(AskStart());
-    if (c.begin) ASSERT_TRUE(BeginRun());
+    if (c.start) {
+      ASSERT_TRUE(AskStart());
+    }
+    if (c.begin) {
+      ASSERT_TRUE(BeginRun());
+    }
     const RunPhase phase = CurrentRunPhase();
     ASSERT_TRUE(AskExit());
     EXPECT_FALSE(AskExit());
