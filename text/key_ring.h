@@ -16,7 +16,8 @@ class TypedKeyRing {
   char16_t Take();
   void Clear();
 
-  // For tests only: where the next Put and Take go.
+  // Where the next Put and Take go (tests read both; line input asks
+  // ReadIndex whether anything waits before it sleeps).
   int WriteIndex() const { return Unpack(state_.load()).write; }
   int ReadIndex() const { return Unpack(state_.load()).read; }  // -1: empty
 

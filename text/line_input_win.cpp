@@ -17,7 +17,7 @@ wchar_t LastLine[256];
 namespace {
 
 // The window a line input draws in: the one it reads from, fixed when the
-// input starts. Line input runs on the main thread too (its dialogues).
+// input starts.
 std::atomic<int> EchoWindow{0};
 
 constexpr uint32_t BlinkMs = 200;  // the cursor's half period
@@ -140,7 +140,7 @@ bool ReadTypedLine(char* buffer) {
 
   for (;;) {
     PumpDialogMessages();
-    if (WorkerGone()) break;  // Exit: an empty line, on whichever thread this runs
+    if (WorkerGone()) break;  // Exit: an empty line
     char16_t c = KeyRing.Take();
     if (c == 9) c = 32;
     if (c == 13) {
