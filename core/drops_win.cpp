@@ -48,9 +48,7 @@ void OpenPicture(const wchar_t* const* paths, int count, int& next) {
   }
   int width = 0, height = 0;
   if (QOR_ReadPicturesSizeW(fullPaths.data(), count, &width, &height) != 0) return;
-  char ansiPath[PathCapacity];
   char ansiName[PathCapacity];
-  WideToAnsi(names[0].path, ansiPath, PathCapacity);
   WideToAnsi(names[0].name, ansiName, PathCapacity);
   while (next < ImageSlotCount) {
     const int slot = next++;
@@ -65,8 +63,7 @@ void OpenPicture(const wchar_t* const* paths, int count, int& next) {
     // A run that starts before the load may free the slot or make another
     // image there: the load goes only into the window made here.
     MarkRestoreAfterLoad(slot, true);
-    if (count == 1) RequestLoadImage(slot, made, ansiPath, fullPaths[0]);
-    else RequestLoadJoinedImage(slot, made, fullPaths.data(), count);
+    RequestLoadJoinedImage(slot, made, fullPaths.data(), count);
     MarkRestoreAfterLoad(slot, false);
     RequestUpdateImage(slot);
     return;

@@ -190,27 +190,29 @@ void RequestUpdateImage(int index) {
   Post(RequestCodeUpdateImage);
 }
 
-int RequestLoadImage(int index, HWND window, const char* path, const wchar_t* widePath) {
+namespace {
+
+// Request 9003 with an ANSI name, wide names, or both; the poster waits
+// until it is served, so the names outlive it.
+int PostLoad(int index, HWND window, const char* path, const wchar_t* const* widePaths, int count) {
   if (!WaitForEmptyMailbox()) return NeverServed;
   Mailbox.index = index;
   Mailbox.window = window;
   Mailbox.path = path;
-  // The poster waits until the request is served: the name outlives it.
-  Mailbox.widePaths = widePath ? &widePath : nullptr;
-  Mailbox.widePathCount = widePath ? 1 : 0;
+  Mailbox.widePaths = widePaths;
+  Mailbox.widePathCount = count;
   Mailbox.x = Mailbox.y = 0;
   return Post(RequestCodeLoadImage);
 }
 
+}  // namespace
+
+int RequestLoadImage(int index, HWND window, const char* path, const wchar_t* widePath) {
+  return PostLoad(index, window, path, widePath ? &widePath : nullptr, widePath ? 1 : 0);
+}
+
 int RequestLoadJoinedImage(int index, HWND window, const wchar_t* const* paths, int count) {
-  if (!WaitForEmptyMailbox()) return NeverServed;
-  Mailbox.index = index;
-  Mailbox.window = window;
-  Mailbox.path = nullptr;
-  Mailbox.widePaths = paths;
-  Mailbox.widePathCount = count;
-  Mailbox.x = Mailbox.y = 0;
-  return Post(RequestCodeLoadImage);
+  return PostLoad(index, window, nullptr, paths, count);
 }
 
 void RequestPasteBitmap(int index, HBITMAP bitmap) {

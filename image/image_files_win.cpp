@@ -18,8 +18,6 @@
 #include "image/image_block.h"
 #include "image/image_files_win.h"
 #include "image/image_slots_win.h"
-#include "qorlib.h"
-#include "qorlib.h"
 #include "image/slot_table.h"
 #include "image/top_bytes.h"
 #include "qorlib.h"
