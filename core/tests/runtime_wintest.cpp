@@ -64,7 +64,7 @@ TEST_F(Runtime, StartDuringARunGivesOneRun) {
   EXPECT_EQ(CurrentRunPhase(), RunPhase::Running);
   release = true;
   ASSERT_TRUE(WaitFor([] { return !RunInProgress(); }));
-  SyncWorker();
+  ASSERT_TRUE(SyncWorker());
   EXPECT_EQ(Program.runsStarted.load(), 1);
   EXPECT_EQ(CurrentRunPhase(), RunPhase::Idle);
 }
@@ -83,7 +83,7 @@ TEST_F(Runtime, TwoStartsFiveMillisecondsApartGiveOneRun) {
   release = true;
   ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1 && !RunInProgress(); }));
   SyncMainThread();
-  SyncWorker();
+  ASSERT_TRUE(SyncWorker());
   EXPECT_EQ(Program.runsStarted.load(), 1);
   EXPECT_EQ(CurrentRunPhase(), RunPhase::Idle) << "no Start is left over for a second run";
 }

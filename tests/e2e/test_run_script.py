@@ -9,6 +9,7 @@ Wine prefix of its own, so that ending that prefix's wineserver leaves the
 test run's alone."""
 import os
 import re
+import signal
 import subprocess
 import sys
 import threading
@@ -21,10 +22,11 @@ import qor_e2e as e2e  # noqa: E402
 
 def run_script(env):
     """Runs run.sh; returns (exit code, its output) or a problem text."""
-    proc = subprocess.Popen([os.path.join(e2e.SOURCE, "scripts", "run.sh")], env=env, stdin=subprocess.DEVNULL,
+    proc = subprocess.Popen([os.path.join(e2e.SOURCE, "scripts", "run.sh")], env=env, stdin=subprocess.DEVNULL, start_new_session=True,
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     lines = []
     threading.Thread(target=lambda: lines.extend(proc.stdout), daemon=True).start()
+    saved_display = os.environ.get("DISPLAY")
     try:
         display = e2e.wait_until(
             lambda: next((m.group(1) for m in map(re.compile(r"running on Xvfb (:\d+)").search, list(lines)) if m),
@@ -45,9 +47,18 @@ def run_script(env):
     except Exception as error:  # noqa: BLE001 - reported as the test's failure
         return None, f"{error}\n{''.join(lines)[-2000:]}"
     finally:
+        if saved_display is None:
+            os.environ.pop("DISPLAY", None)
+        else:
+            os.environ["DISPLAY"] = saved_display
+        # The whole group: run.sh's Xvfb and Wine outlive a killed shell.
         if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+            os.killpg(proc.pid, signal.SIGTERM)
+            try:
+                proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
     return code, "".join(lines)
 
 
@@ -59,7 +70,9 @@ class RunScript(unittest.TestCase):
         failures = []
         # A Wine tool started without a display leaves the prefix's wineserver
         # and desktop without one (set-up makes the prefix the first time).
-        subprocess.run([os.path.join(e2e.SOURCE, "scripts", "setup.sh")], env=env, capture_output=True, timeout=300)
+        setup = subprocess.run([os.path.join(e2e.SOURCE, "scripts", "setup.sh")], env=env, capture_output=True,
+                               text=True, timeout=300)
+        self.assertEqual(setup.returncode, 0, f"setup.sh failed:\n{setup.stdout[-2000:]}{setup.stderr[-2000:]}")
         subprocess.run(["wineserver", "-p5"], env=dict(env, WINEPREFIX=env["QOR_WINEPREFIX"]), timeout=30)
         subprocess.run(["winepath", "-w", "."], env=dict(env, WINEPREFIX=env["QOR_WINEPREFIX"]), capture_output=True,
                        timeout=60)

@@ -253,7 +253,7 @@ TEST_F(Picking, AfterAStopInARunLaterPicksStillWaitForTheirClick) {
   EXPECT_EQ(first.load(), 1) << "the Stop that came while it waited cancelled the first pick";
   EXPECT_EQ(stopSeen.load(), 1);
   ASSERT_TRUE(WaitFor([] { return PickMode.load() == 1; }, 3000)) << "the second pick ended at once";
-  SyncWorker();
+  ASSERT_TRUE(SyncWorker());
   EXPECT_EQ(status.load(), -1) << "the second pick still waits";
   Click(target, 7, 9);
   ASSERT_TRUE(WaitFor([&] { return Program.runsFinished.load() > before; }));
