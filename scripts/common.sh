@@ -19,7 +19,13 @@ start_xvfb() {
     Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
     QOR_XVFB_PID=$!
     for _ in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
+      # The socket shows before the server takes connections; a Wine
+      # process that finds no display then spoils the prefix until its
+      # wineserver ends (every later window fails): wait for an answer.
+      if [ -e "/tmp/.X11-unix/X$n" ] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        return 0
+      fi
       kill -0 "$QOR_XVFB_PID" 2>/dev/null || break
       sleep 0.1
     done
