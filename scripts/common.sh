@@ -42,6 +42,11 @@ stop_xvfb() {
 # runner's pipes (a Wine service started from inside a test keeps that test's
 # output open, and ctest then waits for it until the timeout).
 warm_wine() {
+  # A wineserver of this prefix still running (the last run's, still
+  # shutting down after its wineserver -k) serves the display it started
+  # with, now gone: every window of this run would fail. End it and wait.
+  timeout 20 wineserver -k >/dev/null 2>&1 || true
+  timeout 20 wineserver -w >/dev/null 2>&1 || true
   timeout 30 wineserver -p >/dev/null 2>&1 || true
   timeout 60 wine cmd /c exit >/dev/null 2>&1 </dev/null || true
   local warm="$QOR_BUILD/win/warm_desktop_win.exe"
