@@ -66,9 +66,16 @@ def rename_button(app, box, name):
         raise AssertionError(f"the rename to {name!r} never took its keys: {keys_went_to()}") from None
 
 
+# Where a person clicks each item: the centre's height in the popup, as Wine
+# draws it (16-pixel items, 10- and 9-pixel separators, a 2-pixel frame).
+ITEM_CENTRE = {IMAGE_WINDOW: 93, TEXT_WINDOW: 109, INPUT_BOX: 125, BUTTON_BOX: 141}
+
+
 def choose(app, item, click_caption=True):
-    """Chooses an item of the main window's popup with the keys. A person
-    may click the caption first, or right-click the window at once."""
+    """Chooses an item of the main window's popup: after a click on the
+    caption, with the keys; else as a person who right-clicks the window at
+    once does, with a click on the item (the keys follow the display's
+    focus, which may still be elsewhere)."""
     main = app.main_window()
     x, y, w, h = e2e.geometry(main)
     # The main window stands partly below the screen's lower edge.
@@ -76,11 +83,15 @@ def choose(app, item, click_caption=True):
     at = x + w // 2, min(y + h, screen_height) - 4
     if click_caption:
         e2e.open_popup(main, *at)
-    else:
-        base = e2e.visible_windows()
-        e2e.click(*at, button=3)
-        e2e.wait_until(lambda: len(e2e.visible_windows() - base) == 1, what="a popup menu")
-    e2e.xdo("key", "--delay", 80, *["Down"] * item, "Return")
+        e2e.xdo("key", "--delay", 80, *["Down"] * item, "Return")
+        return
+    base = e2e.visible_windows()
+    e2e.click(*at, button=3)
+    popup = e2e.wait_until(lambda: list(e2e.visible_windows() - base), what="a popup menu")[0]
+    px, py, pw, _ = e2e.geometry(popup)
+    e2e.move_pointer(px + pw // 2, py + ITEM_CENTRE[item])
+    time.sleep(0.2)  # as a person's hand rests on the item before the click
+    e2e.xdo("click", 1)
 
 
 def choose_image_window(app):
@@ -140,7 +151,7 @@ def box_dialogue_after_a_text_window(item, box_title, answers):
     """Text Window, then at once (no click between) a dialogue that reopens
     a box: the box comes back at its new size once every answer was taken."""
     def steps(app, text, box):
-        choose(app, TEXT_WINDOW)
+        choose(app, TEXT_WINDOW, click_caption=False)
         app.window(r"^TextWindow 1$")
         old = e2e.geometry(app.window(box_title))
         choose(app, item, click_caption=False)
@@ -156,7 +167,7 @@ def box_dialogue_after_a_text_window(item, box_title, answers):
 
 
 def image_window_after_a_text_window(app, text, box):
-    choose(app, TEXT_WINDOW)
+    choose(app, TEXT_WINDOW, click_caption=False)
     app.window(r"^TextWindow 1$")
     choose(app, IMAGE_WINDOW, click_caption=False)
     answer_the_prompts(app, frame_of(text), 321, 203, 32, 0)
