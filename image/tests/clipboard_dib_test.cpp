@@ -428,4 +428,31 @@ TEST(ClipboardDibDecode, RunLengthFourAndSixteenBitsWithoutMasks) {
   EXPECT_EQ(got, expected) << Hex(got);
 }
 
+// An RLE8 stream that the block's end cuts off inside an escape keeps what
+// came before it and reads nothing past the block (each block is exactly its
+// bytes, so a read past it is caught).
+TEST(ClipboardDibDecode, RunLengthEightCutOffInsideAnEscape) {
+  const uint32_t K = 0x000000, W = 0xFFFFFF, R = 0xFF0000, G = 0x00FF00;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> stream;
+    std::vector<uint32_t> expected;  // 4 x 2, top row first
+  } cases[] = {
+      {"an absolute run of odd length without its pad byte", {0, 3, 1, 2, 3}, {K, K, K, K, W, R, G, K}},
+      {"an absolute run missing its last pixel", {2, 1, 0, 3, 2, 3}, {K, K, K, K, W, W, K, K}},
+      {"a delta without its two bytes", {2, 2, 0, 2}, {K, K, K, K, R, R, K, K}},
+      {"a delta with one of its two bytes", {2, 2, 0, 2, 1}, {K, K, K, K, R, R, K, K}},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> block = HeaderBytes(4, 2, 8, 1, 4);
+    AppendWords(block, {K, W, R, G});
+    Append(block, c.stream);
+    const std::vector<uint8_t> exact(block);  // no spare capacity after the stream
+    DibRows rows;
+    const Picture got = Decode(exact, &rows);
+    EXPECT_EQ(rows, DibRows::RunLength8) << c.what;
+    EXPECT_EQ(got, (Picture{4, 2, c.expected})) << c.what << ": got " << Hex(got);
+  }
+}
+
 }  // namespace
