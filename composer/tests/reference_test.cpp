@@ -171,7 +171,7 @@ std::string Describe(const ComposerState& s) {
   return "W " + std::to_string(s.width) + " H " + std::to_string(s.height) + " pic " + std::to_string(s.pic_num) +
          " view " + std::to_string(s.view_num) + " pitch " + std::to_string(s.pitch) + " AA " +
          std::to_string(s.AA) + " normal " + std::to_string(s.lenticularNormal) + " Beta " +
-         std::to_string(s.betaRenderer) + " source " + std::to_string(s.sourceViewWidth) + "x" +
+         std::to_string(s.betaRenderer) + " gap " + std::to_string(s.gap) + " source " + std::to_string(s.sourceViewWidth) + "x" +
          std::to_string(s.sourceHeight);
 }
 
@@ -265,6 +265,35 @@ TEST_F(Reference, RenderersIntoAnOutputOfAnotherSizeMatchThePerPixelSteps) {
       Compare(s, Stable, ReferenceStable, OutputSlot, false);
       if (normal == 0) Compare(s, Beta, ReferenceBeta, OutputSlot, true);
     }
+}
+
+// A gap blacks out the first columns of every stripe after the blend: the
+// blended first column is black, the column after the gap is not, and the
+// next stripe still blends with the unblended sample before it. Gaps of one
+// column, of a few, and wider than the stripes; along rows and, into an
+// output of another size, pixel by pixel.
+TEST_F(Reference, StripeGapsMatchThePerPixelSteps) {
+  for (const auto& extra : {std::pair{0, 0}, std::pair{2, 1}})
+    for (int gap : {1, 3, 10})
+      for (double pitch : {17.33, 4.5})
+        for (int view : {2, 3})
+          for (int aa = 0; aa < 2; ++aa)
+            for (int normal = 0; normal < 2; ++normal) {
+              outputWider = extra.first;
+              outputTaller = extra.second;
+              SCOPED_TRACE(extra.first ? "pixel by pixel" : "along rows");
+              ComposerState s;
+              s.width = 61;
+              s.height = 47;
+              s.view_num = view;
+              s.pitch = pitch;
+              s.gap = gap;
+              s.AA = aa;
+              s.lenticularNormal = normal;
+              s.sourceViewWidth = s.width;
+              s.sourceHeight = s.height;
+              Compare(s, Stable, ReferenceStable, OutputSlot, false);
+            }
 }
 
 TEST_F(Reference, ResamplingAlongRowsMatchesThePerPixelSteps) {
