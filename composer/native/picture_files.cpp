@@ -27,19 +27,21 @@ std::string ErrnoText() { return std::strerror(errno); }
 // The largest picture read: what the composer's 32-bit source image can be.
 constexpr int64_t MaxPixels = (int64_t{1} << 30) / 4;
 
-// A header can declare far more pixels than its file holds; what is sized
-// for them is allocated (and zeroed) before any data is read. Deflate packs
-// at most 1032 bytes into one (a 258-byte match in two bits), and the least
-// a PNG pixel takes in its rows is 1 bit (grey or palette), 16 (16-bit
-// grey) or 24 (colour); every 8 x 8 block of each JPEG component takes at
-// least one bit of its scans. A file smaller than that is cut off or made
-// up, and is refused before anything is sized for it.
+// A header may declare far more pixels than its file holds, and what is
+// sized for them is allocated (and zeroed) before any data is read. So a
+// file must be at least as large as its data could be at the smallest:
+// deflate packs at most 1032 bytes into one (a 258-byte match in two bits),
+// and a PNG pixel takes at least 1 bit (grey or palette), 16 (16-bit grey)
+// or 24 (colour) of its rows; every 8 x 8 block of each JPEG component takes
+// at least one bit of its scans. A smaller file is cut off or made up.
 constexpr uint64_t DeflateMostPerByte = 1032;
 
 bool PngDataFits(const png_image& image, uint64_t fileBytes) {
   const uint32_t f = image.format;  // the file's own, before a format is asked for
   const bool wide = f & PNG_FORMAT_FLAG_LINEAR;
-  const uint64_t bits = (f & PNG_FORMAT_FLAG_COLORMAP) ? 1 : (f & PNG_FORMAT_FLAG_COLOR) ? (wide ? 48 : 24) : (wide ? 16 : 1);
+  const uint64_t bits = (f & PNG_FORMAT_FLAG_COLORMAP) ? 1
+                        : (f & PNG_FORMAT_FLAG_COLOR) ? (wide ? 48 : 24)
+                                                      : (wide ? 16 : 1);
   // Both factors were checked against MaxPixels: no wrap.
   return uint64_t{image.width} * image.height * bits / 8 <= fileBytes * DeflateMostPerByte;
 }
@@ -239,7 +241,10 @@ std::string ReadPicture(const std::string& path, PicturePixels& picture) {
     struct stat status;
     if (fstat(fileno(file.get()), &status) != 0) return "cannot read: " + ErrnoText();
     file.reset();
-    return ReadPng(path, static_cast<uint64_t>(status.st_size), picture);
+    // Only a plain file's size is known before it is read.
+    const uint64_t fileBytes =
+        S_ISREG(status.st_mode) ? static_cast<uint64_t>(status.st_size) : UINT64_MAX / DeflateMostPerByte;
+    return ReadPng(path, fileBytes, picture);
   }
   if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
     std::rewind(file.get());
