@@ -218,6 +218,22 @@ struct Reference : ::testing::Test {
   }
 };
 
+// A render of a width x height output from a source of that size a view.
+ComposerState RenderCase(int width, int height, int pic, int view, double pitch, int aa, int normal, int gap = 0) {
+  ComposerState s;
+  s.width = width;
+  s.height = height;
+  s.pic_num = pic;
+  s.view_num = view;
+  s.pitch = pitch;
+  s.AA = aa;
+  s.lenticularNormal = normal;
+  s.gap = gap;
+  s.sourceViewWidth = s.width;
+  s.sourceHeight = s.height;
+  return s;
+}
+
 void Stable(const ComposerState& s) { RenderStable(s, QOR_GetImageWidth(WorkSlot)); }
 void Beta(const ComposerState& s) { RenderBeta(s); }
 
@@ -231,17 +247,7 @@ TEST_F(Reference, RenderersAlongRowsMatchThePerPixelSteps) {
         for (double pitch : {17.33, 4.5, 31.7})
           for (int aa = 0; aa < 2; ++aa)
             for (int normal = 0; normal < 2; ++normal) {
-              ComposerState s;
-              s.width = size[0];
-              s.height = size[1];
-              s.pic_num = pic;
-              s.view_num = view;
-              s.pitch = pitch;
-              s.AA = aa;
-              s.lenticularNormal = normal;
-              s.sourceViewWidth = s.width;
-              s.sourceHeight = s.height;
-              s.betaRenderer = 0;
+              ComposerState s = RenderCase(size[0], size[1], pic, view, pitch, aa, normal);
               Compare(s, Stable, ReferenceStable, OutputSlot, false);
               if (normal == 0) {
                 s.betaRenderer = 1;
@@ -255,13 +261,7 @@ TEST_F(Reference, RenderersIntoAnOutputOfAnotherSizeMatchThePerPixelSteps) {
     for (int normal = 0; normal < 2; ++normal) {
       outputWider = extra.first;
       outputTaller = extra.second;
-      ComposerState s;
-      s.width = 61;
-      s.height = 47;
-      s.view_num = 3;
-      s.lenticularNormal = normal;
-      s.sourceViewWidth = s.width;
-      s.sourceHeight = s.height;
+      const ComposerState s = RenderCase(61, 47, 2, 3, ComposerState{}.pitch, 1, normal);
       Compare(s, Stable, ReferenceStable, OutputSlot, false);
       if (normal == 0) Compare(s, Beta, ReferenceBeta, OutputSlot, true);
     }
@@ -282,17 +282,7 @@ TEST_F(Reference, StripeGapsMatchThePerPixelSteps) {
               outputWider = extra.first;
               outputTaller = extra.second;
               SCOPED_TRACE(extra.first ? "pixel by pixel" : "along rows");
-              ComposerState s;
-              s.width = 61;
-              s.height = 47;
-              s.view_num = view;
-              s.pitch = pitch;
-              s.gap = gap;
-              s.AA = aa;
-              s.lenticularNormal = normal;
-              s.sourceViewWidth = s.width;
-              s.sourceHeight = s.height;
-              Compare(s, Stable, ReferenceStable, OutputSlot, false);
+              Compare(RenderCase(61, 47, 2, view, pitch, aa, normal, gap), Stable, ReferenceStable, OutputSlot, false);
             }
 }
 
