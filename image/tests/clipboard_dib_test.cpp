@@ -274,8 +274,10 @@ Picture ReadPpm(const std::string& path) {
 
 // The picture of a block, as the image would get it: the checked block's
 // rows, decoded when they are not plain rows, read through the clean header
-// and its colour table.
-Picture Decode(const std::vector<uint8_t>& block, DibRows* rows) {
+// and its colour table. The block is read from a copy of exactly its size,
+// with no spare capacity after it, so that a read past it is caught.
+Picture Decode(const std::vector<uint8_t>& given, DibRows* rows) {
+  const std::vector<uint8_t> block(given);
   ClipboardDib dib;
   EXPECT_EQ(ReadClipboardDib(block.data(), block.size(), &dib), DibUsable);
   *rows = dib.rows;
@@ -429,8 +431,7 @@ TEST(ClipboardDibDecode, RunLengthFourAndSixteenBitsWithoutMasks) {
 }
 
 // An RLE8 stream that the block's end cuts off inside an escape keeps what
-// came before it and reads nothing past the block (each block is exactly its
-// bytes, so a read past it is caught).
+// came before it and reads nothing past the block.
 TEST(ClipboardDibDecode, RunLengthEightCutOffInsideAnEscape) {
   const uint32_t K = 0x000000, W = 0xFFFFFF, R = 0xFF0000, G = 0x00FF00;
   const struct {
@@ -447,9 +448,8 @@ TEST(ClipboardDibDecode, RunLengthEightCutOffInsideAnEscape) {
     std::vector<uint8_t> block = HeaderBytes(4, 2, 8, 1, 4);
     AppendWords(block, {K, W, R, G});
     Append(block, c.stream);
-    const std::vector<uint8_t> exact(block);  // no spare capacity after the stream
     DibRows rows;
-    const Picture got = Decode(exact, &rows);
+    const Picture got = Decode(block, &rows);
     EXPECT_EQ(rows, DibRows::RunLength8) << c.what;
     EXPECT_EQ(got, (Picture{4, 2, c.expected})) << c.what << ": got " << Hex(got);
   }
