@@ -171,8 +171,8 @@ std::string Describe(const ComposerState& s) {
   return "W " + std::to_string(s.width) + " H " + std::to_string(s.height) + " pic " + std::to_string(s.pic_num) +
          " view " + std::to_string(s.view_num) + " pitch " + std::to_string(s.pitch) + " AA " +
          std::to_string(s.AA) + " normal " + std::to_string(s.lenticularNormal) + " Beta " +
-         std::to_string(s.betaRenderer) + " gap " + std::to_string(s.gap) + " source " + std::to_string(s.sourceViewWidth) + "x" +
-         std::to_string(s.sourceHeight);
+         std::to_string(s.betaRenderer) + " gap " + std::to_string(s.gap) + " source " +
+         std::to_string(s.sourceViewWidth) + "x" + std::to_string(s.sourceHeight);
 }
 
 struct Reference : ::testing::Test {
@@ -218,7 +218,7 @@ struct Reference : ::testing::Test {
   }
 };
 
-// A render of a width x height output from a source of that size a view.
+// A render's parameters: a width x height output, from views of that size.
 ComposerState RenderCase(int width, int height, int pic, int view, double pitch, int aa, int normal, int gap = 0) {
   ComposerState s;
   s.width = width;
@@ -267,11 +267,10 @@ TEST_F(Reference, RenderersIntoAnOutputOfAnotherSizeMatchThePerPixelSteps) {
     }
 }
 
-// A gap blacks out the first columns of every stripe after the blend: the
-// blended first column is black, the column after the gap is not, and the
-// next stripe still blends with the unblended sample before it. Gaps of one
-// column, of a few, and wider than the stripes; along rows and, into an
-// output of another size, pixel by pixel.
+// A gap blacks out the first `gap` columns of every stripe, the blended
+// first column too: the blackout comes after the blend. Gaps of one column,
+// of a few, and wider than the stripes; along rows and, into an output of
+// another size, pixel by pixel.
 TEST_F(Reference, StripeGapsMatchThePerPixelSteps) {
   for (const auto& extra : {std::pair{0, 0}, std::pair{2, 1}})
     for (int gap : {1, 3, 10})
