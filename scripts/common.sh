@@ -18,11 +18,14 @@ start_xvfb() {
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
     QOR_XVFB_PID=$!
+    # Two scripts may pick the same free number at once: the display is ours
+    # only when its lock file names our server (the other one then exits).
     for _ in $(seq 1 100); do
       # The socket shows before the server takes connections; a Wine
       # process that finds no display then spoils the prefix until its
       # wineserver ends (every later window fails): wait for an answer.
-      if [ -e "/tmp/.X11-unix/X$n" ] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$QOR_XVFB_PID" ] &&
+        DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
         export DISPLAY=":$n"
         return 0
       fi
