@@ -43,12 +43,13 @@ if [ ${#matching_dirs[@]} -eq 0 ] && [ $isolated -eq 0 ]; then
   exit 2
 fi
 
+log="$(mktemp)"
+trap 'rm -f "$log"; timeout 20 wineserver -k >/dev/null 2>&1 || true; stop_xvfb' EXIT
 passed=0
 for run in $(seq 1 "$runs"); do
   ok=1
   for dir in "${matching_dirs[@]}"; do
-    ctest --test-dir "$dir" -R "$regex" --output-on-failure --timeout 240 >"$QOR_BUILD/repeat-last.log" 2>&1 ||
-      { ok=0; cat "$QOR_BUILD/repeat-last.log"; }
+    ctest --test-dir "$dir" -R "$regex" --output-on-failure --timeout 240 >"$log" 2>&1 || { ok=0; cat "$log"; }
   done
   if [ $isolated -eq 1 ]; then
     QOR_BUILD="$QOR_BUILD_WIN" QOR_SOURCE="$QOR_ROOT" python3 "$QOR_ROOT/scripts/isolated_tests.py" "$regex" || ok=0
