@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,7 +70,11 @@ inline void MouseAt(int x, int y) {
   in.mi.dy = (y * 65535 + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1);
   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendOne(in);
-  if (!WaitFor([&] { return CursorAt(x, y); }, 2000)) ADD_FAILURE() << "the pointer never reached " << x << "," << y;
+  // A point off the screen (part of the main window is) takes the pointer to
+  // the screen's edge.
+  const int cx = std::clamp(x, 0, GetSystemMetrics(SM_CXSCREEN) - 1);
+  const int cy = std::clamp(y, 0, GetSystemMetrics(SM_CYSCREEN) - 1);
+  if (!WaitFor([&] { return CursorAt(cx, cy); }, 2000)) ADD_FAILURE() << "the pointer never reached " << cx << "," << cy;
 }
 
 // Whether the thread of `window` runs its move or size loop for it: a press
