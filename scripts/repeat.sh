@@ -20,7 +20,8 @@ runs="$1" regex="$2"
 matching_dirs=()
 for dir in "$QOR_BUILD/native" "$QOR_BUILD/win"; do
   [ -f "$dir/CTestTestfile.cmake" ] || continue
-  ctest --test-dir "$dir" -N -R "$regex" 2>/dev/null | grep -q '^  Test *#' && matching_dirs+=("$dir")
+  listing="$(ctest --test-dir "$dir" -N -R "$regex" 2>/dev/null)"
+  grep -q '^  Test *#' <<<"$listing" && matching_dirs+=("$dir")
 done
 
 start_xvfb
