@@ -95,9 +95,11 @@ ButtonAction PressButton(ComposerState& s, int index) {
       return ButtonAction::Render;
     case ButtonStable:
       s.betaRenderer = 0;
+      s.anySlant = 0;
       return ButtonAction::Render;
     case ButtonBeta:
       s.betaRenderer = 1;
+      s.anySlant = 0;
       return ButtonAction::Render;
     default:
       return ButtonAction::None;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "composer/control.h"
 #include "qorlib.h"
@@ -63,7 +64,23 @@ constexpr void StartPlain(ComposerState& s, int v) { s.*Member = v; }
 template <int ComposerState::*Member>
 constexpr int PlainDefault() { return ComposerState{}.*Member; }
 
-// The options with a whole-number value and the flags, in --help's order.
+// A value that is a real number: finite and within [low, high].
+struct RealOption {
+  double low, high;
+  void (*set)(ComposerState&, double);
+  const char* start;  // the default as --help shows it
+};
+
+// A value of its own form, or several: `accepts` says which (in errors and
+// --help); `parse` takes the values or returns false.
+struct FormOption {
+  const char* accepts;
+  bool (*parse)(const std::vector<std::string>& values, CommandLine& c);
+  int count;  // values after the name
+};
+
+// The options in --help's order: a whole-number value (range, setValue),
+// a real one, one of another form, or a flag (setFlag).
 struct Option {
   const char* name;
   const char* value;  // the value's name in --help; null for a flag
@@ -72,7 +89,56 @@ struct Option {
   void (*setValue)(ComposerState&, int);
   int (*defaultValue)();
   void (*setFlag)(ComposerState&);
+  RealOption real = {};
+  FormOption form = {};
 };
+
+bool ParseReal(const std::string& text, double& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  return error == std::errc{} && stop == end && !text.empty() && std::isfinite(value);
+}
+
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+std::string Describe(const RealOption& r) { return "a number from " + Number(r.low) + " to " + Number(r.high); }
+
+constexpr double MillimetresPerInch = 25.4;
+
+// "WxH" and a unit, "in" or "mm": the print's size in inches.
+bool ParsePrintSize(const std::string& text, double& width, double& height) {
+  if (text.size() < 3) return false;
+  const std::string unit = text.substr(text.size() - 2);
+  if (unit != "in" && unit != "mm") return false;
+  const std::string size = text.substr(0, text.size() - 2);
+  const size_t x = size.find('x');
+  if (x == std::string::npos || !ParseReal(size.substr(0, x), width) || !ParseReal(size.substr(x + 1), height))
+    return false;
+  if (!(width > 0 && height > 0)) return false;
+  if (unit == "mm") {
+    width /= MillimetresPerInch;
+    height /= MillimetresPerInch;
+  }
+  return true;
+}
+
+// What a command line holds beyond the composer's state while it is read.
+struct PrintRequest {
+  double lpi = 0;
+  double widthInches = 0, heightInches = 0;
+  std::string sizeText;
+  bool slantGiven = false, pitchGiven = false;
+};
+PrintRequest Print;  // reset by each ParseCommandLine
+
+void ChooseAnySlant(ComposerState& s) { s.anySlant = 1; }
+
+constexpr double MaxSlant = 100, MaxPhase = 1e6;
+constexpr double MaxPitchTestBands = 200;
 
 constexpr Option Options[] = {
     {"--pic-num", "N", "views side by side in the source, ", CountRange, StartTuned<&ComposerState::pic_num>,
@@ -98,7 +164,57 @@ constexpr Option Options[] = {
     {"--lock-to-screen", nullptr, "anchor the lens grid to the screen, not to the\n"
      "                  output window (key L in the output window turns it on and off)", {}, nullptr, nullptr,
      [](ComposerState& s) { s.lockToScreen = 1; }},
+    {"--slant", "S", "the any-slant renderer, its lenses moving S sub-pixel columns\n"
+     "                  right per row down (0: vertical lenses), ", {}, nullptr, nullptr, nullptr,
+     {-MaxSlant, MaxSlant, [](ComposerState& s, double v) { s.slant = v; ChooseAnySlant(s); Print.slantGiven = true; }, "1"}},
+    {"--phase", "F", "the any-slant renderer, its grid moved left by F sub-pixels\n"
+     "                  (pixels at pixel grain), ", {}, nullptr, nullptr, nullptr,
+     {-MaxPhase, MaxPhase, [](ComposerState& s, double v) { s.phase = v; ChooseAnySlant(s); }, "0"}},
+    {"--grain", "G", "the any-slant renderer at subpixel or pixel grain (each pixel\n"
+     "                  one view; pitch and phase count pixels) [subpixel]", {}, nullptr, nullptr, nullptr, {},
+     {"subpixel or pixel", [](const std::vector<std::string>& v, CommandLine& c) {
+        if (v[0] != "subpixel" && v[0] != "pixel") return false;
+        c.start.pixelGrain = v[0] == "pixel" ? 1 : 0;
+        ChooseAnySlant(c.start);
+        return true;
+      }, 1}},
+    {"--dpi", "D", "the printer's dots per inch, written into the PNG; with --lpi\n"
+     "                  a print: pitch D / L pixels, pixel grain, slant 0 unless given,\n", {}, nullptr, nullptr, nullptr,
+     {10, 10000, [](ComposerState& s, double v) { s.dpi = v; }, "none"}},
+    {"--lpi", "L", "lenses per inch of the print's sheet (needs --dpi), ", {}, nullptr, nullptr, nullptr,
+     {1, 1000, [](ComposerState&, double v) { Print.lpi = v; }, "none"}},
+    {"--print-size", "WxH", "the print's size in in or mm (10x8in, 254x203mm): the\n"
+     "                  output is that times --dpi, which it needs", {}, nullptr, nullptr, nullptr, {},
+     {"a size WxH followed by in or mm, such as 10x8in", [](const std::vector<std::string>& v, CommandLine&) {
+        Print.sizeText = v[0];
+        return ParsePrintSize(v[0], Print.widthInches, Print.heightInches);
+      }, 1}},
+    {"--pitch-test", "FROM TO STEP", "render a chart of one labelled band per pitch\n"
+     "                  (FROM to TO, STEP apart) instead of sources", {}, nullptr, nullptr, nullptr, {},
+     {"three numbers FROM TO STEP, pitches greater than 0 with FROM no more than TO, STEP greater than 0,"
+      " at most 200 bands", [](const std::vector<std::string>& v, CommandLine& c) {
+        PitchTest& t = c.pitchTest;
+        if (!ParseReal(v[0], t.from) || !ParseReal(v[1], t.to) || !ParseReal(v[2], t.step)) return false;
+        if (!(t.from > 0 && t.to >= t.from && t.step > 0)) return false;
+        if ((t.to - t.from) / t.step + 1 > MaxPitchTestBands + 1e-9) return false;
+        ChooseAnySlant(c.start);
+        return true;
+      }, 3}},
+    {"--calibrate", nullptr, "start with a source of its own: each view a numbered flat\n"
+     "                  colour, one colour over the panel from one eye when the grid is right", {}, nullptr, nullptr,
+     [](ComposerState& s) { s.calibrate = 1; }},
 };
+
+// Whether the any-slant renderer is asked for, wherever its options stand:
+// its renders without windows go up to MaxPrintSize.
+bool ChoosesAnySlant(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    for (const char* name : {"--slant", "--phase", "--grain", "--lpi", "--pitch-test"})
+      if (arg == name || arg.rfind(std::string(name) + "=", 0) == 0) return true;
+  }
+  return false;
+}
 
 // Whether the command renders without windows, wherever --render stands.
 bool RendersWithoutWindows(const std::vector<std::string>& args, bool renderOnly) {
@@ -111,9 +227,15 @@ bool RendersWithoutWindows(const std::vector<std::string>& args, bool renderOnly
 
 // A size shown in windows is limited by the screen (the start's ranges), one
 // rendered without them by what a panel can be.
-IntRange OptionRange(const Option& o, const ComposerState& s, bool render) {
-  if (o.setValue == StartTuned<&ComposerState::width>) return render ? IntRange{1, MaxRenderWidth} : s.width.range;
-  if (o.setValue == StartTuned<&ComposerState::height>) return render ? IntRange{1, MaxRenderHeight} : s.height.range;
+// The any-slant renderer needs no working image without windows, so its
+// prints go further.
+IntRange SizeRange(const Tuned<int>& size, int renderHigh, bool render, bool anySlant) {
+  return render ? IntRange{1, anySlant ? MaxPrintSize : renderHigh} : size.range;
+}
+
+IntRange OptionRange(const Option& o, const ComposerState& s, bool render, bool anySlant) {
+  if (o.setValue == StartTuned<&ComposerState::width>) return SizeRange(s.width, MaxRenderWidth, render, anySlant);
+  if (o.setValue == StartTuned<&ComposerState::height>) return SizeRange(s.height, MaxRenderHeight, render, anySlant);
   return o.range;
 }
 
@@ -125,7 +247,13 @@ std::string HelpLine(const std::string& nameAndValue, const std::string& text) {
 }
 
 std::string OptionHelp(const Option& o) {
-  if (!o.value) return HelpLine(o.name, o.help);
+  if (!o.value || o.form.parse) return HelpLine(o.value ? std::string(o.name) + " " + o.value : o.name, o.help);
+  if (o.real.set) {
+    std::string text = o.help;
+    if (!text.empty() && text.back() == '\n') text += std::string(18, ' ');
+    return HelpLine(std::string(o.name) + " " + o.value,
+                    text + Number(o.real.low) + " to " + Number(o.real.high) + " [" + o.real.start + "]");
+  }
   std::string text = o.help;
   if (!text.empty() && text.back() == '\n') text += std::string(18, ' ');
   return HelpLine(std::string(o.name) + " " + o.value,
@@ -145,7 +273,40 @@ CommandLine Invalid(std::string message) {
   return c;
 }
 
+// --dpi, --lpi and --print-size together, whatever their order: "" or why not.
+std::string ApplyPrint(CommandLine& c, bool render, bool anySlant) {
+  ComposerState& s = c.start;
+  const PrintRequest& p = Print;
+  if (p.lpi > 0) {
+    if (s.dpi <= 0) return "--lpi needs --dpi: the pitch is DPI / LPI pixels";
+    if (p.pitchGiven) return "--lpi sets the pitch as DPI / LPI: --pitch cannot come with it";
+    s.pitch.Start(s.dpi / p.lpi);
+    s.pixelGrain = 1;
+    ChooseAnySlant(s);
+    if (!p.slantGiven) s.slant = 0;
+  }
+  if (!p.sizeText.empty()) {
+    if (s.dpi <= 0) return "--print-size needs --dpi: the output is the print's size times DPI";
+    const IntRange w = SizeRange(s.width, MaxRenderWidth, render, anySlant);
+    const IntRange h = SizeRange(s.height, MaxRenderHeight, render, anySlant);
+    const double width = std::round(p.widthInches * s.dpi), height = std::round(p.heightInches * s.dpi);
+    if (!(width >= w.low && width <= w.high && height >= h.low && height <= h.high))
+      return "--print-size: expected a size from " + std::to_string(w.low) + "x" + std::to_string(h.low) + " to " +
+             std::to_string(w.high) + "x" + std::to_string(h.high) + " pixels at " + Number(s.dpi) + " dpi (at most " +
+             Number(w.high / s.dpi) + "x" + Number(h.high / s.dpi) + "in), got " + Quoted(p.sizeText) + ": " +
+             Number(width) + "x" + Number(height) + " pixels";
+    s.width.Start(static_cast<int>(width));
+    s.height.Start(static_cast<int>(height));
+  }
+  return "";
+}
+
 }  // namespace
+
+int PitchTest::Bands() const {
+  if (!(step > 0) || !(to >= from)) return 0;
+  return static_cast<int>(std::floor((to - from) / step + 1e-9)) + 1;
+}
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOnly, int screenWidth,
                              int screenHeight) {
@@ -153,6 +314,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
   c.start = ComposerState{};
   SetSizeLimitsForScreen(c.start, screenWidth, screenHeight);
   const bool rendering = RendersWithoutWindows(args, renderOnly);
+  const bool anySlant = ChoosesAnySlant(args);
+  Print = PrintRequest{};
   bool render = renderOnly, help = false, version = false, haveOutput = false, optionsEnded = false;
   bool picNumGiven = false;
 
@@ -215,6 +378,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
       double v = 0;
       if (!ParsePitch(text, v)) return Invalid("--pitch: expected " + PitchRangeText + ", got " + Quoted(text));
       c.start.pitch.Start(v);
+      Print.pitchGiven = true;
       continue;
     }
     bool known = false;
@@ -226,7 +390,26 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
         o.setFlag(c.start);
         break;
       }
-      const IntRange range = OptionRange(o, c.start, rendering);
+      if (o.real.set) {
+        std::string text;
+        if (!takeValue(text)) return Invalid(name + " needs a value: " + Describe(o.real));
+        double v = 0;
+        if (!ParseReal(text, v) || v < o.real.low || v > o.real.high)
+          return Invalid(name + ": expected " + Describe(o.real) + ", got " + Quoted(text));
+        o.real.set(c.start, v);
+        break;
+      }
+      if (o.form.parse) {
+        std::vector<std::string> values(static_cast<size_t>(o.form.count));
+        for (std::string& value : values)
+          if (!takeValue(value)) return Invalid(name + " needs " + o.value + ": " + o.form.accepts);
+        std::string given;
+        for (const std::string& value : values) given += (given.empty() ? "" : " ") + value;
+        if (hasInline && o.form.count > 1) return Invalid(name + " takes its values after it: " + name + " " + o.value);
+        if (!o.form.parse(values, c)) return Invalid(name + ": expected " + o.form.accepts + ", got " + Quoted(given));
+        break;
+      }
+      const IntRange range = OptionRange(o, c.start, rendering, anySlant);
       std::string text;
       if (!takeValue(text)) return Invalid(name + " needs a value: " + Describe(range));
       int v = 0;
@@ -248,14 +431,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
   // The working image must fit the framework's largest image, for the size
   // asked for, wherever the options stood.
   const int most = MostViews(c.start.width, c.start.height);
-  if ((picNumGiven || !c.views.empty()) && c.start.pic_num > most)
-    return Invalid("--pic-num: expected " + Describe({1, most}) + " for a " + std::to_string(c.start.width) + "x" +
+  if ((picNumGiven || !c.views.empty()) && c.start.pic_num > most && !(rendering && anySlant))
+    return Invalid("--pic-num: expected " + Describe(IntRange{1, most}) + " for a " + std::to_string(c.start.width) + "x" +
                    std::to_string(c.start.height) + " output, got " + std::to_string(c.start.pic_num));
+
+  if (std::string why = ApplyPrint(c, rendering, anySlant); !why.empty()) return Invalid(why);
 
   if (help) c.mode = CommandMode::Help;
   else if (version) c.mode = CommandMode::Version;
   else if (render) {
-    if (c.pictures.empty() && c.views.empty()) return Invalid("--render needs at least one source picture");
+    const bool madeHere = c.pitchTest.Bands() > 0 || c.start.calibrate == 1;  // no source needed
+    if (c.pictures.empty() && c.views.empty() && !madeHere) return Invalid("--render needs at least one source picture");
     if (!haveOutput) return Invalid("--render needs -o OUT: the file or folder to write");
     c.mode = CommandMode::Render;
   } else if (haveOutput) {
@@ -287,7 +473,8 @@ std::string UsageText(const char* program, bool renderOnly) {
           "                  the views in separate files, joined side by side into one\n"
           "                  source; --pic-num is then their count unless given\n"
           "  (--width and --height go up to the screen's size where it is larger, and\n"
-          "  to " + std::to_string(MaxRenderWidth) + " x " + std::to_string(MaxRenderHeight) + " without windows)\n";
+          "  to " + std::to_string(MaxRenderWidth) + " x " + std::to_string(MaxRenderHeight) + " without windows, " +
+          std::to_string(MaxPrintSize) + " x " + std::to_string(MaxPrintSize) + " with the any-slant renderer)\n";
   if (renderOnly) {
     text += "  -o, --output OUT  the .png file to write, or a folder: with several sources\n"
             "                  each is written there as <source name>_lenti.png\n";

@@ -47,6 +47,12 @@ std::string RenderOne(const CommandLine& command, const RenderFiles& files, cons
     case WindowlessNoSource:
       reason = "not a picture";
       break;
+    case WindowlessNoOutputMemory:
+      reason = "not enough memory for a " + std::to_string(command.start.width) + "x" +
+               std::to_string(command.start.height) + " output (" +
+               std::to_string(QOR_ImageBufferBytes(32, command.start.width, command.start.height) >> 20) +
+               " MiB); a smaller --width, --height or --print-size fits";
+      break;
     default:
       reason = "not enough memory for a " + std::to_string(command.start.pic_num) + "-view working image";
       break;
