@@ -137,7 +137,7 @@ PrintRequest Print;  // reset by each ParseCommandLine
 
 void ChooseAnySlant(ComposerState& s) { s.anySlant = 1; }
 
-constexpr double MaxSlant = 100, MaxPhase = 1e6;
+constexpr double MaxSlant = SlantLimit, MaxPhase = PhaseLimit;
 constexpr double MaxPitchTestBands = 200;
 
 constexpr Option Options[] = {

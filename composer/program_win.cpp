@@ -11,6 +11,7 @@
 #include "composer/control.h"
 #include "composer/panel_order.h"
 #include "composer/render.h"
+#include "composer/slant_render.h"
 #include "qorlib.h"
 
 namespace {
@@ -27,13 +28,19 @@ std::optional<int> WorkWidth(int views, int width) {
   return static_cast<int>(w);
 }
 
-// The phase that anchors the lens grid to the screen while the lock is on:
-// from where the output window's client area is now.
-int CurrentScreenPhase() {
+// Where the output window's client area is on the virtual screen now, as
+// the lock anchors the grid: a state with only that place filled in.
+ComposerState CurrentScreenPlace() {
+  ComposerState place = Composer;
   int x = 0, y = 0;
-  if (Composer.lockToScreen != 1 || QOR_GetImageClientPos(OutputSlot, &x, &y) != 0) return 0;
-  return ScreenPhase(x, y, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                     GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  if (QOR_GetImageClientPos(OutputSlot, &x, &y) == 0)
+    PlaceOnScreen(place, x, y, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                  GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  return place;
+}
+
+bool SamePlace(const ComposerState& a, const ComposerState& b) {
+  return a.screenX == b.screenX && a.screenY == b.screenY && a.screenHeight == b.screenHeight;
 }
 
 unsigned Renders = 0;  // worker thread only
@@ -41,26 +48,38 @@ unsigned Renders = 0;  // worker thread only
 void Render() {
   ComposerState& s = Composer;
   ++Renders;
-  s.screenPhase = CurrentScreenPhase();
+  if (s.lockToScreen == 1) {
+    const ComposerState place = CurrentScreenPlace();
+    s.screenX = place.screenX;
+    s.screenY = place.screenY;
+    s.screenHeight = place.screenHeight;
+  }
   RenderForPanel(s);
-  if (s.betaRenderer == 1) {
+  if (s.betaRenderer == 1 && s.anySlant != 1) {
     if (QOR_ImageInUse(OutputSlot)) QOR_UpdateImage(OutputSlot);
     return;
   }
   QOR_UpdateImage(OutputSlot);
   QOR_ClearTextWindow();
-  for (const std::string& line : StableStatusLines(s)) QOR_Printf("%s", line.c_str());
+  if (s.anySlant == 1)
+    for (const std::string& line : SlantStatusLines(s)) QOR_Printf("%s", line.c_str());
+  else
+    for (const std::string& line : StableStatusLines(s)) QOR_Printf("%s", line.c_str());
   if (s.lockToScreen == 1) QOR_Printf("lock: screen\n");
 }
 
-// Key L in the output window turns the lock on and off; while it is on, a
-// move of the output window renders the grid at its new phase.
-void FollowTheScreen() {
+// Keys in the output window: L turns the lock on and off, the others step
+// the any-slant renderer's grid (and choose it). While the lock is on, a
+// move of the output window renders the grid at its new place.
+void TakeOutputKeys() {
   ComposerState& s = Composer;
-  if (QOR_TakeImageKey(OutputSlot) == 'L') {
+  const int key = QOR_TakeImageKey(OutputSlot);
+  if (key == 'L') {
     s.lockToScreen = s.lockToScreen == 1 ? 0 : 1;
     Render();
-  } else if (s.lockToScreen == 1 && QOR_ImageInUse(OutputSlot) && CurrentScreenPhase() != s.screenPhase) {
+  } else if (StepGridByKey(s, key)) {
+    Render();
+  } else if (s.lockToScreen == 1 && QOR_ImageInUse(OutputSlot) && !SamePlace(CurrentScreenPlace(), s)) {
     Render();
   }
 }
@@ -187,7 +206,7 @@ void RunComposer() {
       if (!Press(i)) return;
     }
     PollFields();
-    FollowTheScreen();
+    TakeOutputKeys();
     // The next pass comes at once when the user presses a button, edits a
     // field, or moves or types into an image window, and after a second of
     // nothing otherwise.
