@@ -63,7 +63,7 @@ std::string ErrorText(DWORD error) {
   }
 }
 
-std::string WriteOutput(const std::string& path, int format) {
+std::string WriteOutput(const std::string& path, int format, double dpi) {
   wchar_t full[MAX_PATH];
   wchar_t* namePart = nullptr;
   const std::wstring wide = QOR_WideFromUtf8(path);
@@ -77,7 +77,8 @@ std::string WriteOutput(const std::string& path, int format) {
                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (h == INVALID_HANDLE_VALUE) return ErrorText(GetLastError());
   CloseHandle(h);
-  if (QOR_SaveImageW(format, full, QOR_GetImageWidth(CurrentImage), QOR_GetImageHeight(CurrentImage)) == 0) return "";
+  if (QOR_SaveImageAtW(format, full, QOR_GetImageWidth(CurrentImage), QOR_GetImageHeight(CurrentImage), dpi) == 0)
+    return "";
   return "the file could not be written";
 }
 

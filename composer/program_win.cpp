@@ -147,7 +147,8 @@ bool Press(int i) {
       // Image window commands (Load, Save as) run inside the loop's pumps
       // and may have made another image current since the last render.
       if (QOR_ImageInUse(OutputSlot)) QOR_SelectImage(OutputSlot);
-      QOR_SaveImage(QOR_FormatPng, "lenti_test.png", QOR_GetImageWidth(OutputSlot), QOR_GetImageHeight(OutputSlot));
+      QOR_SaveImageAtW(QOR_FormatPng, L"lenti_test.png", QOR_GetImageWidth(OutputSlot), QOR_GetImageHeight(OutputSlot),
+                       s.dpi);
       break;
     case ButtonAction::Break:
       EndRun();

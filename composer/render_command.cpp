@@ -38,7 +38,7 @@ std::string RenderOne(const CommandLine& command, const RenderFiles& files, cons
   std::string reason;
   switch (RenderWithoutWindows(command.start)) {
     case WindowlessDone:
-      if (std::string why = files.writeOutput(target, format); !why.empty()) reason = "cannot write " + target + ": " + why;
+      if (std::string why = files.writeOutput(target, format, command.start.dpi); !why.empty()) reason = "cannot write " + target + ": " + why;
       break;
     case WindowlessTooSmall:
       reason = "too small for " + std::to_string(command.start.pic_num) + " views (" +

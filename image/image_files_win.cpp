@@ -373,6 +373,10 @@ int QOR_LoadImagesW(const wchar_t* const* paths, int count, int x, int y) {
 }
 
 int QOR_SaveImageW(int format, const wchar_t* path, int width, int height) {
+  return QOR_SaveImageAtW(format, path, width, height, 0);
+}
+
+int QOR_SaveImageAtW(int format, const wchar_t* path, int width, int height, double dpi) {
   if (!IsImage(CurrentImage)) return 3;
   if (width <= 0 || height <= 0) return 2;
   const ImageFormatInfo* info = FindImageFormat(format);
@@ -388,6 +392,8 @@ int QOR_SaveImageW(int format, const wchar_t* path, int width, int height) {
                     : format == QOR_FormatGif                ? MakeCubeSource(width, height, source)
                                                          : Make32BitSource(width, height, source);
   if (!made) return 1;
+  if (dpi > 0 && source.bitmap->SetResolution(static_cast<Gdiplus::REAL>(dpi), static_cast<Gdiplus::REAL>(dpi)) != Ok)
+    return 1;
   ULONG quality = static_cast<ULONG>(JpegQuality);
   Gdiplus::EncoderParameters parameters;
   parameters.Count = 1;

@@ -138,6 +138,9 @@ const wchar_t* QOR_ImageFormatExtension(int format);
 // QOR_LoadImage and QOR_SaveImage for the real (UTF-16) name of a file, whatever the code page.
 int QOR_LoadImageW(const wchar_t* path, int x, int y);
 int QOR_SaveImageW(int format, const wchar_t* path, int width, int height);
+// QOR_SaveImageW with a resolution in dots per inch (a print dialogue sizes
+// the picture by it), where dpi is above 0; formats without one ignore it.
+int QOR_SaveImageAtW(int format, const wchar_t* path, int width, int height, double dpi);
 // The width and height of a picture file; 0, or 1 when it is not a picture GDI+ reads. Any thread.
 int QOR_ReadPictureSizeW(const wchar_t* path, int* width, int* height);
 // A JPEG file whose multi-picture index (.mpo, as 3D cameras write them)

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csetjmp>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,11 @@
 #include "qorlib.h"
 
 namespace {
+
+png_uint_32 PixelsPerMetre(double dpi) {
+  constexpr double MetresPerInch = 0.0254;
+  return dpi > 0 ? static_cast<png_uint_32>(std::lround(dpi / MetresPerInch)) : 0;
+}
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -147,10 +153,12 @@ std::vector<uint8_t> RowBytes;
 
 // libpng reports failures by a long jump back here; no C++ object is made
 // between the setjmp and its calls.
-bool WriteRows(png_structp png, png_infop info, const uint32_t* pixels, int width, int height) {
+bool WriteRows(png_structp png, png_infop info, const uint32_t* pixels, int width, int height, double dpi) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (const png_uint_32 perMetre = PixelsPerMetre(dpi))
+    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
   // Chosen for speed on interlaced output: each row is mostly the row above
   // moved one sub-pixel (one byte) right, which deflate finds one row back
   // without any filter; filtering only costs time here, and a fast level
@@ -174,7 +182,7 @@ bool WriteRows(png_structp png, png_infop info, const uint32_t* pixels, int widt
   return true;
 }
 
-bool EncodePng(std::FILE* file, const uint32_t* pixels, int width, int height) {
+bool EncodePng(std::FILE* file, const uint32_t* pixels, int width, int height, double dpi) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -182,7 +190,7 @@ bool EncodePng(std::FILE* file, const uint32_t* pixels, int width, int height) {
   RowBytes.resize(static_cast<size_t>(width) * 3);
   if (info) {
     png_init_io(png, file);
-    ok = WriteRows(png, info, pixels, width, height);
+    ok = WriteRows(png, info, pixels, width, height, dpi);
   }
   png_destroy_write_struct(&png, &info);
   return ok;
@@ -216,7 +224,7 @@ std::string ReadPicture(const std::string& path, PicturePixels& picture) {
   return "not a picture";
 }
 
-std::string WritePng(const std::string& path, const uint32_t* pixels, int width, int height) {
+std::string WritePng(const std::string& path, const uint32_t* pixels, int width, int height, double dpi) {
   const size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -235,7 +243,7 @@ std::string WritePng(const std::string& path, const uint32_t* pixels, int width,
     return why;
   }
   errno = 0;
-  bool ok = EncodePng(file.get(), pixels, width, height);
+  bool ok = EncodePng(file.get(), pixels, width, height, dpi);
   ok = ok && std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
   std::string why = ok ? "" : (errno ? ErrnoText() : std::string("the PNG encoder failed"));
   if (std::fclose(file.release()) != 0 && ok) {

@@ -24,4 +24,5 @@ std::string ReadJoinedPictures(const std::vector<std::string>& paths, PicturePix
 
 // Writes an 8-bit RGB PNG through a temporary file in the target's folder,
 // which takes the target's place only once it is complete. "" or why not.
-std::string WritePng(const std::string& path, const uint32_t* pixels, int width, int height);
+// A dpi above 0 goes into its pHYs chunk, in pixels per metre.
+std::string WritePng(const std::string& path, const uint32_t* pixels, int width, int height, double dpi = 0);
