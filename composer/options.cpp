@@ -131,7 +131,7 @@ struct PrintRequest {
   double lpi = 0;
   double widthInches = 0, heightInches = 0;
   std::string sizeText;
-  bool slantGiven = false, pitchGiven = false;
+  bool slantGiven = false, pitchGiven = false, grainGiven = false;
 };
 PrintRequest Print;  // reset by each ParseCommandLine
 
@@ -175,6 +175,7 @@ constexpr Option Options[] = {
      {"subpixel or pixel", [](const std::vector<std::string>& v, CommandLine& c) {
         if (v[0] != "subpixel" && v[0] != "pixel") return false;
         c.start.pixelGrain = v[0] == "pixel" ? 1 : 0;
+        Print.grainGiven = true;
         ChooseAnySlant(c.start);
         return true;
       }, 1}},
@@ -283,6 +284,11 @@ std::string ApplyPrint(CommandLine& c, bool render, bool anySlant) {
     s.pitch.Start(s.dpi / p.lpi);
     s.pixelGrain = 1;
     ChooseAnySlant(s);
+    if (!p.slantGiven) s.slant = 0;
+  }
+  // A pitch test is printed: whole pixels and vertical lenses, unless given.
+  if (c.pitchTest.Bands() > 0) {
+    if (!p.grainGiven) s.pixelGrain = 1;
     if (!p.slantGiven) s.slant = 0;
   }
   if (!p.sizeText.empty()) {

@@ -250,6 +250,13 @@ inline int QOR_SelectImage(int slot);
 inline void QOR_SetPixel(int x, int y, int colour);  // moves the pen to (x, y)
 inline int QOR_GetPixel(int x, int y);               // 0 outside the image
 
+// ---------------------------------------------------------------- the built-in font
+// The 8 x 14 bitmap font that graph labels and "Draw Text" use, for drawing
+// one's own labels: the 14 rows of a character's glyph, top row first, bit 7
+// the leftmost column, a set bit ink; null outside 0x20..0x7F.
+constexpr int QOR_FontWidth = 8, QOR_FontHeight = 14;
+const uint8_t* QOR_FontGlyph(int code);
+
 // ---------------------------------------------------------------- rows
 // A whole row of a 32-bit image, for loops that work along rows: its pixels
 // with the bounds tested once for the row rather than once per pixel. A free
