@@ -11,6 +11,7 @@
 #include "composer/control.h"
 #include "composer/panel_order.h"
 #include "composer/render.h"
+#include "composer/made_pictures.h"
 #include "composer/slant_render.h"
 #include "qorlib.h"
 
@@ -41,6 +42,22 @@ ComposerState CurrentScreenPlace() {
 
 bool SamePlace(const ComposerState& a, const ComposerState& b) {
   return a.screenX == b.screenX && a.screenY == b.screenY && a.screenHeight == b.screenHeight;
+}
+
+// With --calibrate and no picture: a source of one numbered flat view per
+// view under a lens, which then are the source's views.
+void MakeCalibrationSource() {
+  ComposerState& s = Composer;
+  constexpr int ViewWidth = 160, ViewHeight = 120;
+  const long long width = static_cast<long long>(s.view_num) * ViewWidth;
+  if (width > MaxWidth || QOR_CreateImage(SourceSlot, "calibration", 0, 232, static_cast<int>(width), ViewHeight, 100) != 0)
+    return;
+  const QOR_Row32 first = QOR_GetImageRow32(SourceSlot, 0);
+  if (!first.pixels) return;
+  FillCalibrationSource(OutputRows{first.pixels, first.width, first.width, ViewHeight}, s.view_num);
+  QOR_UpdateImage(SourceSlot);
+  s.pic_num.Start(s.view_num);
+  QOR_SetInputBoxInt(FieldPicNum, s.pic_num);
 }
 
 unsigned Renders = 0;  // worker thread only
@@ -187,6 +204,7 @@ void RunComposer() {
   TakeStartParameters(s, QOR_GetInputBoxInt(FieldWidth), QOR_GetInputBoxInt(FieldHeight),
                       QOR_GetInputBoxInt(FieldPicNum), QOR_GetInputBoxInt(FieldViewNum),
                       QOR_GetInputBoxReal(FieldPitch));
+  if (GetImageStretchMode(SourceSlot) == 0 && s.calibrate == 1) MakeCalibrationSource();
   if (GetImageStretchMode(SourceSlot) == 0) {
     QOR_PauseW(DragRequest);
     return;
