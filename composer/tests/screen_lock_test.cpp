@@ -26,9 +26,9 @@ struct VirtualScreen {
 enum class Renderer { Stable, Beta, AnySlant };
 const char* NameOf(Renderer r) { return r == Renderer::Stable ? "stable" : r == Renderer::Beta ? "Beta" : "any slant"; }
 
-// The output rendered locked with its client area at screen (x, y).
-std::vector<uint32_t> RenderAt(Renderer r, bool aa, const VirtualScreen& screen, int x, int y) {
-  TestImages images;
+// The working image of the four views, an output image, and the state that
+// renders them with the renderer, unlocked.
+ComposerState FourViews(TestImages& images, Renderer r) {
   images.Make(WorkSlot, 3 * Views * W, H);
   for (int row = 0; row < H; ++row)
     for (int c = 0; c < 3 * Views * W; ++c) images.At(WorkSlot, c, row) = ViewColour[c / (3 * W)];
@@ -39,11 +39,18 @@ std::vector<uint32_t> RenderAt(Renderer r, bool aa, const VirtualScreen& screen,
   s.pic_num = Views;
   s.view_num = Views;
   s.pitch = 13.7;
-  s.AA = aa ? 1 : 0;
   s.betaRenderer = r == Renderer::Beta ? 1 : 0;
   s.anySlant = r == Renderer::AnySlant ? 1 : 0;
   s.slant = 1.0 / 3;
   s.phase = 2.5;
+  return s;
+}
+
+// The output rendered locked with its client area at screen (x, y).
+std::vector<uint32_t> RenderAt(Renderer r, bool aa, const VirtualScreen& screen, int x, int y) {
+  TestImages images;
+  ComposerState s = FourViews(images, r);
+  s.AA = aa ? 1 : 0;
   s.lockToScreen = 1;
   PlaceOnScreen(s, x, y, screen.left, screen.top, screen.height);
   RenderForPanel(s);
@@ -125,27 +132,17 @@ TEST(ScreenLock, TheGridBeginsAtTheVirtualScreensLowerLeftCorner) {
 }
 
 TEST(ScreenLock, UnlockedRendersIgnoreThePlace) {
-  for (int r = 0; r < 3; ++r) {
+  for (Renderer r : {Renderer::Stable, Renderer::Beta, Renderer::AnySlant}) {
     TestImages images;
-    images.Make(WorkSlot, 3 * Views * W, H);
-    for (int row = 0; row < H; ++row)
-      for (int c = 0; c < 3 * Views * W; ++c) images.At(WorkSlot, c, row) = ViewColour[c / (3 * W)];
-    images.Make(OutputSlot, W, H);
-    ComposerState s;
-    s.width = W;
-    s.height = H;
-    s.pic_num = Views;
-    s.view_num = Views;
-    s.betaRenderer = r == 1;
-    s.anySlant = r == 2;
+    ComposerState s = FourViews(images, r);
     RenderForPanel(s);
     const std::vector<uint32_t> usual = images.Pixels(OutputSlot);
     PlaceOnScreen(s, 300, 200, -1920, -300, 1380);
     RenderForPanel(s);
-    EXPECT_EQ(images.Pixels(OutputSlot), usual) << r;
+    EXPECT_EQ(images.Pixels(OutputSlot), usual) << NameOf(r);
     s.lockToScreen = 1;
     RenderForPanel(s);
-    EXPECT_NE(images.Pixels(OutputSlot), usual) << r;
+    EXPECT_NE(images.Pixels(OutputSlot), usual) << NameOf(r);
   }
 }
 
