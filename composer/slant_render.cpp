@@ -8,6 +8,13 @@
 
 namespace {
 
+// floor() exactly, without the library call it is on a plain x86 target.
+inline double Floor(double x) {
+  if (!(std::fabs(x) < 4503599627370496.0)) return std::floor(x);  // 2^52: already whole, or NaN
+  const double t = static_cast<double>(static_cast<long long>(x));
+  return t > x ? t - 1 : t;
+}
+
 // A stripe of the grid: the lens (floor(u / pitch)) and the view within it.
 // Along a row both grow with u, so equal stripes at two units mean the same
 // stripe at every unit between them.
@@ -30,31 +37,38 @@ struct RowFormula {
   double U(long long k) const { return (static_cast<double>(k + origin) + start) - rowTerm + phase; }
   Stripe At(long long k, double* t = nullptr) const {
     const double x = U(k) / pitch;
-    const double lens = std::floor(x);
+    const double lens = Floor(x);
     const double place = x - lens;
     if (t) *t = place;
     // A place just below 1 may round to 1: it is the lens's last view.
-    return {lens, std::clamp(static_cast<int>(std::floor(place * views)), 0, views - 1)};
+    return {lens, std::clamp(static_cast<int>(Floor(place * views)), 0, views - 1)};
   }
-  // The last unit from k0 up to `last` in k0's stripe s; `next` is the
-  // stripe of the unit after it (when there is one). The guess from the
-  // stripe's end is off by one at most; stepping makes it exact.
-  long long RunEnd(long long k0, Stripe s, double t, long long last, Stripe& next) const {
+  // The last unit from k0 up to `last` in k0's stripe s, whose place in
+  // its lens is t; `next` and `nextT` are the stripe and place of the unit
+  // after it (when there is one). The guess from the stripe's end is off by
+  // one at most; stepping makes it exact.
+  long long RunEnd(long long k0, Stripe s, double t, long long last, Stripe& next, double& nextT) const {
     const double left = ((s.view + 1.0) / views - t) * pitch;  // u from k0 to the stripe's end
-    long long e = k0 + static_cast<long long>(std::min<double>(std::max(0.0, std::ceil(left) - 1), static_cast<double>(last - k0)));
-    if (At(e) == s) {
+    long long e = k0 + static_cast<long long>(std::min<double>(std::max(0.0, -Floor(-left) - 1), static_cast<double>(last - k0)));
+    double placeAt = 0;
+    if (const Stripe at = At(e, &placeAt); at == s) {
       while (e < last) {
-        const Stripe after = At(e + 1);
+        double placeAfter = 0;
+        const Stripe after = At(e + 1, &placeAfter);
         if (!(after == s)) {
           next = after;
+          nextT = placeAfter;
           break;
         }
         ++e;
       }
     } else {  // At(k0) is s, so this stops above k0
-      next = At(e);
-      for (Stripe before = At(e - 1); !(before == s); before = At(e - 1)) {
+      next = at;
+      nextT = placeAt;
+      double placeBefore = 0;
+      for (Stripe before = At(e - 1, &placeBefore); !(before == s); before = At(e - 1, &placeBefore)) {
         next = before;
+        nextT = placeBefore;
         --e;
       }
       --e;
@@ -99,16 +113,16 @@ inline int ChannelOf(uint32_t pixel, int c) { return static_cast<int>(pixel >> (
 template <typename Add>
 void ForEachCover(double a, double pitch, int views, Add add) {
   const double x = a / pitch;
-  const double place = x - std::floor(x);
+  const double place = x - Floor(x);
   const double position = place * views;  // in stripes from the lens's start
-  int v = std::clamp(static_cast<int>(std::floor(position)), 0, views - 1);
+  int v = std::clamp(static_cast<int>(Floor(position)), 0, views - 1);
   double remaining = views / pitch;
   double take = std::min(std::max(0.0, v + 1 - position), remaining);
   add(v, take);
   remaining -= take;
   ++v;
   if (remaining >= views) {  // whole lenses inside the unit
-    const double lenses = std::floor(remaining / views);
+    const double lenses = Floor(remaining / views);
     for (int k = 0; k < views; ++k) add(k, lenses);
     remaining -= lenses * views;
   }
@@ -182,7 +196,8 @@ void RenderRow(const SlantGrid& g, const WorkingRows& work, uint32_t* out, int w
   const long long lastEdge = g.aa ? count : count - 1;
   for (long long k = 0; k < count;) {
     Stripe next{};
-    const long long e = f.RunEnd(k, s, t, lastEdge, next);
+    double nextT = 0;
+    const long long e = f.RunEnd(k, s, t, lastEdge, next, nextT);
     if (!g.aa) {
       fill(k, e + 1, s.view);
     } else {
@@ -192,7 +207,7 @@ void RenderRow(const SlantGrid& g, const WorkingRows& work, uint32_t* out, int w
     k = e + 1;
     if (k < count) {
       s = next;
-      f.At(k, &t);
+      t = nextT;
     }
   }
   if (!pixel)
