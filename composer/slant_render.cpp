@@ -47,7 +47,7 @@ struct RowFormula {
   // its lens is t; `next` and `nextT` are the stripe and place of the unit
   // after it (when there is one). The guess from the stripe's end is off by
   // one at most; stepping makes it exact.
-  long long RunEnd(long long k0, Stripe s, double t, long long last, Stripe& next, double& nextT) const {
+  long long RunEnd(long long k0, Stripe s, double t, long long last, Stripe& next, double& nextT, double& endT) const {
     const double left = ((s.view + 1.0) / views - t) * pitch;  // u from k0 to the stripe's end
     long long e = k0 + static_cast<long long>(std::min<double>(std::max(0.0, -Floor(-left) - 1), static_cast<double>(last - k0)));
     double placeAt = 0;
@@ -61,7 +61,9 @@ struct RowFormula {
           break;
         }
         ++e;
+        placeAt = placeAfter;
       }
+      endT = placeAt;
     } else {  // At(k0) is s, so this stops above k0
       next = at;
       nextT = placeAt;
@@ -71,6 +73,7 @@ struct RowFormula {
         nextT = placeBefore;
         --e;
       }
+      endT = placeBefore;
       --e;
     }
     return e;
@@ -109,11 +112,9 @@ constexpr uint32_t ChannelMask[3] = {0xFF0000u, 0x00FF00u, 0x0000FFu};
 inline int ChannelOf(uint32_t pixel, int c) { return static_cast<int>(pixel >> (16 - 8 * c) & 0xFFu); }
 
 // Calls add(view, weight) for each view a unit [a, a + 1) covers, weights in
-// stripes (they sum to views / pitch).
+// stripes (they sum to views / pitch); `place` is a's place in its lens.
 template <typename Add>
-void ForEachCover(double a, double pitch, int views, Add add) {
-  const double x = a / pitch;
-  const double place = x - Floor(x);
+void ForEachCover(double place, double pitch, int views, Add add) {
   const double position = place * views;  // in stripes from the lens's start
   int v = std::clamp(static_cast<int>(Floor(position)), 0, views - 1);
   double remaining = views / pitch;
@@ -175,18 +176,18 @@ void RenderRow(const SlantGrid& g, const WorkingRows& work, uint32_t* out, int w
     }
   };
   // The unit k cut by boundaries: each view's sample weighted by its part.
-  auto mix = [&](long long k) {
-    const double a = f.U(k), total = g.views / g.pitch;
+  auto mix = [&](long long k, double place) {
+    const double total = g.views / g.pitch;
     if (pixel) {
       double sums[3] = {0, 0, 0};
-      ForEachCover(a, g.pitch, g.views, [&](int v, double w) {
+      ForEachCover(place, g.pitch, g.views, [&](int v, double w) {
         for (int c = 0; c < 3; ++c) sums[c] += w * ChannelOf(sample.At(v * VW + 3 * k + c), c);
       });
       out[k] = Rounded(sums[0], total, 0) | Rounded(sums[1], total, 1) | Rounded(sums[2], total, 2);
     } else {
       const int c = static_cast<int>(k % 3);
       double sum = 0;
-      ForEachCover(a, g.pitch, g.views, [&](int v, double w) { sum += w * ChannelOf(sample.At(v * VW + k), c); });
+      ForEachCover(place, g.pitch, g.views, [&](int v, double w) { sum += w * ChannelOf(sample.At(v * VW + k), c); });
       units[k] = Rounded(sum, total, c);
     }
   };
@@ -196,13 +197,13 @@ void RenderRow(const SlantGrid& g, const WorkingRows& work, uint32_t* out, int w
   const long long lastEdge = g.aa ? count : count - 1;
   for (long long k = 0; k < count;) {
     Stripe next{};
-    double nextT = 0;
-    const long long e = f.RunEnd(k, s, t, lastEdge, next, nextT);
+    double nextT = 0, endT = 0;
+    const long long e = f.RunEnd(k, s, t, lastEdge, next, nextT, endT);
     if (!g.aa) {
       fill(k, e + 1, s.view);
     } else {
       fill(k, std::min(e, count), s.view);
-      if (e < count) mix(e);
+      if (e < count) mix(e, endT);
     }
     k = e + 1;
     if (k < count) {
