@@ -13,7 +13,7 @@ std::string SizeText(int width, int height) { return std::to_string(width) + "x"
 // smaller), but of the same shape: only rounding may tell the two apart.
 bool SameShape(int width, int height, int otherWidth, int otherHeight) {
   const double ratio = (static_cast<double>(otherWidth) * height) / (static_cast<double>(width) * otherHeight);
-  return std::fabs(ratio - 1) <= 0.01;
+  return std::fabs(ratio - 1) <= 0.01 + 1e-9;
 }
 
 // Each picture pixel's centre, mapped into the depth map, takes the four

@@ -52,7 +52,7 @@ void PlanDepthViews(int views, double strength, double focus, DepthViewPlan& pla
     int16_t* shifts = plan.shifts.data() + static_cast<size_t>(k) * DepthLevels;
     for (int d = 0; d < DepthLevels; ++d) {
       const double disparity = perDepth * (d / 65535.0 - focus);
-      shifts[d] = static_cast<int16_t>(-std::floor(disparity + 0.5));
+      shifts[d] = static_cast<int16_t>(-std::round(disparity));
     }
     plan.nearerGoesLeft[static_cast<size_t>(k)] = perDepth >= 0;
   }

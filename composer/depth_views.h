@@ -41,7 +41,7 @@ struct DepthViewPlan {
 
 // View k's disparity for depth d (0..1):
 // strength x (d - focus) x (k - (views - 1) / 2) / (views - 1), rounded to
-// the nearest pixel; a pixel moves left by it, so that in later views (seen
+// the nearest pixel (halves away from zero); a pixel moves left by it, so that in later views (seen
 // from further right) what is nearer than the focus moves left. views >= 2.
 void PlanDepthViews(int views, double strength, double focus, DepthViewPlan& plan);
 
