@@ -226,7 +226,10 @@ bool ReadGreyRows(png_structp png, png_infop info, std::FILE* file, GreyPicture&
 std::string ReadGreyPng(const std::string& path, GreyPicture& grey) {
   File file(std::fopen(path.c_str(), "rb"));
   if (!file) return "cannot read: " + ErrnoText();
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, [](png_structp, png_const_charp) {});
+  // Quiet: the caller tells why.
+  png_structp png = png_create_read_struct(
+      PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+      [](png_structp, png_const_charp) {});
   if (!png) return "too large to load";
   png_infop info = png_create_info_struct(png);
   std::vector<uint8_t> bytes;
