@@ -72,8 +72,8 @@ bool StepDepth(DepthSettings& settings, int key) {
   }
 }
 
-std::string DepthStatusLine(const DepthSettings& settings) {
+std::string DepthStatusLines(const DepthSettings& settings) {
   char line[80];
-  std::snprintf(line, sizeof line, "depth: strength %g px, focus %.2f\n", settings.strength, settings.focus);
+  std::snprintf(line, sizeof line, "strength: %g px\nfocus: %.2f\n", settings.strength, settings.focus);
   return line;
 }

@@ -37,5 +37,5 @@ constexpr double DepthStrengthStep = 2;
 constexpr double DepthFocusStep = 0.05;
 bool StepDepth(DepthSettings& settings, int key);
 
-// "depth: strength 20 px, focus 0.50\n"
-std::string DepthStatusLine(const DepthSettings& settings);
+// The status lines of a depth source: "strength: 20 px\nfocus: 0.50\n".
+std::string DepthStatusLines(const DepthSettings& settings);

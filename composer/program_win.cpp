@@ -53,7 +53,7 @@ void Render() {
   QOR_ClearTextWindow();
   for (const std::string& line : StableStatusLines(s)) QOR_Printf("%s", line.c_str());
   if (s.lockToScreen == 1) QOR_Printf("lock: screen\n");
-  if (ShowsDepthViews()) QOR_Printf("%s", DepthStatusLine(StartDepth.settings).c_str());
+  if (ShowsDepthViews()) QOR_Printf("%s", DepthStatusLines(StartDepth.settings).c_str());
 }
 
 // Key L in the output window turns the lock on and off; while it is on, a
