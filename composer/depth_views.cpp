@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -14,10 +15,10 @@ namespace {
 // the background it uncovers, and takes that pixel; a nearer pixel taken
 // later still overwrites it. Places are filled from the start of the order
 // without a break, so the strip left at the far end takes its one neighbour.
-void WarpLeftward(const uint32_t* colour, const uint16_t* depth, const int16_t* shifts, int width, uint32_t* out) {
+void WarpLeftward(const uint32_t* colour, const int* places, int width, uint32_t* out) {
   int filled = -1;  // out[0 .. filled] hold pixels
   for (int x = 0; x < width; ++x) {
-    const int t = x + shifts[depth[x]];
+    const int t = places[x];
     if (static_cast<unsigned>(t) >= static_cast<unsigned>(width)) continue;
     const uint32_t c = colour[x];
     if (t > filled + 1) std::fill(out + filled + 1, out + t, c);
@@ -27,10 +28,10 @@ void WarpLeftward(const uint32_t* colour, const uint16_t* depth, const int16_t* 
   std::fill(out + filled + 1, out + width, filled >= 0 ? out[filled] : 0u);
 }
 
-void WarpRightward(const uint32_t* colour, const uint16_t* depth, const int16_t* shifts, int width, uint32_t* out) {
+void WarpRightward(const uint32_t* colour, const int* places, int width, uint32_t* out) {
   int filled = width;  // out[filled .. width - 1] hold pixels
   for (int x = width - 1; x >= 0; --x) {
-    const int t = x + shifts[depth[x]];
+    const int t = places[x];
     if (static_cast<unsigned>(t) >= static_cast<unsigned>(width)) continue;
     const uint32_t c = colour[x];
     if (t < filled - 1) std::fill(out + t + 1, out + filled, c);
@@ -38,6 +39,13 @@ void WarpRightward(const uint32_t* colour, const uint16_t* depth, const int16_t*
     filled = std::min(filled, t);
   }
   std::fill(out, out + filled, filled < width ? out[filled] : 0u);
+}
+
+// Where each pixel of a row lands in one view. Taken apart from the warp,
+// both loops keep their few values in registers, which a 32-bit build has
+// too few of for the two together (there the whole warp took 1.7 times as long).
+void Places(const uint16_t* depth, const int16_t* shifts, int width, int* places) {
+  for (int x = 0; x < width; ++x) places[x] = x + shifts[depth[x]];
 }
 
 }  // namespace
@@ -61,6 +69,7 @@ void PlanDepthViews(int views, double strength, double focus, DepthViewPlan& pla
 void MakeDepthViewRows(const DepthPicture& picture, const DepthViewPlan& plan, int firstRow, int endRow,
                        uint32_t* joined, size_t stride) {
   const int width = picture.width;
+  std::vector<int> places(static_cast<size_t>(width));  // the caller's own: rows may be made on several threads
   for (int y = firstRow; y < endRow; ++y) {
     const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width);
     const uint32_t* colour = picture.colour.data() + at;
@@ -69,8 +78,9 @@ void MakeDepthViewRows(const DepthPicture& picture, const DepthViewPlan& plan, i
     for (int k = 0; k < plan.views; ++k) {
       const int16_t* shifts = plan.shifts.data() + static_cast<size_t>(k) * DepthLevels;
       uint32_t* out = row + static_cast<size_t>(k) * static_cast<size_t>(width);
-      if (plan.nearerGoesLeft[static_cast<size_t>(k)]) WarpLeftward(colour, depth, shifts, width, out);
-      else WarpRightward(colour, depth, shifts, width, out);
+      Places(depth, shifts, width, places.data());
+      if (plan.nearerGoesLeft[static_cast<size_t>(k)]) WarpLeftward(colour, places.data(), width, out);
+      else WarpRightward(colour, places.data(), width, out);
     }
   }
 }
