@@ -137,14 +137,16 @@ constexpr Option Options[] = {
      "                  white near", {}, nullptr, nullptr, nullptr, TakeDepthFile},
     {"--rgbd", nullptr, "the picture holds its colour in its left half and its\n"
      "                  depth map in its right half", {}, nullptr, nullptr, nullptr, TakeRgbd},
-    {"--depth-near", "black", "black is near in the depth map (white otherwise)", {}, nullptr, nullptr, nullptr,
+    {"--depth-near", "black|white", "which end of the depth map is near [white]", {}, nullptr, nullptr, nullptr,
      TakeDepthNear},
     {"--depth-views", "N", "views made from the depth, at least 2 [View_num]", {}, nullptr, nullptr, nullptr,
      TakeDepthViews},
-    {"--depth-strength", "PX", "pixels between the outer views at the nearest\n"
-     "                  depth, 0 to 1000 [20]", {}, nullptr, nullptr, nullptr, TakeDepthStrength},
-    {"--depth-focus", "F", "the depth (0 far to 1 near) at the sheet's plane,\n"
-     "                  0 to 1 [0.5]", {}, nullptr, nullptr, nullptr, TakeDepthFocus},
+    {"--depth-strength", "PX", "pixels between the outer views at the nearest depth,\n"
+     "                  0 to 1000 [20] (keys D and A in the output window step it)", {}, nullptr, nullptr, nullptr,
+     TakeDepthStrength},
+    {"--depth-focus", "F", "the depth (0 far to 1 near) at the sheet's plane, 0 to 1\n"
+     "                  [0.5] (keys N and F in the output window step it)", {}, nullptr, nullptr, nullptr,
+     TakeDepthFocus},
 };
 
 // Whether the command renders without windows, wherever --render stands.
@@ -173,7 +175,12 @@ std::string HelpLine(const std::string& nameAndValue, const std::string& text) {
 
 std::string OptionHelp(const Option& o) {
   if (!o.value) return HelpLine(o.name, o.help);
-  if (o.take) return HelpLine(std::string(o.name) + " " + o.value, o.help);
+  if (o.take) {
+    // A long name and value put the text on a line of its own.
+    const std::string nameAndValue = std::string(o.name) + " " + o.value;
+    if (nameAndValue.size() < 16) return HelpLine(nameAndValue, o.help);
+    return "  " + nameAndValue + "\n" + std::string(18, ' ') + o.help + "\n";
+  }
   std::string text = o.help;
   if (!text.empty() && text.back() == '\n') text += std::string(18, ' ');
   return HelpLine(std::string(o.name) + " " + o.value,
@@ -339,14 +346,16 @@ std::string UsageText(const char* program, bool renderOnly) {
   std::string text;
   if (renderOnly) {
     text = "Usage: " + p + " SOURCE... -o OUT [options]\n"
-           "       " + p + " --views FILE FILE [FILE...] -o OUT [options]\n\n"
+           "       " + p + " --views FILE FILE [FILE...] -o OUT [options]\n"
+           "       " + p + " PICTURE --depth DEPTH -o OUT [options]\n\n"
            "Renders each SOURCE (a PNG or JPEG picture holding its views side by side,\n"
            "or a multi-picture JPEG from a 3D camera) as the lenticular composer does,\n"
            "and writes it as PNG.\n";
   } else {
     text = "Usage: " + p + " [options] [pictures...]\n"
            "       " + p + " --render SOURCE... -o OUT [options]\n"
-           "       " + p + " [--render] --views FILE FILE [FILE...] [-o OUT] [options]\n\n"
+           "       " + p + " [--render] --views FILE FILE [FILE...] [-o OUT] [options]\n"
+           "       " + p + " [--render] PICTURE --depth DEPTH [-o OUT] [options]\n\n"
            "Starts the composer with the pictures open as if dropped on its main window.\n"
            "With --render, renders each SOURCE without opening a window, as \"cap\" would\n"
            "save it right after Start.\n";
