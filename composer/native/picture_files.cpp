@@ -223,13 +223,17 @@ bool EncodePng(std::FILE* file, const uint32_t* pixels, int width, int height) {
 // libpng's classic reader, which keeps 16-bit samples (the simplified one
 // gives them only as linear light); no C++ object is made between the
 // setjmp and its calls.
-bool ReadGreyRows(png_structp png, png_infop info, std::FILE* file, GreyPicture& grey, std::vector<uint8_t>& bytes,
-                  std::vector<png_bytep>& rows) {
+bool ReadGreyRows(png_structp png, png_infop info, std::FILE* file, uint64_t fileBytes, GreyPicture& grey,
+                  std::vector<uint8_t>& bytes, std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   if (int64_t{width} * height > MaxPixels) return false;
+  // As for pictures: a file too small for the data its header declares is
+  // refused before anything is sized for it.
+  const uint64_t bits = uint64_t{png_get_bit_depth(png, info)} * png_get_channels(png, info);
+  if (uint64_t{width} * height * bits / 8 > fileBytes * DeflateMostPerByte) return false;
   png_set_expand(png);  // palettes and low bit depths to 8 bits
   png_set_strip_alpha(png);
   png_read_update_info(png, info);
@@ -268,7 +272,9 @@ std::string ReadGreyPng(const std::string& path, GreyPicture& grey) {
   std::vector<png_bytep> rows;
   bool ok = false;
   try {
-    ok = info && ReadGreyRows(png, info, file.get(), grey, bytes, rows);
+    struct stat status;
+    ok = info && fstat(fileno(file.get()), &status) == 0 &&
+         ReadGreyRows(png, info, file.get(), static_cast<uint64_t>(status.st_size), grey, bytes, rows);
   } catch (const std::bad_alloc&) {
     ok = false;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -139,8 +140,23 @@ TEST_F(DepthRender, TheViewsRenderAsTheSameViewsJoinedInOneSource) {
   EXPECT_EQ(Rendered({picture, "--depth", d8}), Rendered({Write("joined.png", joined), "--pic-num", "5"}));
 }
 
+// A PNG of nothing but a header that declares 16000 x 16000 16-bit grey
+// pixels: half a gigabyte, which a 60-byte file cannot hold.
+void WriteHugeHeader(const std::string& path) {
+  auto be = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16 & 255), char(v >> 8 & 255), char(v & 255)}; };
+  auto chunk = [&](const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    return be(static_cast<uint32_t>(data.size())) + body +
+           be(static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+  };
+  std::ofstream(path, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8)
+                                        << chunk("IHDR", be(16000) + be(16000) + std::string{16, 0, 0, 0, 0})
+                                        << chunk("IEND", "");
+}
+
 TEST_F(DepthRender, ADepthMapThatCannotBeUsedIsNamedAndNothingIsWritten) {
   { std::ofstream(Path("broken.png")) << "\x89PNG\r\n\x1a\n not really"; }
+  WriteHugeHeader(Path("huge.png"));
   const std::string tall = WriteGrey("tall.png", W, 2 * H, std::vector<uint16_t>(2 * W * H), false);
   const std::string small = WriteGrey("small.png", W / 2, H / 2, std::vector<uint16_t>(W * H / 4), false);
   const struct {
@@ -148,6 +164,7 @@ TEST_F(DepthRender, ADepthMapThatCannotBeUsedIsNamedAndNothingIsWritten) {
   } cases[] = {
       {Path("gone.png"), Path("gone.png") + ": cannot read: No such file or directory"},
       {Path("broken.png"), Path("broken.png") + ": not a picture"},
+      {Path("huge.png"), Path("huge.png") + ": not a picture"},
       {tall, tall + ": its depth map is 64x80, which is not the shape of the 64x40 picture"},
   };
   for (const auto& c : cases) {
