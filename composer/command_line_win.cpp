@@ -63,18 +63,10 @@ std::string LoadGrey(const std::string& path, GreyPicture& grey) {
   int width = 0, height = 0;
   if (QOR_ReadPictureSizeW(full.c_str(), &width, &height) != 0) return "not a picture";
   if (QOR_CreateWindowlessImage(DepthSlot, width, height) != 0) return "too large to load";
-  std::string why;
-  if (QOR_LoadImageW(full.c_str(), 0, 0) != 0) {
-    why = "not a picture";
-  } else {
-    grey.width = width;
-    grey.height = height;
-    grey.levels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-      const QOR_Row32 row = QOR_GetImageRow32(DepthSlot, y);
-      for (int x = 0; x < row.width; ++x) grey.levels[static_cast<size_t>(y) * width + x] = GreyLevel(row.pixels[x]);
-    }
-  }
+  // A windowless image's rows follow one another.
+  std::string why = QOR_LoadImageW(full.c_str(), 0, 0) != 0 ? "not a picture"
+                    : !GreyFromColour(QOR_GetImageRow32(DepthSlot, 0).pixels, width, height, grey) ? "too large to load"
+                                                                                                    : "";
   QOR_DestroyWindowlessImage(DepthSlot);
   return why;
 }

@@ -66,11 +66,17 @@ uint16_t GreyLevel(uint32_t colour) {
   return static_cast<uint16_t>(((77 * r + 150 * g + 29 * b + 128) >> 8) * 257);
 }
 
-void GreyFromColour(const uint32_t* pixels, int width, int height, GreyPicture& grey) {
+bool GreyFromColour(const uint32_t* pixels, int width, int height, GreyPicture& grey) {
+  try {
+    grey.levels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  } catch (const std::bad_alloc&) {
+    grey = GreyPicture{};
+    return false;
+  }
   grey.width = width;
   grey.height = height;
-  grey.levels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
   for (size_t i = 0; i < grey.levels.size(); ++i) grey.levels[i] = GreyLevel(pixels[i]);
+  return true;
 }
 
 std::string CombineDepth(const uint32_t* colour, int width, int height, const GreyPicture& depth, bool nearBlack,

@@ -20,8 +20,9 @@ struct GreyPicture {
 // gives its own level.
 uint16_t GreyLevel(uint32_t colour);
 
-// 32-bit pixels (rows of `width`) as grey levels.
-void GreyFromColour(const uint32_t* pixels, int width, int height, GreyPicture& grey);
+// 32-bit pixels (rows of `width`) as grey levels; false when the memory
+// cannot be had.
+bool GreyFromColour(const uint32_t* pixels, int width, int height, GreyPicture& grey);
 
 // The picture with its depth map, which must have the picture's shape (its
 // aspect ratio within 1 %) and is scaled bilinearly to its size. "" or why

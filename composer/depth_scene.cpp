@@ -1,7 +1,9 @@
 #include "composer/depth_scene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "qorlib.h"
@@ -19,7 +21,12 @@ std::string NamePart(const std::string& path, const char* separators) {
 std::vector<uint32_t> SourcePixels(int& width, int& height) {
   width = QOR_GetImageWidth(SourceSlot);
   height = QOR_GetImageHeight(SourceSlot);
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  std::vector<uint32_t> pixels;
+  try {
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  } catch (const std::bad_alloc&) {
+    return {};  // no pixels: the caller says the picture is too large
+  }
   for (int y = 0; y < height; ++y) {
     const QOR_Row32 row = QOR_GetImageRow32(SourceSlot, y);
     if (row.width == width) std::copy(row.pixels, row.pixels + width, pixels.begin() + static_cast<ptrdiff_t>(y) * width);
@@ -36,6 +43,7 @@ std::string LoadDepthScene(const DepthSettings& settings, int views, const std::
   int width = 0, height = 0;
   const std::vector<uint32_t> colour = SourcePixels(width, height);
   files.releaseSource();
+  if (colour.empty()) return "too large to load";
   std::string why;
   if (settings.rgbd) {
     why = SplitRgbd(colour.data(), width, height, settings.nearBlack, scene.picture);
@@ -46,7 +54,8 @@ std::string LoadDepthScene(const DepthSettings& settings, int views, const std::
     why = CombineDepth(colour.data(), width, height, depth, settings.nearBlack, scene.picture);
     if (!why.empty()) return settings.file + ": " + why;
   }
-  if (!QOR_ImageBufferFits(32, views * scene.picture.width, scene.picture.height)) {
+  const int64_t joinedWidth = int64_t{views} * scene.picture.width;
+  if (joinedWidth > INT32_MAX || !QOR_ImageBufferFits(32, static_cast<int>(joinedWidth), scene.picture.height)) {
     scene = DepthScene{};
     return "too large for " + std::to_string(views) + " views";
   }

@@ -21,6 +21,7 @@ struct DepthSettings {
 };
 
 constexpr double MaxDepthStrength = 1000;
+constexpr int MaxDepthViews = 256;  // each view's plan holds a shift for every depth level
 constexpr int DepthLevels = 65536;  // depth values 0 (far) .. 65535 (near)
 
 // A picture and its depth, both at the picture's size.

@@ -11,6 +11,7 @@ bool OpenDepthViews() {
   if (QOR_CreateImage(SourceSlot, title.c_str(), -1, -1, scene.JoinedWidth(), scene.picture.height, 100) != 0)
     return false;
   RemakeDepthViews();
+  QOR_UpdateImage(SourceSlot);
   return true;
 }
 
@@ -23,5 +24,4 @@ bool ShowsDepthViews() {
 void RemakeDepthViews() {
   if (!ShowsDepthViews()) return;
   MakeSceneViews(StartDepth, QOR_GetImageRow32(SourceSlot, 0).pixels);
-  QOR_UpdateImage(SourceSlot);
 }

@@ -9,5 +9,6 @@ bool OpenDepthViews();
 // Whether the source picture is the held depth source's views.
 bool ShowsDepthViews();
 
-// Remakes the views in image 0 with StartDepth's settings and repaints it.
+// Remakes the views in image 0 with StartDepth's settings (the caller
+// repaints it).
 void RemakeDepthViews();

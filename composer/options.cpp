@@ -98,7 +98,8 @@ std::string TakeDepthNear(CommandLine& c, const std::string& value) {
   return "";
 }
 std::string TakeDepthViews(CommandLine& c, const std::string& value) {
-  return ParseInt(value, c.depth.views) && c.depth.views >= 2 ? "" : "a whole number of at least 2";
+  int& v = c.depth.views;
+  return ParseInt(value, v) && v >= 2 && v <= MaxDepthViews ? "" : "a whole number from 2 to 256";
 }
 std::string TakeDepthStrength(CommandLine& c, const std::string& value) {
   double& v = c.depth.strength;
@@ -139,7 +140,7 @@ constexpr Option Options[] = {
      "                  depth map in its right half", {}, nullptr, nullptr, nullptr, TakeRgbd},
     {"--depth-near", "black|white", "which end of the depth map is near [white]", {}, nullptr, nullptr, nullptr,
      TakeDepthNear},
-    {"--depth-views", "N", "views made from the depth, at least 2 [View_num]", {}, nullptr, nullptr, nullptr,
+    {"--depth-views", "N", "views made from the depth, 2 to 256 [View_num]", {}, nullptr, nullptr, nullptr,
      TakeDepthViews},
     {"--depth-strength", "PX", "pixels between the outer views at the nearest depth,\n"
      "                  0 to 1000 [20] (keys D and A in the output window step it)", {}, nullptr, nullptr, nullptr,
@@ -317,7 +318,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
     if (c.pictures.empty()) return Invalid(option + " needs the picture it belongs to");
     if (c.pictures.size() > 1 && (!render || !c.depth.rgbd))
       return Invalid(option + " belongs to one picture: " + Quoted(c.pictures[1]) + " cannot come with it");
-    c.start.pic_num.Start(c.depth.views > 0 ? c.depth.views : std::max(2, c.start.view_num.value));
+    const int views = c.depth.views > 0 ? c.depth.views : std::max(2, c.start.view_num.value);
+    if (views > MaxDepthViews)
+      return Invalid("--depth-views: expected a whole number from 2 to 256, got " + std::to_string(views) +
+                     " from --view-num");
+    c.start.pic_num.Start(views);
   } else if (!depthTuning.empty()) {
     return Invalid(depthTuning + " needs --depth FILE or --rgbd");
   }

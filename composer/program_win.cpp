@@ -68,8 +68,10 @@ void FollowTheScreen() {
   } else if (ShowsDepthViews() && StepDepth(StartDepth.settings, key)) {
     RemakeDepthViews();
     ResampleForPanel(s);
-    QOR_UpdateImage(WorkSlot);
     Render();
+    // The output first: the views and the working image are repainted after it.
+    QOR_UpdateImage(SourceSlot);
+    QOR_UpdateImage(WorkSlot);
   } else if (s.lockToScreen == 1 && QOR_ImageInUse(OutputSlot) && CurrentScreenPhase() != s.screenPhase) {
     Render();
   }

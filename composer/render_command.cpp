@@ -1,6 +1,7 @@
 #include "composer/render_command.h"
 
 #include <cstring>
+#include <new>
 #include <set>
 
 #include "composer/depth_scene.h"
@@ -38,7 +39,12 @@ std::string LoadDepthSource(const CommandLine& command, const RenderFiles& files
   DepthScene scene;
   if (std::string why = LoadDepthScene(command.depth, command.start.pic_num, picture, files, scene); !why.empty())
     return why;
-  DepthViews.resize(static_cast<size_t>(scene.JoinedWidth()) * static_cast<size_t>(scene.picture.height));
+  try {
+    DepthViews.resize(static_cast<size_t>(scene.JoinedWidth()) * static_cast<size_t>(scene.picture.height));
+  } catch (const std::bad_alloc&) {
+    DepthViews = {};
+    return "not enough memory for " + std::to_string(scene.settings.views) + " views";
+  }
   MakeSceneViews(scene, DepthViews.data());
   QOR_AttachImageBuffer(SourceSlot, 32, scene.JoinedWidth(), scene.picture.height, DepthViews.data());
   return "";

@@ -295,8 +295,7 @@ std::string ReadGreyPicture(const std::string& path, GreyPicture& grey) {
   }
   PicturePixels picture;
   if (std::string why = ReadPicture(path, picture); !why.empty()) return why;
-  GreyFromColour(picture.pixels.data(), picture.width, picture.height, grey);
-  return "";
+  return GreyFromColour(picture.pixels.data(), picture.width, picture.height, grey) ? "" : "too large to load";
 }
 
 std::string ReadJoinedPictures(const std::vector<std::string>& paths, PicturePixels& picture) {
