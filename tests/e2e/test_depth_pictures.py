@@ -25,14 +25,6 @@ def lenticular(*args, cwd):
                           text=True, timeout=60)
 
 
-def shown_pixels(app, window, size, work, name):
-    ox, oy = e2e.client_origin(window, *size)
-    shot = app.screenshot(os.path.join(work, name + "-screen.png"))
-    crop = os.path.join(work, name + ".png")
-    e2e.run(CONVERT, shot, "-crop", f"{size[0]}x{size[1]}+{ox}+{oy}", "+repage", crop)
-    return e2e.picture_pixels(crop)
-
-
 class DepthPictures(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix="qor-e2e-depth-")
@@ -81,18 +73,18 @@ class DepthPictures(unittest.TestCase):
             main = app.main_window()
             views = e2e.wait_until(lambda: app.titled(r"^000 depth_scene\.png\(100%\)$"), what="image 0")[0]
             joined = (2 * SIZE[0], SIZE[1])
-            e2e.wait_until(lambda: shown_pixels(app, views, joined, self.work, "views") == twice, timeout=10,
+            e2e.wait_until(lambda: e2e.shown_pixels(app, views, joined, self.work, "views") == twice, timeout=10,
                            what="image 0 showing the two views")
             app.key(main, "alt+s")
             output = e2e.wait_until(lambda: app.titled(r"^Hello,there!\(100%\)$"), timeout=30,
                                     what="the output window")[0]
-            e2e.wait_until(lambda: any(shown_pixels(app, output, SIZE, self.work, "out")), timeout=10,
+            e2e.wait_until(lambda: any(e2e.shown_pixels(app, output, SIZE, self.work, "out")), timeout=10,
                            what="the first render")
-            before = shown_pixels(app, output, SIZE, self.work, "out")
+            before = e2e.shown_pixels(app, output, SIZE, self.work, "out")
             ox, oy = e2e.client_origin(output, *SIZE)
             e2e.click(ox + 100, oy + 100)
             e2e.xdo("key", "--delay", 60, "d", "d", "d", "d")  # 8 px stronger
-            e2e.wait_until(lambda: shown_pixels(app, output, SIZE, self.work, "out") != before, timeout=10,
+            e2e.wait_until(lambda: e2e.shown_pixels(app, output, SIZE, self.work, "out") != before, timeout=10,
                            what="the output rendered from the remade views")
 
 
