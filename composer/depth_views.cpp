@@ -69,7 +69,7 @@ void PlanDepthViews(int views, double strength, double focus, DepthViewPlan& pla
 void MakeDepthViewRows(const DepthPicture& picture, const DepthViewPlan& plan, int firstRow, int endRow,
                        uint32_t* joined, size_t stride) {
   const int width = picture.width;
-  std::vector<int> places(static_cast<size_t>(width));  // the caller's own: rows may be made on several threads
+  std::vector<int> places(static_cast<size_t>(width));  // each call its own: rows may be made on several threads
   for (int y = firstRow; y < endRow; ++y) {
     const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width);
     const uint32_t* colour = picture.colour.data() + at;

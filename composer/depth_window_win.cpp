@@ -17,8 +17,9 @@ bool OpenDepthViews() {
 
 bool ShowsDepthViews() {
   const DepthScene& scene = StartDepth;
+  // A picture dropped later may be of the same size, but not 32-bit.
   return scene.Held() && QOR_GetImageWidth(SourceSlot) == scene.JoinedWidth() &&
-         QOR_GetImageHeight(SourceSlot) == scene.picture.height;
+         QOR_GetImageHeight(SourceSlot) == scene.picture.height && QOR_GetImageRow32(SourceSlot, 0).pixels;
 }
 
 void RemakeDepthViews() {
