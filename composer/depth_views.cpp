@@ -6,6 +6,12 @@
 
 namespace {
 
+// When no pixel of a row lands in the view, the row moved out of it whole:
+// it shows the picture's edge pixel on the side it left from.
+uint32_t EdgeLeftBehind(const uint32_t* colour, const int* places, int width) {
+  return places[0] >= width ? colour[0] : colour[width - 1];
+}
+
 // One view of one row. Pixels are taken in the order in which a nearer one
 // comes later: when nearer pixels move left, two pixels that land on one
 // place came from x < x' with x' moving further left, so x' is the nearer
@@ -25,7 +31,7 @@ void WarpLeftward(const uint32_t* colour, const int* places, int width, uint32_t
     out[t] = c;
     filled = std::max(filled, t);
   }
-  std::fill(out + filled + 1, out + width, filled >= 0 ? out[filled] : 0u);
+  std::fill(out + filled + 1, out + width, filled >= 0 ? out[filled] : EdgeLeftBehind(colour, places, width));
 }
 
 void WarpRightward(const uint32_t* colour, const int* places, int width, uint32_t* out) {
@@ -38,7 +44,7 @@ void WarpRightward(const uint32_t* colour, const int* places, int width, uint32_
     out[t] = c;
     filled = std::min(filled, t);
   }
-  std::fill(out, out + filled, filled < width ? out[filled] : 0u);
+  std::fill(out, out + filled, filled < width ? out[filled] : EdgeLeftBehind(colour, places, width));
 }
 
 // Where each pixel of a row lands in one view. Taken apart from the warp,

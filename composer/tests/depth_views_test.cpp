@@ -61,6 +61,7 @@ TEST(DepthViews, AFlatPlaneMovesByItsDisparityAndFillsTheStripFromItsNeighbour) 
       {3, 8, 0.5, Near, {2, 0, -2}},
       {2, 10, 0.5, Far, {-3, 3}},       // halves round away from zero: the views stay symmetric
       {5, 0, 0, Near, {0, 0, 0, 0, 0}},
+      {2, 60, 0, Near, {30, -30}},  // out of the view whole: the edge it left from
   };
   for (const Case& c : cases) {
     const DepthPicture p = Flat(20, 3, c.depth);
