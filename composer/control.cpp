@@ -73,8 +73,8 @@ bool StepGridByKey(ComposerState& s, int key) {
     case 'K': slant = SlantFineStep; break;
     case 'U': slant = -SlantCoarseStep; break;
     case 'I': slant = SlantCoarseStep; break;
-    case 'N': phase = -PhaseStep; break;
-    case 'M': phase = PhaseStep; break;
+    case 'O': phase = -PhaseStep; break;
+    case 'P': phase = PhaseStep; break;
     default: return false;
   }
   s.anySlant = 1;

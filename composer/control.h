@@ -45,7 +45,7 @@ long long LockedSlantColumn(const ComposerState& s);
 
 // Keys of the output window that step the any-slant renderer's grid (and
 // choose that renderer): J and K the slant by -/+0.001 sub-pixel columns
-// per row, U and I by -/+0.1, N and M the phase by -/+0.1. True when the
+// per row, U and I by -/+0.1, O and P the phase by -/+0.1. True when the
 // key was one of them.
 constexpr double SlantFineStep = 0.001, SlantCoarseStep = 0.1, PhaseStep = 0.1;
 constexpr double SlantLimit = 100, PhaseLimit = 1e6;  // both ways, as --slant and --phase take

@@ -4,6 +4,7 @@
 #include <new>
 #include <set>
 
+#include "composer/depth_scene.h"
 #include "composer/made_pictures.h"
 #include "composer/windowless_render.h"
 #include "qorlib.h"
@@ -64,6 +65,25 @@ std::string LoadCalibration(const ComposerState& s, MadePicture& source) {
   return "";
 }
 
+std::vector<uint32_t> DepthViews;  // kept from source to source, as the render's own buffers
+
+// A picture with depth becomes its views side by side in slot 0, as a
+// joined source would be.
+std::string LoadDepthSource(const CommandLine& command, const RenderFiles& files, const std::string& picture) {
+  DepthScene scene;
+  if (std::string why = LoadDepthScene(command.depth, command.start.pic_num, picture, files, scene); !why.empty())
+    return why;
+  try {
+    DepthViews.resize(static_cast<size_t>(scene.JoinedWidth()) * static_cast<size_t>(scene.picture.height));
+  } catch (const std::bad_alloc&) {
+    DepthViews = {};
+    return "not enough memory for " + std::to_string(scene.settings.views) + " views";
+  }
+  MakeSceneViews(scene, DepthViews.data());
+  QOR_AttachImageBuffer(SourceSlot, 32, scene.JoinedWidth(), scene.picture.height, DepthViews.data());
+  return "";
+}
+
 // What one source came to: "" when written, else the reason. A source of no
 // files is the calibration source.
 std::string RenderOne(const CommandLine& command, const RenderFiles& files, const std::vector<std::string>& source,
@@ -72,10 +92,12 @@ std::string RenderOne(const CommandLine& command, const RenderFiles& files, cons
   if (!folder.empty() && !files.isFolder(folder)) return "cannot write " + target + ": the folder does not exist";
   ComposerState start = command.start;
   MadePicture calibration;
+  const bool depth = command.depth.Used();
   if (source.empty()) {
     start.pic_num.Start(start.view_num);
     if (std::string why = LoadCalibration(start, calibration); !why.empty()) return why;
-  } else if (std::string why = files.loadSource(source); !why.empty()) {
+  } else if (std::string why = depth ? LoadDepthSource(command, files, source[0]) : files.loadSource(source);
+             !why.empty()) {
     return why;
   }
   std::string reason;
@@ -101,7 +123,9 @@ std::string RenderOne(const CommandLine& command, const RenderFiles& files, cons
       break;
   }
   ReleaseWindowlessRender();
-  if (!source.empty()) files.releaseSource();
+  // The calibration source goes with `calibration`.
+  if (depth) QOR_DetachImageBuffer(SourceSlot);
+  else if (!source.empty()) files.releaseSource();
   return reason;
 }
 
