@@ -194,6 +194,30 @@ int QOR_LayOutSideBySide(const std::vector<QOR_PictureSize>& sizes, QOR_SideBySi
 void QOR_PlaceInCell(const QOR_SideBySide& layout, int cell, const uint32_t* part, QOR_PictureSize partSize,
                      uint32_t* joined);
 
+// ---------------------------------------------------------------- PNG encoding
+// Platform-free. Each row of a PNG is stored after one of five filters;
+// adaptive picks, row by row, the one whose bytes look smallest.
+enum QOR_PngFilter : int {
+  QOR_PngFilterNone = 0,
+  QOR_PngFilterSub = 1,
+  QOR_PngFilterUp = 2,
+  QOR_PngFilterAverage = 3,
+  QOR_PngFilterPaeth = 4,
+  QOR_PngFilterAdaptive = 5,
+};
+struct QOR_PngSettings {
+  int level = 0;                            // the compressor's level; 0 its default
+  QOR_PngFilter filter = QOR_PngFilterNone;  // the composer's striped rows deflate best unfiltered
+  uint32_t pixelsPerMetre = 0;              // written as a pHYs chunk when not 0
+};
+// An 8-bit RGB PNG of 0x00RRGGBB pixels (top-down rows, `stride` pixels
+// apart; the top byte is dropped), in memory: 0; 1 a size below 1, too
+// large, or a filter outside the five and adaptive; 2 out of memory.
+int QOR_EncodePng(const uint32_t* pixels, int width, int height, size_t stride, const QOR_PngSettings& settings,
+                  std::vector<uint8_t>& png);
+// Dots per inch as pHYs counts them: pixels per metre, rounded; 0 for none.
+uint32_t QOR_PixelsPerMetre(double dotsPerInch);
+
 // ---------------------------------------------------------------- image sizes
 // Bytes per row of an 8-bit image: rows are padded to a multiple of 4.
 constexpr int QOR_ImageStride8(int width) { return (width + 3) & ~3; }
