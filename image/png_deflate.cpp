@@ -1,68 +1,51 @@
 #include "image/png_deflate.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 #if QOR_PNG_LIBDEFLATE
 #include <libdeflate.h>
 #else
 #include <zlib.h>
+
+#include <atomic>
+#include <thread>
 #endif
 
 #if QOR_PNG_LIBDEFLATE
 
+namespace {
+
 // Level 1 is libdeflate's fastest matcher; each level above it costs about
 // half as much time again for 1-5 % fewer bytes on striped outputs.
-int DefaultDeflateLevel() { return 1; }
+constexpr int DefaultLevel = 1;
 
-struct ZlibWriter::State {
-  libdeflate_compressor* compressor = nullptr;
-  std::vector<uint8_t> input;
-  bool failed = false;
-  ~State() {
-    if (compressor) libdeflate_free_compressor(compressor);
-  }
+struct CompressorFree {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-ZlibWriter::ZlibWriter(int level) : state_(new State) {
-  state_->compressor = libdeflate_alloc_compressor(level);
-  state_->failed = !state_->compressor;
-}
+}  // namespace
 
-ZlibWriter::~ZlibWriter() = default;
-
-bool ZlibWriter::Reserve(size_t totalBytes) {
+// libdeflate compresses one whole buffer, on one thread: its output cannot
+// be cut into pieces that join into one stream.
+bool DeflateRows(int rows, size_t rowBytes, int level, const FillRows& fill, std::vector<uint8_t>& stream) {
+  std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+      libdeflate_alloc_compressor(level > 0 ? level : DefaultLevel));
+  if (!compressor) return false;
+  const size_t size = rowBytes * static_cast<size_t>(rows);
+  const size_t start = stream.size();
+  std::vector<uint8_t> input;
   try {
-    state_->input.reserve(totalBytes);
-  } catch (const std::bad_alloc&) {
-    state_->failed = true;
-  }
-  return !state_->failed;
-}
-
-uint8_t* ZlibWriter::Next(size_t count) {
-  if (state_->failed) return nullptr;
-  const size_t used = state_->input.size();
-  try {
-    state_->input.resize(used + count);
-  } catch (const std::bad_alloc&) {
-    state_->failed = true;
-    return nullptr;
-  }
-  return state_->input.data() + used;
-}
-
-bool ZlibWriter::Finish(std::vector<uint8_t>& out) {
-  if (state_->failed) return false;
-  const std::vector<uint8_t>& in = state_->input;
-  const size_t bound = libdeflate_zlib_compress_bound(state_->compressor, in.size());
-  const size_t start = out.size();
-  try {
-    out.resize(start + bound);
+    input.resize(size);
+    stream.resize(start + libdeflate_zlib_compress_bound(compressor.get(), size));
   } catch (const std::bad_alloc&) {
     return false;
   }
-  const size_t written = libdeflate_zlib_compress(state_->compressor, in.data(), in.size(), out.data() + start, bound);
-  out.resize(start + written);
+  fill(0, rows, input.data());
+  const size_t written =
+      libdeflate_zlib_compress(compressor.get(), input.data(), size, stream.data() + start, stream.size() - start);
+  stream.resize(start + written);
   return written != 0;
 }
 
@@ -70,95 +53,126 @@ uint32_t Crc32(uint32_t crc, const uint8_t* bytes, size_t count) { return libdef
 
 #else
 
-// Levels 1 to 3 share zlib's fast matcher; 2 gives 5 % fewer bytes than 1
-// on striped outputs for 5 % more time, 3 little more for 15 % more time.
-int DefaultDeflateLevel() { return 2; }
+namespace {
 
-struct ZlibWriter::State {
-  z_stream stream{};
-  bool open = false;
-  bool failed = false;
+// Levels 1 to 3 share zlib's fast matcher; 2 gives 5 % fewer bytes than 1
+// on striped outputs for 5 % more time.
+constexpr int DefaultLevel = 2;
+constexpr size_t Window = size_t{1} << 15;
+// Strips smaller than this cost more in start-up than they save; larger
+// ones than the most hold too much of a large image's input at once.
+constexpr size_t LeastStripBytes = size_t{1} << 19;
+constexpr size_t MostStripBytes = size_t{1} << 23;
+constexpr unsigned MostThreads = 16;
+
+// One strip of rows as raw deflate blocks, primed with the 32 KiB before it
+// so that matches reach across the cut; every strip but the last ends on a
+// byte boundary with an empty stored block (a sync flush), so the strips
+// join into one stream as they are.
+struct Strip {
+  int first = 0;  // its first row
+  int count = 0;
+  bool last = false;
   std::vector<uint8_t> output;
-  std::vector<uint8_t> pending;  // what Next handed out last
-  ~State() {
-    if (open) deflateEnd(&stream);
-  }
-  // Runs the compressor over what it was given, growing the output as it
-  // fills.
-  bool Run(int flush) {
-    for (;;) {
-      if (stream.avail_out == 0) {
-        const size_t used = output.size();
-        try {
-          output.resize(used + (used < (1u << 16) ? (1u << 16) : used / 2));
-        } catch (const std::bad_alloc&) {
-          return false;
-        }
-        stream.next_out = output.data() + used;
-        stream.avail_out = static_cast<uInt>(output.size() - used);
-      }
-      const int result = deflate(&stream, flush);
-      if (result == Z_STREAM_END) return true;
-      if (result != Z_OK && result != Z_BUF_ERROR) return false;
-      if (stream.avail_in == 0 && stream.avail_out != 0 && flush == Z_NO_FLUSH) return true;
-    }
-  }
-  bool CompressPending() {
-    const uint8_t* bytes = pending.data();
-    for (size_t left = pending.size(); left > 0 && !failed;) {
-      const uInt piece = left > (1u << 30) ? (1u << 30) : static_cast<uInt>(left);
-      stream.next_in = const_cast<Bytef*>(bytes);
-      stream.avail_in = piece;
-      failed = !Run(Z_NO_FLUSH);
-      bytes += piece;
-      left -= piece;
-    }
-    pending.clear();
-    return !failed;
-  }
+  uLong adler = 1;  // of its own rows
+  bool ok = false;
 };
 
-ZlibWriter::ZlibWriter(int level) : state_(new State) {
-  state_->open = deflateInit(&state_->stream, level) == Z_OK;
-  state_->failed = !state_->open;
+void CompressStrip(Strip& s, size_t rowBytes, int level, const FillRows& fill) {
+  // Whole rows before the strip, as many as fill the window.
+  const int primedRows =
+      static_cast<int>(std::min<size_t>((Window + rowBytes - 1) / rowBytes, static_cast<size_t>(s.first)));
+  const size_t before = rowBytes * static_cast<size_t>(primedRows);
+  const size_t size = rowBytes * static_cast<size_t>(s.count);
+  std::vector<uint8_t> input;
+  z_stream z{};
+  if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+  bool ok = true;
+  try {
+    input.resize(before + size);
+    s.output.resize(deflateBound(&z, static_cast<uLong>(size)) + 16);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  if (ok) {
+    fill(s.first - primedRows, primedRows + s.count, input.data());
+    const size_t primed = std::min(Window, before);
+    ok = primed == 0 || deflateSetDictionary(&z, input.data() + before - primed, static_cast<uInt>(primed)) == Z_OK;
+  }
+  if (ok) {
+    z.next_in = input.data() + before;
+    z.avail_in = static_cast<uInt>(size);
+    z.next_out = s.output.data();
+    z.avail_out = static_cast<uInt>(s.output.size());
+    const int result = deflate(&z, s.last ? Z_FINISH : Z_SYNC_FLUSH);
+    ok = (s.last ? result == Z_STREAM_END : result == Z_OK) && z.avail_in == 0;
+    s.output.resize(s.output.size() - z.avail_out);
+    s.adler = adler32(1, input.data() + before, static_cast<uInt>(size));
+  }
+  deflateEnd(&z);
+  s.ok = ok;
 }
 
-ZlibWriter::~ZlibWriter() = default;
+void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
 
-bool ZlibWriter::Reserve(size_t totalBytes) {
-  if (state_->failed) return false;
-  // Striped outputs compress to about a tenth; the output grows past that if need be.
+}  // namespace
+
+// zlib deflates strips of rows on threads of their own and joins them (as
+// pigz does): the shipped program writes a large PNG in a fraction of the
+// time one thread takes.
+bool DeflateRows(int rows, size_t rowBytes, int level, const FillRows& fill, std::vector<uint8_t>& stream) {
+  if (level <= 0) level = DefaultLevel;
+  const size_t total = rowBytes * static_cast<size_t>(rows);
+  const unsigned threads = std::min(std::max(1u, std::thread::hardware_concurrency()), MostThreads);
+  const size_t stripBytes = std::clamp(total / threads, LeastStripBytes, MostStripBytes);
+  const int rowsPerStrip = static_cast<int>(std::max<size_t>(1, stripBytes / rowBytes));
+  const int count = (rows + rowsPerStrip - 1) / rowsPerStrip;
+  std::vector<Strip> strips;
   try {
-    state_->output.resize(totalBytes / 8 + 1024);
+    strips.resize(static_cast<size_t>(count));
   } catch (const std::bad_alloc&) {
-    state_->failed = true;
     return false;
   }
-  state_->stream.next_out = state_->output.data();
-  state_->stream.avail_out = static_cast<uInt>(state_->output.size());
-  return true;
-}
-
-uint8_t* ZlibWriter::Next(size_t count) {
-  if (state_->failed || !state_->CompressPending()) return nullptr;
-  try {
-    state_->pending.resize(count);
-  } catch (const std::bad_alloc&) {
-    state_->failed = true;
-    return nullptr;
+  for (int i = 0; i < count; ++i) {
+    Strip& s = strips[static_cast<size_t>(i)];
+    s.first = i * rowsPerStrip;
+    s.count = std::min(rowsPerStrip, rows - s.first);
+    s.last = i == count - 1;
   }
-  return state_->pending.data();
-}
-
-bool ZlibWriter::Finish(std::vector<uint8_t>& out) {
-  if (state_->failed || !state_->CompressPending()) return false;
-  z_stream& z = state_->stream;
-  z.next_in = nullptr;
-  z.avail_in = 0;
-  if (!state_->Run(Z_FINISH)) return false;
-  const size_t used = state_->output.size() - z.avail_out;
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < strips.size();) CompressStrip(strips[i], rowBytes, level, fill);
+  };
+  {
+    std::vector<std::thread> helpers;
+    try {
+      for (size_t i = 1; i < std::min<size_t>(threads, strips.size()); ++i) helpers.emplace_back(work);
+    } catch (...) {
+      // Fewer threads than asked for: those there are take every strip.
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+  }
+  uLong adler = 1;
+  size_t size = 6;
+  for (const Strip& s : strips) {
+    if (!s.ok) return false;
+    adler = adler32_combine(adler, s.adler, static_cast<z_off_t>(rowBytes * static_cast<size_t>(s.count)));
+    size += s.output.size();
+  }
   try {
-    out.insert(out.end(), state_->output.data(), state_->output.data() + used);
+    stream.reserve(stream.size() + size);
+    // The zlib header: deflate with a 32 KiB window, the level's class, and
+    // check bits that make the pair a multiple of 31.
+    const unsigned levelClass = level == 1 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    unsigned header = (0x78u << 8) | (levelClass << 6);
+    header |= (31 - header % 31) % 31;
+    stream.push_back(static_cast<uint8_t>(header >> 8));
+    stream.push_back(static_cast<uint8_t>(header));
+    for (const Strip& s : strips) stream.insert(stream.end(), s.output.begin(), s.output.end());
+    PutBigEndian(stream, static_cast<uint32_t>(adler));
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -4,35 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <vector>
 
-// The level each compressor runs at unless told otherwise (the encoder's
-// measured choice for the composer's striped outputs).
-int DefaultDeflateLevel();
+// Writes rows [first, first + count) of the stream's input, each rowBytes
+// long, into `out`. Called for different rows from several threads at once.
+using FillRows = std::function<void(int first, int count, uint8_t* out)>;
 
-// One zlib stream, fed in pieces; libdeflate compresses whole buffers, so
-// there the pieces are gathered and compressed at the end.
-class ZlibWriter {
- public:
-  explicit ZlibWriter(int level);
-  ~ZlibWriter();
-  ZlibWriter(const ZlibWriter&) = delete;
-  ZlibWriter& operator=(const ZlibWriter&) = delete;
-  // How many bytes in all will be added: lets the writer size its buffers once.
-  bool Reserve(size_t totalBytes);
-  // Room for the next `count` bytes of the stream's input, which the caller
-  // fills before the next call; null when memory ran out or the compressor
-  // failed.
-  uint8_t* Next(size_t count);
-  // The whole stream, appended to `out`. False when the compressor failed
-  // or memory ran out.
-  bool Finish(std::vector<uint8_t>& out);
+// Appends the zlib stream of `rows` rows to `stream`, at `level` (0: the
+// compressor's default for the composer's striped outputs). False when
+// memory ran out or the compressor failed.
+bool DeflateRows(int rows, size_t rowBytes, int level, const FillRows& fill, std::vector<uint8_t>& stream);
 
- private:
-  struct State;
-  std::unique_ptr<State> state_;
-};
-
-// The CRC-32 of PNG chunks (and of zlib's gzip), continued from `crc`.
+// The CRC-32 of PNG chunks, continued from `crc` (0 to begin).
 uint32_t Crc32(uint32_t crc, const uint8_t* bytes, size_t count);

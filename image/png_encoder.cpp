@@ -84,40 +84,29 @@ void FilterRowAdaptively(const uint8_t* row, const uint8_t* above, size_t count,
   }
 }
 
-bool CompressRows(const uint32_t* pixels, int width, int height, size_t stride, const QOR_PngSettings& settings,
-                  std::vector<uint8_t>& stream) {
-  ZlibWriter zlib(settings.level > 0 ? settings.level : DefaultDeflateLevel());
+// Rows [first, first + count) as the stream holds them: each its filter
+// type byte, then its bytes. Any range can be made alone (the filters look
+// at the row above, which is read again from the pixels).
+void FillFilteredRows(const uint32_t* pixels, int width, size_t stride, QOR_PngFilter filter, int first, int count,
+                      uint8_t* out) {
   const size_t rowBytes = size_t{BytesPerPixel} * static_cast<size_t>(width);
-  if (!zlib.Reserve((rowBytes + 1) * static_cast<size_t>(height))) return false;
-  const bool unfiltered = settings.filter == QOR_PngFilterNone;
-  // The filters look at the row above as bytes; no filter needs no copy.
-  std::vector<uint8_t> rgb, above, trial;
-  try {
-    if (!unfiltered) {
-      rgb.resize(rowBytes);
-      above.assign(rowBytes, 0);
-      trial.resize(rowBytes + 1);
-    }
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  for (int y = 0; y < height; ++y) {
-    const uint32_t* row = pixels + static_cast<size_t>(y) * stride;
-    uint8_t* out = zlib.Next(rowBytes + 1);
-    if (!out) return false;
-    if (unfiltered) {
+  if (filter == QOR_PngFilterNone) {
+    for (int y = first; y < first + count; ++y, out += rowBytes + 1) {
       out[0] = QOR_PngFilterNone;
-      RowToRgb(row, width, out + 1);
-      continue;
+      RowToRgb(pixels + static_cast<size_t>(y) * stride, width, out + 1);
     }
-    RowToRgb(row, width, rgb.data());
-    if (settings.filter == QOR_PngFilterAdaptive)
-      FilterRowAdaptively(rgb.data(), above.data(), rowBytes, out, trial.data());
-    else
-      FilterRow(settings.filter, rgb.data(), above.data(), rowBytes, out);
-    rgb.swap(above);
+    return;
   }
-  return zlib.Finish(stream);
+  std::vector<uint8_t> row(rowBytes), above(rowBytes, 0), trial(rowBytes + 1);
+  if (first > 0) RowToRgb(pixels + static_cast<size_t>(first - 1) * stride, width, above.data());
+  for (int y = first; y < first + count; ++y, out += rowBytes + 1) {
+    RowToRgb(pixels + static_cast<size_t>(y) * stride, width, row.data());
+    if (filter == QOR_PngFilterAdaptive)
+      FilterRowAdaptively(row.data(), above.data(), rowBytes, out, trial.data());
+    else
+      FilterRow(filter, row.data(), above.data(), rowBytes, out);
+    row.swap(above);
+  }
 }
 
 }  // namespace
@@ -133,8 +122,12 @@ int QOR_EncodePng(const uint32_t* pixels, int width, int height, size_t stride, 
     return 1;
   if (settings.filter < QOR_PngFilterNone || settings.filter > QOR_PngFilterAdaptive) return 1;
   std::vector<uint8_t> stream;
+  const size_t rowBytes = size_t{BytesPerPixel} * static_cast<size_t>(width) + 1;
   try {
-    if (!CompressRows(pixels, width, height, stride, settings, stream)) return 2;
+    const FillRows fill = [&](int first, int count, uint8_t* out) {
+      FillFilteredRows(pixels, width, stride, settings.filter, first, count, out);
+    };
+    if (!DeflateRows(height, rowBytes, settings.level, fill, stream)) return 2;
     png.reserve(stream.size() + stream.size() / IdatBytes * 12 + 128);
     png.insert(png.end(), Signature, Signature + sizeof Signature);
     uint8_t header[13] = {};
