@@ -2,6 +2,8 @@
 // or the windowless render, whose lines go to the console that started it.
 #include <windows.h>
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,100 @@ void PrintLines(const std::string& text) {
   }
 }
 
+// The command line after the program's name, as Windows splits it off.
+std::wstring ArgumentsText() {
+  const wchar_t* line = GetCommandLineW();
+  if (*line == L'"') {
+    ++line;
+    while (*line && *line != L'"') ++line;
+    if (*line) ++line;
+  } else {
+    while (*line && *line != L' ' && *line != L'\t') ++line;
+  }
+  return line;
+}
+
+// One line from a handle, its line end dropped; false at the end.
+bool ReadLine(HANDLE from, std::string& buffered, std::string& line) {
+  for (;;) {
+    if (const size_t end = buffered.find('\n'); end != std::string::npos) {
+      line = buffered.substr(0, end);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      buffered.erase(0, end + 1);
+      return true;
+    }
+    char chunk[4096];
+    DWORD got = 0;
+    if (!ReadFile(from, chunk, sizeof chunk, &got, nullptr) || got == 0) return false;
+    buffered.append(chunk, got);
+  }
+}
+
+bool WriteLine(HANDLE to, const std::string& line) {
+  const std::string text = line + "\n";
+  DWORD written = 0;
+  return WriteFile(to, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
+}
+
+// A render process: this program again, with RenderWorkerOption before the
+// same arguments, over two pipes (numbers in, answers out).
+class WindowsWorker : public RenderWorker {
+ public:
+  static std::unique_ptr<RenderWorker> Start() {
+    // A process inherits every inheritable handle there is as it starts:
+    // one start at a time, so that no render process holds another's pipe
+    // open (which would keep that one waiting for more numbers at the end).
+    static std::mutex starting;
+    std::lock_guard<std::mutex> hold(starting);
+    wchar_t program[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return nullptr;
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE childInput = nullptr, input = nullptr, output = nullptr, childOutput = nullptr;
+    if (!CreatePipe(&childInput, &input, &inherited, 0)) return nullptr;
+    if (!CreatePipe(&output, &childOutput, &inherited, 0)) {
+      CloseHandle(childInput);
+      CloseHandle(input);
+      return nullptr;
+    }
+    SetHandleInformation(input, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(output, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = childInput;
+    startup.hStdOutput = childOutput;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    std::wstring line = L"\"" + std::wstring(program) + L"\" " + QOR_WideFromUtf8(RenderWorkerOption) + ArgumentsText();
+    PROCESS_INFORMATION started{};
+    const bool ok = CreateProcessW(program, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started);
+    CloseHandle(childInput);
+    CloseHandle(childOutput);
+    if (!ok) {
+      CloseHandle(input);
+      CloseHandle(output);
+      return nullptr;
+    }
+    CloseHandle(started.hThread);
+    return std::unique_ptr<RenderWorker>(new WindowsWorker(started.hProcess, input, output));
+  }
+
+  ~WindowsWorker() override {
+    CloseHandle(input_);  // the end of the numbers: the process ends
+    CloseHandle(output_);
+    if (WaitForSingleObject(process_, 30000) != WAIT_OBJECT_0) TerminateProcess(process_, ExitSomeFailed);
+    CloseHandle(process_);
+  }
+
+  bool Send(const std::string& line) override { return WriteLine(input_, line); }
+  bool Receive(std::string& line) override { return ReadLine(output_, buffered_, line); }
+
+ private:
+  WindowsWorker(HANDLE process, HANDLE input, HANDLE output) : process_(process), input_(input), output_(output) {}
+  HANDLE process_, input_, output_;
+  std::string buffered_;
+};
+
 int Render(const CommandLine& command) {
   if (QOR_BeginWindowless() != 0) {
     QOR_PrintConsoleLine((std::string(Program) + ": GDI+ did not start").c_str(), 1);
@@ -112,6 +208,14 @@ int Render(const CommandLine& command) {
   files.isFolder = IsFolder;
   files.print = [](const std::string& line) { QOR_PrintConsoleLine(line.c_str(), 0); };
   files.printError = [](const std::string& line) { QOR_PrintConsoleLine(line.c_str(), 1); };
+  files.terminal = QOR_ConsoleIsTerminal(0) == 1;
+  files.printInPlace = [](const std::string& text) { QOR_PrintConsoleText(text.c_str(), 0); };
+  files.startWorker = [] { return WindowsWorker::Start(); };
+  files.takeJob = [](std::string& line) {
+    static std::string buffered;
+    return ReadLine(GetStdHandle(STD_INPUT_HANDLE), buffered, line);
+  };
+  files.answerJob = [](const std::string& line) { WriteLine(GetStdHandle(STD_OUTPUT_HANDLE), line); };
   const int result = RunRenderCommand(command, files);
   QOR_EndWindowless();
   return result;

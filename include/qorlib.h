@@ -256,6 +256,11 @@ int QOR_DetachImageBuffer(int slot);
 // One UTF-8 line, its line ending added, to the standard output (error 0) or
 // error (1) the program was handed (a pipe or a file), else to its parent's console.
 void QOR_PrintConsoleLine(const char* line, int error);
+// The same without a line ending: text redrawn in place after a "\r".
+void QOR_PrintConsoleText(const char* text, int error);
+// Whether those lines (error 0 or 1) reach a console, where a person reads
+// them as they come: 1; 0 for a pipe, a file or nothing.
+int QOR_ConsoleIsTerminal(int error);
 std::string QOR_Utf8FromWide(const wchar_t* text);       // "" for invalid UTF-16
 std::wstring QOR_WideFromUtf8(const std::string& text);  // L"" for invalid UTF-8
 
