@@ -13,6 +13,14 @@
 #include <thread>
 #endif
 
+namespace {
+
+// Bytes whose contents are written before they are read: not zeroed, since
+// zeroing megabytes costs as much as filling them.
+std::unique_ptr<uint8_t[]> Uninitialised(size_t size) { return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size]); }
+
+}  // namespace
+
 #if QOR_PNG_LIBDEFLATE
 
 namespace {
@@ -34,19 +42,24 @@ bool DeflateRows(int rows, size_t rowBytes, int level, const FillRows& fill, std
       libdeflate_alloc_compressor(level > 0 ? level : DefaultLevel));
   if (!compressor) return false;
   const size_t size = rowBytes * static_cast<size_t>(rows);
-  const size_t start = stream.size();
-  std::vector<uint8_t> input;
-  try {
-    input.resize(size);
-    stream.resize(start + libdeflate_zlib_compress_bound(compressor.get(), size));
-  } catch (const std::bad_alloc&) {
-    return false;
+  const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size);
+  // The input is kept for the thread's next image: a batch writes many of one size.
+  thread_local std::unique_ptr<uint8_t[]> input;
+  thread_local size_t held = 0;
+  if (held < size) {
+    input.reset();
+    held = 0;
+    input = Uninitialised(size);
+    if (!input) return false;
+    held = size;
   }
-  fill(0, rows, input.data());
-  const size_t written =
-      libdeflate_zlib_compress(compressor.get(), input.data(), size, stream.data() + start, stream.size() - start);
-  stream.resize(start + written);
-  return written != 0;
+  const std::unique_ptr<uint8_t[]> output = Uninitialised(bound);
+  if (!output) return false;
+  fill(0, rows, input.get());
+  const size_t written = libdeflate_zlib_compress(compressor.get(), input.get(), size, output.get(), bound);
+  if (written == 0) return false;
+  stream.insert(stream.end(), output.get(), output.get() + written);
+  return true;
 }
 
 uint32_t Crc32(uint32_t crc, const uint8_t* bytes, size_t count) { return libdeflate_crc32(crc, bytes, count); }
@@ -73,7 +86,8 @@ struct Strip {
   int first = 0;  // its first row
   int count = 0;
   bool last = false;
-  std::vector<uint8_t> output;
+  std::unique_ptr<uint8_t[]> output;
+  size_t written = 0;
   uLong adler = 1;  // of its own rows
   bool ok = false;
 };
@@ -84,30 +98,27 @@ void CompressStrip(Strip& s, size_t rowBytes, int level, const FillRows& fill) {
       static_cast<int>(std::min<size_t>((Window + rowBytes - 1) / rowBytes, static_cast<size_t>(s.first)));
   const size_t before = rowBytes * static_cast<size_t>(primedRows);
   const size_t size = rowBytes * static_cast<size_t>(s.count);
-  std::vector<uint8_t> input;
   z_stream z{};
   if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-  bool ok = true;
-  try {
-    input.resize(before + size);
-    s.output.resize(deflateBound(&z, static_cast<uLong>(size)) + 16);
-  } catch (const std::bad_alloc&) {
-    ok = false;
-  }
+  // A sync flush adds its empty stored block after the bound's worth.
+  const size_t bound = deflateBound(&z, static_cast<uLong>(size)) + 16;
+  const std::unique_ptr<uint8_t[]> input = Uninitialised(before + size);
+  s.output = Uninitialised(bound);
+  bool ok = input && s.output;
   if (ok) {
-    fill(s.first - primedRows, primedRows + s.count, input.data());
+    fill(s.first - primedRows, primedRows + s.count, input.get());
     const size_t primed = std::min(Window, before);
-    ok = primed == 0 || deflateSetDictionary(&z, input.data() + before - primed, static_cast<uInt>(primed)) == Z_OK;
+    ok = primed == 0 || deflateSetDictionary(&z, input.get() + before - primed, static_cast<uInt>(primed)) == Z_OK;
   }
   if (ok) {
-    z.next_in = input.data() + before;
+    z.next_in = input.get() + before;
     z.avail_in = static_cast<uInt>(size);
-    z.next_out = s.output.data();
-    z.avail_out = static_cast<uInt>(s.output.size());
+    z.next_out = s.output.get();
+    z.avail_out = static_cast<uInt>(bound);
     const int result = deflate(&z, s.last ? Z_FINISH : Z_SYNC_FLUSH);
     ok = (s.last ? result == Z_STREAM_END : result == Z_OK) && z.avail_in == 0;
-    s.output.resize(s.output.size() - z.avail_out);
-    s.adler = adler32(1, input.data() + before, static_cast<uInt>(size));
+    s.written = bound - z.avail_out;
+    s.adler = adler32(1, input.get() + before, static_cast<uInt>(size));
   }
   deflateEnd(&z);
   s.ok = ok;
@@ -160,7 +171,7 @@ bool DeflateRows(int rows, size_t rowBytes, int level, const FillRows& fill, std
   for (const Strip& s : strips) {
     if (!s.ok) return false;
     adler = adler32_combine(adler, s.adler, static_cast<z_off_t>(rowBytes * static_cast<size_t>(s.count)));
-    size += s.output.size();
+    size += s.written;
   }
   try {
     stream.reserve(stream.size() + size);
@@ -171,7 +182,7 @@ bool DeflateRows(int rows, size_t rowBytes, int level, const FillRows& fill, std
     header |= (31 - header % 31) % 31;
     stream.push_back(static_cast<uint8_t>(header >> 8));
     stream.push_back(static_cast<uint8_t>(header));
-    for (const Strip& s : strips) stream.insert(stream.end(), s.output.begin(), s.output.end());
+    for (const Strip& s : strips) stream.insert(stream.end(), s.output.get(), s.output.get() + s.written);
     PutBigEndian(stream, static_cast<uint32_t>(adler));
   } catch (const std::bad_alloc&) {
     return false;
