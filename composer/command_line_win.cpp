@@ -196,6 +196,8 @@ int Render(const CommandLine& command) {
     QOR_PrintConsoleLine((std::string(Program) + ": GDI+ did not start").c_str(), 1);
     return ExitSomeFailed;
   }
+  // A render process of a batch is one of several: its PNGs take one thread.
+  if (command.renderWorker) QOR_SetPngThreads(1);
   RenderFiles files;
   files.program = Program;
   files.separators = "\\/:";

@@ -1,6 +1,7 @@
 #include "image/png_deflate.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <new>
 
@@ -9,17 +10,20 @@
 #else
 #include <zlib.h>
 
-#include <atomic>
 #include <thread>
 #endif
 
 namespace {
+
+std::atomic<int> PngThreads{0};
 
 // Bytes whose contents are written before they are read: not zeroed, since
 // zeroing megabytes costs as much as filling them.
 std::unique_ptr<uint8_t[]> Uninitialised(size_t size) { return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size]); }
 
 }  // namespace
+
+void QOR_SetPngThreads(int threads) { PngThreads = threads > 0 ? threads : 0; }
 
 #if QOR_PNG_LIBDEFLATE
 
@@ -136,7 +140,8 @@ void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
 bool DeflateRows(int rows, size_t rowBytes, int level, const FillRows& fill, std::vector<uint8_t>& stream) {
   if (level <= 0) level = DefaultLevel;
   const size_t total = rowBytes * static_cast<size_t>(rows);
-  const unsigned threads = std::min(std::max(1u, std::thread::hardware_concurrency()), MostThreads);
+  const unsigned most = PngThreads > 0 ? static_cast<unsigned>(PngThreads) : std::thread::hardware_concurrency();
+  const unsigned threads = std::clamp(most, 1u, MostThreads);
   const size_t stripBytes = std::clamp(total / threads, LeastStripBytes, MostStripBytes);
   const int rowsPerStrip = static_cast<int>(std::max<size_t>(1, stripBytes / rowBytes));
   const int count = (rows + rowsPerStrip - 1) / rowsPerStrip;

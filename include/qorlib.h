@@ -217,6 +217,10 @@ int QOR_EncodePng(const uint32_t* pixels, int width, int height, size_t stride, 
                   std::vector<uint8_t>& png);
 // Dots per inch as pHYs counts them: pixels per metre, rounded; 0 for none.
 uint32_t QOR_PixelsPerMetre(double dotsPerInch);
+// The most threads one PNG is compressed on, where the compressor shares
+// its work (the Windows build's): 0, the start, is one per processor; a
+// process that is one of several rendering at once sets 1.
+void QOR_SetPngThreads(int threads);
 
 // ---------------------------------------------------------------- image sizes
 // Bytes per row of an 8-bit image: rows are padded to a multiple of 4.
