@@ -1,4 +1,5 @@
 #include "image/png_deflate.h"
+#include "qorlib.h"
 
 #include <algorithm>
 #include <atomic>
