@@ -1,10 +1,11 @@
 #include "image/png_deflate.h"
-#include "qorlib.h"
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
 #include <new>
+
+#include "qorlib.h"
 
 #if QOR_PNG_LIBDEFLATE
 #include <libdeflate.h>
