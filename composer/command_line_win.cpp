@@ -32,27 +32,27 @@ std::string UnreadableFile(const std::wstring& full) {
   return "";
 }
 
-// The loader of dropped pictures: the picture's size through GDI+, a zeroed
-// 32-bit image of that size, the picture (or the views, side by side) drawn
-// into it.
+// The loader of dropped pictures: a 32-bit image of the picture's size
+// with the picture (or the views, side by side) drawn into it.
 std::string LoadSource(const std::vector<std::string>& paths) {
   std::vector<std::wstring> full;
   std::vector<const wchar_t*> names;
   for (const std::string& path : paths) {
     full.push_back(FullPath(path));
-    if (std::string why = UnreadableFile(full.back()); !why.empty())
-      return paths.size() == 1 ? why : path + ": " + why;
+    if (full.back().empty() || GetFileAttributesW(full.back().c_str()) == INVALID_FILE_ATTRIBUTES)
+      return (paths.size() == 1 ? "" : path + ": ") + "cannot read: No such file or directory";
   }
   for (const std::wstring& f : full) names.push_back(f.c_str());
-  const int count = static_cast<int>(names.size());
-  int width = 0, height = 0;
-  if (QOR_ReadPicturesSizeW(names.data(), count, &width, &height) != 0) return "too large to load";
-  if (QOR_CreateWindowlessImage(SourceSlot, width, height) != 0) return "too large to load";
-  if (QOR_LoadImagesW(names.data(), count, 0, 0) != 0) {
-    QOR_DestroyWindowlessImage(SourceSlot);
-    return "not a picture";
+  switch (QOR_LoadWindowlessPicturesW(SourceSlot, names.data(), static_cast<int>(names.size()))) {
+    case 0: return "";
+    case 1: break;
+    default: return "too large to load";
   }
-  return "";
+  if (paths.size() == 1) return "not a picture";
+  // Which view it was, or views that are each a picture but too large joined.
+  for (size_t i = 0; i < paths.size(); ++i)
+    if (std::string why = UnreadableFile(full[i]); !why.empty()) return paths[i] + ": " + why;
+  return "too large to load";
 }
 
 std::string ErrorText(DWORD error) {

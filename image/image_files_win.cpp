@@ -388,10 +388,11 @@ int QOR_ReadPicturesSizeW(const wchar_t* const* paths, int count, int* width, in
 
 int QOR_LoadImageW(const wchar_t* path, int x, int y) { return QOR_LoadImagesW(&path, 1, x, y); }
 
-int QOR_LoadImagesW(const wchar_t* const* paths, int count, int x, int y) {
-  if (!IsImage(CurrentImage)) return 2;
-  Picture picture;
-  if (!OpenPictures(paths, count, picture)) return 1;
+namespace {
+
+// Draws an opened picture into the current image with its top-left corner
+// at (x, y): 0, or 1 when GDI+ could not.
+int DrawIntoCurrent(Picture& picture, int x, int y) {
   const ImageSlot& s = ImageSlots[CurrentImage];
   if (s.bits == 8) {
     uint32_t colours[256];
@@ -409,6 +410,24 @@ int QOR_LoadImagesW(const wchar_t* const* paths, int count, int x, int y) {
   if (s.bits == 32 && ImageBits[CurrentImage])
     ClearTopBytes(ImageBits[CurrentImage], s.width, s.height, x, y, picture.width, picture.height);
   return drawn == Ok ? 0 : 1;
+}
+
+}  // namespace
+
+int QOR_LoadImagesW(const wchar_t* const* paths, int count, int x, int y) {
+  if (!IsImage(CurrentImage)) return 2;
+  Picture picture;
+  if (!OpenPictures(paths, count, picture)) return 1;
+  return DrawIntoCurrent(picture, x, y);
+}
+
+int QOR_LoadWindowlessPicturesW(int slot, const wchar_t* const* paths, int count) {
+  Picture picture;
+  if (!OpenPictures(paths, count, picture)) return 1;
+  if (const int made = QOR_CreateWindowlessImage(slot, picture.width, picture.height); made != 0) return made;
+  if (DrawIntoCurrent(picture, 0, 0) == 0) return 0;
+  QOR_DestroyWindowlessImage(slot);
+  return 1;
 }
 
 int QOR_SaveImageW(int format, const wchar_t* path, int width, int height) {

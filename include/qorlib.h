@@ -248,6 +248,10 @@ void QOR_EndWindowless();  // shuts GDI+ down after a 0 from QOR_BeginWindowless
 // 0; 1 the slot is in use; 3 it cannot be made; 4 slot outside 0..255.
 int QOR_CreateWindowlessImage(int slot, int width, int height);
 void QOR_DestroyWindowlessImage(int slot);  // frees it; the selection stays as it is
+// A windowless image of the picture's size with the picture in it (one
+// file, or several side by side, as QOR_LoadImagesW joins them), each file
+// decoded once: 0; 1 not a picture GDI+ reads; 3 and 4 as for the creation.
+int QOR_LoadWindowlessPicturesW(int slot, const wchar_t* const* paths, int count);
 // Puts a caller-owned pixel buffer into a free slot, as a windowless image at
 // 100%, and makes it the current image. `pixels` holds at least
 // QOR_ImageBufferBytes(bits, width, height) bytes and must outlive the slot.
