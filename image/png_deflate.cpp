@@ -78,10 +78,11 @@ namespace {
 // on striped outputs for 5 % more time.
 constexpr int DefaultLevel = 2;
 constexpr size_t Window = size_t{1} << 15;
-// Strips smaller than this cost more in start-up than they save; larger
-// ones than the most hold too much of a large image's input at once.
-constexpr size_t LeastStripBytes = size_t{1} << 19;
-constexpr size_t MostStripBytes = size_t{1} << 23;
+// The strips' size depends on nothing else, so the file is the same bytes
+// whatever the number of threads: small enough to share a 1920 x 1240
+// picture over a dozen threads, large enough that a strip's start costs
+// little (and that a large picture's input is not held all at once).
+constexpr size_t StripBytes = size_t{1} << 19;
 constexpr unsigned MostThreads = 16;
 
 // One strip of rows as raw deflate blocks, primed with the 32 KiB before it
@@ -141,11 +142,9 @@ void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
 // time one thread takes.
 bool DeflateRows(int rows, size_t rowBytes, int level, const FillRows& fill, std::vector<uint8_t>& stream) {
   if (level <= 0) level = DefaultLevel;
-  const size_t total = rowBytes * static_cast<size_t>(rows);
   const unsigned most = PngThreads > 0 ? static_cast<unsigned>(PngThreads) : std::thread::hardware_concurrency();
   const unsigned threads = std::clamp(most, 1u, MostThreads);
-  const size_t stripBytes = std::clamp(total / threads, LeastStripBytes, MostStripBytes);
-  const int rowsPerStrip = static_cast<int>(std::max<size_t>(1, stripBytes / rowBytes));
+  const int rowsPerStrip = static_cast<int>(std::clamp<size_t>(StripBytes / rowBytes, 1, static_cast<size_t>(rows)));
   const int count = (rows + rowsPerStrip - 1) / rowsPerStrip;
   std::vector<Strip> strips;
   try {

@@ -217,7 +217,10 @@ def check_batch(tmp):
         assert lines == expected, (jobs, lines)
         files = sorted(os.listdir(out_dir))
         assert files == [f"pair{i}_lenti.png" for i in range(6) if i != 2], files
-        results[jobs] = {f: open(os.path.join(out_dir, f), "rb").read() for f in files}
+        results[jobs] = {}
+        for name in files:
+            with open(os.path.join(out_dir, name), "rb") as f:
+                results[jobs][name] = f.read()
     assert results["1"] == results["3"], "-j 3 wrote other files than -j 1"
 
 
