@@ -155,17 +155,23 @@ class WindowsWorker : public RenderWorker {
     }
     SetHandleInformation(input, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(output, HANDLE_FLAG_INHERIT, 0);
+    // Its errors go where ours go, through a copy it can inherit.
+    HANDLE errors = nullptr;
+    const HANDLE ours = GetStdHandle(STD_ERROR_HANDLE);
+    if (ours && ours != INVALID_HANDLE_VALUE)
+      DuplicateHandle(GetCurrentProcess(), ours, GetCurrentProcess(), &errors, 0, TRUE, DUPLICATE_SAME_ACCESS);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = childInput;
     startup.hStdOutput = childOutput;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdError = errors;
     std::wstring line = L"\"" + std::wstring(program) + L"\" " + QOR_WideFromUtf8(RenderWorkerOption) + ArgumentsText();
     PROCESS_INFORMATION started{};
     const bool ok = CreateProcessW(program, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started);
     CloseHandle(childInput);
     CloseHandle(childOutput);
+    if (errors) CloseHandle(errors);
     if (!ok) {
       CloseHandle(input);
       CloseHandle(output);
