@@ -2,6 +2,7 @@
 // or the windowless render, whose lines go to the console that started it.
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -137,41 +138,58 @@ bool WriteLine(HANDLE to, const std::string& line) {
 class WindowsWorker : public RenderWorker {
  public:
   static std::unique_ptr<RenderWorker> Start() {
-    // A process inherits every inheritable handle there is as it starts:
-    // one start at a time, so that no render process holds another's pipe
-    // open (which would keep that one waiting for more numbers at the end).
-    static std::mutex starting;
-    std::lock_guard<std::mutex> hold(starting);
     wchar_t program[MAX_PATH];
     const DWORD n = GetModuleFileNameW(nullptr, program, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return nullptr;
-    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    // Our ends of the pipes are never inheritable; the child's are, and are
+    // named to CreateProcess as the only handles this one process inherits,
+    // so that processes started at once on several threads get no other's
+    // pipe (one holding another's would keep that one's end from closing).
     HANDLE childInput = nullptr, input = nullptr, output = nullptr, childOutput = nullptr;
-    if (!CreatePipe(&childInput, &input, &inherited, 0)) return nullptr;
-    if (!CreatePipe(&output, &childOutput, &inherited, 0)) {
+    if (!CreatePipe(&childInput, &input, nullptr, 0)) return nullptr;
+    if (!CreatePipe(&output, &childOutput, nullptr, 0)) {
       CloseHandle(childInput);
       CloseHandle(input);
       return nullptr;
     }
-    SetHandleInformation(input, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(output, HANDLE_FLAG_INHERIT, 0);
+    HANDLE given[3] = {childInput, childOutput, nullptr};
+    DWORD count = 2;
     // Its errors go where ours go, through a copy it can inherit.
-    HANDLE errors = nullptr;
     const HANDLE ours = GetStdHandle(STD_ERROR_HANDLE);
-    if (ours && ours != INVALID_HANDLE_VALUE)
-      DuplicateHandle(GetCurrentProcess(), ours, GetCurrentProcess(), &errors, 0, TRUE, DUPLICATE_SAME_ACCESS);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = childInput;
-    startup.hStdOutput = childOutput;
-    startup.hStdError = errors;
+    if (ours && ours != INVALID_HANDLE_VALUE &&
+        DuplicateHandle(GetCurrentProcess(), ours, GetCurrentProcess(), &given[2], 0, TRUE, DUPLICATE_SAME_ACCESS))
+      count = 3;
+    SetHandleInformation(childInput, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    SetHandleInformation(childOutput, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = childInput;
+    startup.StartupInfo.hStdOutput = childOutput;
+    startup.StartupInfo.hStdError = given[2];
+    SIZE_T listBytes = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &listBytes);
+    std::vector<uint8_t> list(listBytes);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
+    const bool listed = listBytes > 0 && InitializeProcThreadAttributeList(attributes, 1, 0, &listBytes) &&
+                        UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, given,
+                                                  count * sizeof(HANDLE), nullptr, nullptr);
+    if (listed) startup.lpAttributeList = attributes;
     std::wstring line = L"\"" + std::wstring(program) + L"\" " + QOR_WideFromUtf8(RenderWorkerOption) + ArgumentsText();
     PROCESS_INFORMATION started{};
-    const bool ok = CreateProcessW(program, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started);
+    bool ok = false;
+    {
+      // Without a list, every inheritable handle goes: one start at a time.
+      static std::mutex unlisted;
+      std::unique_lock<std::mutex> hold(unlisted, std::defer_lock);
+      if (!listed) hold.lock();
+      ok = CreateProcessW(program, line.data(), nullptr, nullptr, TRUE, listed ? EXTENDED_STARTUPINFO_PRESENT : 0,
+                          nullptr, nullptr, &startup.StartupInfo, &started);
+    }
+    if (listed) DeleteProcThreadAttributeList(attributes);
     CloseHandle(childInput);
     CloseHandle(childOutput);
-    if (errors) CloseHandle(errors);
+    if (count == 3) CloseHandle(given[2]);
     if (!ok) {
       CloseHandle(input);
       CloseHandle(output);
@@ -202,8 +220,6 @@ int Render(const CommandLine& command) {
     QOR_PrintConsoleLine((std::string(Program) + ": GDI+ did not start").c_str(), 1);
     return ExitSomeFailed;
   }
-  // A render process of a batch is one of several: its PNGs take one thread.
-  if (command.renderWorker) QOR_SetPngThreads(1);
   RenderFiles files;
   files.program = Program;
   files.separators = "\\/:";

@@ -10,13 +10,16 @@
 #include <string>
 #include <thread>
 
+#include "qorlib.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 // The composer's render state and the framework's image slots are one set
-// per process, so sources render at once only in processes of their own.
-// The parent takes none of that state until its render processes are done.
+// per process, so sources render at once only in processes of their own:
+// this process renders on its calling thread alone, and the threads that
+// drive the render processes only pass numbers and answers.
 
 // What each finished source came to, reported in the sources' order: a line
 // per source, or on a terminal a progress line with the failures above it.
@@ -120,6 +123,7 @@ bool ParseIndex(const std::string& text, size_t count, size_t& index) {
 
 // A render process: answers each number it is sent with what that source came to.
 int ServeBatch(const CommandLine& command, const RenderFiles& files, const std::vector<RenderJob>& jobs, int format) {
+  QOR_SetPngThreads(1);  // one of several processes rendering at once
   for (std::string line; files.takeJob(line);) {
     size_t index = 0;
     if (!ParseIndex(line, jobs.size(), index)) return ExitBadUsage;
@@ -164,13 +168,17 @@ int RunRenderJobs(const CommandLine& command, const RenderFiles& files, const st
     }
     report.Done(i, std::move(reason));
   };
-  std::vector<size_t> here;  // rendered in this process, after any render processes
+  std::vector<size_t> here;  // rendered in this process, one after another
   const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
   const size_t processes = std::min<size_t>(command.jobs > 0 ? static_cast<size_t>(command.jobs) : processors,
                                             firsts.size());
   if (processes > 1 && files.startWorker) {
+    // Each file's PNG on one thread: the batch keeps every processor busy.
+    QOR_SetPngThreads(1);
+    // This process renders too, from the first source on, while the render
+    // processes start (a Wine process takes about 100 ms to), and takes
+    // whatever sources a render process that cannot start leaves.
     std::atomic<size_t> next{0};
-    std::atomic<bool> anyLeft{false};
     auto drive = [&] {
       std::unique_ptr<RenderWorker> worker = files.startWorker();
       for (size_t taken; worker && (taken = next.fetch_add(1)) < firsts.size();) {
@@ -185,19 +193,17 @@ int RunRenderJobs(const CommandLine& command, const RenderFiles& files, const st
         finished(i, "the render process ended while rendering it");
         worker = files.startWorker();
       }
-      if (!worker) anyLeft = true;
     };
     std::vector<std::thread> drivers;
     try {
       for (size_t k = 1; k < processes; ++k) drivers.emplace_back(drive);
     } catch (...) {
-      // Fewer drivers than asked: those there are take every source.
+      // Fewer render processes than asked: those there are share the sources.
     }
-    drive();
+    for (size_t taken; (taken = next.fetch_add(1)) < firsts.size();)
+      finished(firsts[taken], RenderSource(command, files, jobs[firsts[taken]], format));
     for (std::thread& t : drivers) t.join();
-    // Sources no render process could take are rendered here.
-    if (anyLeft)
-      for (size_t taken = next.load(); taken < firsts.size(); ++taken) here.push_back(firsts[taken]);
+    QOR_SetPngThreads(0);
   } else {
     here = firsts;
   }
