@@ -1,7 +1,9 @@
 #include "composer/render_command.h"
 
 #include <cstring>
+#include <new>
 
+#include "composer/depth_scene.h"
 #include "composer/render_batch.h"
 #include "composer/windowless_render.h"
 #include "qorlib.h"
@@ -29,6 +31,25 @@ std::string ExtensionOf(int format) {
   return narrow;
 }
 
+std::vector<uint32_t> DepthViews;  // kept from source to source, as the render's own buffers
+
+// A picture with depth becomes its views side by side in slot 0, as a
+// joined source would be.
+std::string LoadDepthSource(const CommandLine& command, const RenderFiles& files, const std::string& picture) {
+  DepthScene scene;
+  if (std::string why = LoadDepthScene(command.depth, command.start.pic_num, picture, files, scene); !why.empty())
+    return why;
+  try {
+    DepthViews.resize(static_cast<size_t>(scene.JoinedWidth()) * static_cast<size_t>(scene.picture.height));
+  } catch (const std::bad_alloc&) {
+    DepthViews = {};
+    return "not enough memory for " + std::to_string(scene.settings.views) + " views";
+  }
+  MakeSceneViews(scene, DepthViews.data());
+  QOR_AttachImageBuffer(SourceSlot, 32, scene.JoinedWidth(), scene.picture.height, DepthViews.data());
+  return "";
+}
+
 }  // namespace
 
 std::string RenderSource(const CommandLine& command, const RenderFiles& files, const RenderJob& job, int format) {
@@ -36,7 +57,9 @@ std::string RenderSource(const CommandLine& command, const RenderFiles& files, c
   const std::string& target = job.target;
   const std::string folder = FolderOf(target, files.separators);
   if (!folder.empty() && !files.isFolder(folder)) return "cannot write " + target + ": the folder does not exist";
-  if (std::string why = files.loadSource(source); !why.empty()) return why;
+  const bool depth = command.depth.Used();
+  if (std::string why = depth ? LoadDepthSource(command, files, source[0]) : files.loadSource(source); !why.empty())
+    return why;
   std::string reason;
   switch (RenderWithoutWindows(command.start)) {
     case WindowlessDone:
@@ -54,7 +77,8 @@ std::string RenderSource(const CommandLine& command, const RenderFiles& files, c
       break;
   }
   ReleaseWindowlessRender();
-  files.releaseSource();
+  if (depth) QOR_DetachImageBuffer(SourceSlot);
+  else files.releaseSource();
   return reason;
 }
 

@@ -136,6 +136,7 @@ RenderFiles NativeRenderFiles(const std::vector<std::string>& arguments) {
   f.namesIgnoreCase = false;
   f.loadSource = LoadSource;
   f.releaseSource = ReleaseSource;
+  f.loadGrey = ReadGreyPicture;
   f.canWrite = [](int format) { return format == QOR_FormatPng; };
   f.writeOutput = WriteCurrentImage;
   f.isFolder = IsFolder;
