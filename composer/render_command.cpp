@@ -2,10 +2,10 @@
 
 #include <cstring>
 #include <new>
-#include <set>
 
 #include "composer/depth_scene.h"
 #include "composer/made_pictures.h"
+#include "composer/render_batch.h"
 #include "composer/windowless_render.h"
 #include "qorlib.h"
 
@@ -84,51 +84,6 @@ std::string LoadDepthSource(const CommandLine& command, const RenderFiles& files
   return "";
 }
 
-// What one source came to: "" when written, else the reason. A source of no
-// files is the calibration source.
-std::string RenderOne(const CommandLine& command, const RenderFiles& files, const std::vector<std::string>& source,
-                      const std::string& target, int format) {
-  const std::string folder = FolderOf(target, files.separators);
-  if (!folder.empty() && !files.isFolder(folder)) return "cannot write " + target + ": the folder does not exist";
-  ComposerState start = command.start;
-  MadePicture calibration;
-  const bool depth = command.depth.Used();
-  if (source.empty()) {
-    start.pic_num.Start(start.view_num);
-    if (std::string why = LoadCalibration(start, calibration); !why.empty()) return why;
-  } else if (std::string why = depth ? LoadDepthSource(command, files, source[0]) : files.loadSource(source);
-             !why.empty()) {
-    return why;
-  }
-  std::string reason;
-  switch (RenderWithoutWindows(start)) {
-    case WindowlessDone:
-      if (std::string why = files.writeOutput(target, format, command.start.dpi); !why.empty()) reason = "cannot write " + target + ": " + why;
-      break;
-    case WindowlessTooSmall:
-      reason = "too small for " + std::to_string(command.start.pic_num) + " views (" +
-               std::to_string(QOR_GetImageWidth(SourceSlot)) + (QOR_GetImageWidth(SourceSlot) == 1 ? " pixel wide)" : " pixels wide)");
-      break;
-    case WindowlessNoSource:
-      reason = "not a picture";
-      break;
-    case WindowlessNoOutputMemory:
-      reason = "not enough memory for a " + std::to_string(command.start.width) + "x" +
-               std::to_string(command.start.height) + " output (" +
-               std::to_string(QOR_ImageBufferBytes(32, command.start.width, command.start.height) >> 20) +
-               " MiB); a smaller --width, --height or --print-size fits";
-      break;
-    default:
-      reason = "not enough memory for a " + std::to_string(command.start.pic_num) + "-view working image";
-      break;
-  }
-  ReleaseWindowlessRender();
-  // The calibration source goes with `calibration`.
-  if (depth) QOR_DetachImageBuffer(SourceSlot);
-  else if (!source.empty()) files.releaseSource();
-  return reason;
-}
-
 // --pitch-test: the chart alone, into the output file (or pitch_test.png in
 // the output folder).
 int RenderChart(const CommandLine& command, const RenderFiles& files, bool intoFolder, int format) {
@@ -161,6 +116,52 @@ int RenderChart(const CommandLine& command, const RenderFiles& files, bool intoF
 }
 
 }  // namespace
+
+// A source of no files is the calibration source.
+std::string RenderSource(const CommandLine& command, const RenderFiles& files, const RenderJob& job, int format) {
+  const std::vector<std::string>& source = job.files;
+  const std::string& target = job.target;
+  const std::string folder = FolderOf(target, files.separators);
+  if (!folder.empty() && !files.isFolder(folder)) return "cannot write " + target + ": the folder does not exist";
+  ComposerState start = command.start;
+  MadePicture calibration;
+  const bool depth = command.depth.Used();
+  if (source.empty()) {
+    start.pic_num.Start(start.view_num);
+    if (std::string why = LoadCalibration(start, calibration); !why.empty()) return why;
+  } else if (std::string why = depth ? LoadDepthSource(command, files, source[0]) : files.loadSource(source);
+             !why.empty()) {
+    return why;
+  }
+  std::string reason;
+  switch (RenderWithoutWindows(start)) {
+    case WindowlessDone:
+      if (std::string why = files.writeOutput(target, format, command.start.dpi); !why.empty())
+        reason = "cannot write " + target + ": " + why;
+      break;
+    case WindowlessTooSmall:
+      reason = "too small for " + std::to_string(command.start.pic_num) + " views (" +
+               std::to_string(QOR_GetImageWidth(SourceSlot)) + (QOR_GetImageWidth(SourceSlot) == 1 ? " pixel wide)" : " pixels wide)");
+      break;
+    case WindowlessNoSource:
+      reason = "not a picture";
+      break;
+    case WindowlessNoOutputMemory:
+      reason = "not enough memory for a " + std::to_string(command.start.width) + "x" +
+               std::to_string(command.start.height) + " output (" +
+               std::to_string(QOR_ImageBufferBytes(32, command.start.width, command.start.height) >> 20) +
+               " MiB); a smaller --width, --height or --print-size fits";
+      break;
+    default:
+      reason = "not enough memory for a " + std::to_string(command.start.pic_num) + "-view working image";
+      break;
+  }
+  ReleaseWindowlessRender();
+  // The calibration source goes with `calibration`.
+  if (depth) QOR_DetachImageBuffer(SourceSlot);
+  else if (!source.empty()) files.releaseSource();
+  return reason;
+}
 
 int FormatOfExtension(const std::string& path) {
   const size_t dot = path.find_last_of('.');
@@ -210,27 +211,15 @@ int RunRenderCommand(const CommandLine& command, const RenderFiles& files) {
 
   if (command.pitchTest.Bands() > 0) return RenderChart(command, files, intoFolder, format);
 
-  int failed = 0;
-  std::set<std::string> written;
+  std::vector<RenderJob> jobs;
   for (const Source& source : sources) {
     std::string target = out;
     if (intoFolder) {
       if (std::strchr(files.separators, target.back()) == nullptr) target += files.separator;
       target += RenderedName(source.files.empty() ? source.name : source.files[0], files.separators);
     }
-    // Two sources of one name would write one file: the second would
-    // silently take the place of the first.
-    const std::string key = files.namesIgnoreCase ? LowerAscii(target) : target;
-    const std::string reason = written.count(key) ? "its output " + target + " is taken by an earlier source"
-                                                  : RenderOne(command, files, source.files, target, format);
-    if (reason.empty()) {
-      written.insert(key);
-      files.print(source.name + " -> " + target + " (" + std::to_string(command.start.width) + "x" +
-                  std::to_string(command.start.height) + ")");
-    } else {
-      files.printError(std::string(files.program) + ": " + source.name + ": " + reason);
-      ++failed;
-    }
+    std::string key = files.namesIgnoreCase ? LowerAscii(target) : target;
+    jobs.push_back({source.name, source.files, std::move(target), std::move(key)});
   }
-  return failed == 0 ? ExitDone : ExitSomeFailed;
+  return RunRenderJobs(command, files, jobs, format);
 }
