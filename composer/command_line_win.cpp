@@ -100,14 +100,12 @@ std::string WriteOutput(const std::string& path, int format, double dpi) {
   CloseHandle(h);
   const int width = QOR_GetImageWidth(CurrentImage), height = QOR_GetImageHeight(CurrentImage);
   if (QOR_SaveImageAtW(format, full, width, height, dpi) == 0) return "";
-  // GDI+ encodes from a copy of the pixels and a 24-bit copy of that: 7
-  // bytes a pixel beside the picture's own 4, which a 32-bit process may
-  // not find for a large print.
-  const long long extra = 7LL * width * height >> 20;
-  if (extra >= 1024)
+  // A large print's encoder needs memory beside the picture's own, which a
+  // 32-bit process may not find.
+  const long long own = 4LL * width * height >> 20;
+  if (own >= 256)
     return "the file could not be written: encoding a " + std::to_string(width) + "x" + std::to_string(height) +
-           " picture needs about " + std::to_string(extra) + " MiB beyond its own " +
-           std::to_string(4LL * width * height >> 20) + " MiB, more than this 32-bit program found";
+           " picture (" + std::to_string(own) + " MiB) needs memory beside it that this 32-bit program did not find";
   return "the file could not be written";
 }
 
