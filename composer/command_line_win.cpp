@@ -2,9 +2,13 @@
 // or the windowless render, whose lines go to the console that started it.
 #include <windows.h>
 
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "composer/depth_scene.h"
 #include "composer/options.h"
 #include "composer/program_win.h"
 #include "composer/render_command.h"
@@ -30,27 +34,44 @@ std::string UnreadableFile(const std::wstring& full) {
   return "";
 }
 
-// The loader of dropped pictures: the picture's size through GDI+, a zeroed
-// 32-bit image of that size, the picture (or the views, side by side) drawn
-// into it.
+// The loader of dropped pictures: a 32-bit image of the picture's size
+// with the picture (or the views, side by side) drawn into it.
 std::string LoadSource(const std::vector<std::string>& paths) {
   std::vector<std::wstring> full;
   std::vector<const wchar_t*> names;
   for (const std::string& path : paths) {
     full.push_back(FullPath(path));
-    if (std::string why = UnreadableFile(full.back()); !why.empty())
-      return paths.size() == 1 ? why : path + ": " + why;
+    if (full.back().empty() || GetFileAttributesW(full.back().c_str()) == INVALID_FILE_ATTRIBUTES)
+      return (paths.size() == 1 ? "" : path + ": ") + "cannot read: No such file or directory";
   }
   for (const std::wstring& f : full) names.push_back(f.c_str());
-  const int count = static_cast<int>(names.size());
-  int width = 0, height = 0;
-  if (QOR_ReadPicturesSizeW(names.data(), count, &width, &height) != 0) return "too large to load";
-  if (QOR_CreateWindowlessImage(SourceSlot, width, height) != 0) return "too large to load";
-  if (QOR_LoadImagesW(names.data(), count, 0, 0) != 0) {
-    QOR_DestroyWindowlessImage(SourceSlot);
-    return "not a picture";
+  switch (QOR_LoadWindowlessPicturesW(SourceSlot, names.data(), static_cast<int>(names.size()))) {
+    case 0: return "";
+    case 1: break;
+    default: return "too large to load";
   }
-  return "";
+  if (paths.size() == 1) return "not a picture";
+  // Which view it was, or views that are each a picture but too large joined.
+  for (size_t i = 0; i < paths.size(); ++i)
+    if (std::string why = UnreadableFile(full[i]); !why.empty()) return paths[i] + ": " + why;
+  return "too large to load";
+}
+
+// A depth map through GDI+, drawn into a 32-bit image as any picture is:
+// GDI+ gives 8 bits a channel, so a 16-bit map counts by its upper byte.
+constexpr int DepthSlot = 3;
+std::string LoadGrey(const std::string& path, GreyPicture& grey) {
+  const std::wstring full = FullPath(path);
+  if (std::string why = UnreadableFile(full); !why.empty()) return why;
+  int width = 0, height = 0;
+  if (QOR_ReadPictureSizeW(full.c_str(), &width, &height) != 0) return "not a picture";
+  if (QOR_CreateWindowlessImage(DepthSlot, width, height) != 0) return "too large to load";
+  // A windowless image's rows follow one another.
+  std::string why = QOR_LoadImageW(full.c_str(), 0, 0) != 0 ? "not a picture"
+                    : !GreyFromColour(QOR_GetImageRow32(DepthSlot, 0).pixels, width, height, grey) ? "too large to load"
+                                                                                                    : "";
+  QOR_DestroyWindowlessImage(DepthSlot);
+  return why;
 }
 
 std::string ErrorText(DWORD error) {
@@ -63,7 +84,7 @@ std::string ErrorText(DWORD error) {
   }
 }
 
-std::string WriteOutput(const std::string& path, int format) {
+std::string WriteOutput(const std::string& path, int format, double dpi) {
   wchar_t full[MAX_PATH];
   wchar_t* namePart = nullptr;
   const std::wstring wide = QOR_WideFromUtf8(path);
@@ -77,7 +98,14 @@ std::string WriteOutput(const std::string& path, int format) {
                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (h == INVALID_HANDLE_VALUE) return ErrorText(GetLastError());
   CloseHandle(h);
-  if (QOR_SaveImageW(format, full, QOR_GetImageWidth(CurrentImage), QOR_GetImageHeight(CurrentImage)) == 0) return "";
+  const int width = QOR_GetImageWidth(CurrentImage), height = QOR_GetImageHeight(CurrentImage);
+  if (QOR_SaveImageAtW(format, full, width, height, dpi) == 0) return "";
+  // A large print's encoder needs memory beside the picture's own, which a
+  // 32-bit process may not find.
+  const long long own = 4LL * width * height >> 20;
+  if (own >= 256)
+    return "the file could not be written: encoding a " + std::to_string(width) + "x" + std::to_string(height) +
+           " picture (" + std::to_string(own) + " MiB) needs memory beside it that this 32-bit program did not find";
   return "the file could not be written";
 }
 
@@ -95,11 +123,124 @@ void PrintLines(const std::string& text) {
   }
 }
 
-int Render(const CommandLine& command) {
-  if (QOR_BeginWindowless() != 0) {
-    QOR_PrintConsoleLine((std::string(Program) + ": GDI+ did not start").c_str(), 1);
-    return ExitSomeFailed;
+// The command line after the program's name, as Windows splits it off.
+std::wstring ArgumentsText() {
+  const wchar_t* line = GetCommandLineW();
+  if (*line == L'"') {
+    ++line;
+    while (*line && *line != L'"') ++line;
+    if (*line) ++line;
+  } else {
+    while (*line && *line != L' ' && *line != L'\t') ++line;
   }
+  return line;
+}
+
+// One line from a handle, its line end dropped; false at the end.
+bool ReadLine(HANDLE from, std::string& buffered, std::string& line) {
+  for (;;) {
+    if (const size_t end = buffered.find('\n'); end != std::string::npos) {
+      line = buffered.substr(0, end);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      buffered.erase(0, end + 1);
+      return true;
+    }
+    char chunk[4096];
+    DWORD got = 0;
+    if (!ReadFile(from, chunk, sizeof chunk, &got, nullptr) || got == 0) return false;
+    buffered.append(chunk, got);
+  }
+}
+
+bool WriteLine(HANDLE to, const std::string& line) {
+  const std::string text = line + "\n";
+  DWORD written = 0;
+  return WriteFile(to, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
+}
+
+// A render process: this program again, with RenderWorkerOption before the
+// same arguments, over two pipes (numbers in, answers out).
+class WindowsWorker : public RenderWorker {
+ public:
+  static std::unique_ptr<RenderWorker> Start() {
+    wchar_t program[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return nullptr;
+    // Our ends of the pipes are never inheritable; the child's are, and are
+    // named to CreateProcess as the only handles this one process inherits,
+    // so that processes started at once on several threads get no other's
+    // pipe (one holding another's would keep that one's end from closing).
+    HANDLE childInput = nullptr, input = nullptr, output = nullptr, childOutput = nullptr;
+    if (!CreatePipe(&childInput, &input, nullptr, 0)) return nullptr;
+    if (!CreatePipe(&output, &childOutput, nullptr, 0)) {
+      CloseHandle(childInput);
+      CloseHandle(input);
+      return nullptr;
+    }
+    HANDLE given[3] = {childInput, childOutput, nullptr};
+    DWORD count = 2;
+    // Its errors go where ours go, through a copy it can inherit.
+    const HANDLE ours = GetStdHandle(STD_ERROR_HANDLE);
+    if (ours && ours != INVALID_HANDLE_VALUE &&
+        DuplicateHandle(GetCurrentProcess(), ours, GetCurrentProcess(), &given[2], 0, TRUE, DUPLICATE_SAME_ACCESS))
+      count = 3;
+    SetHandleInformation(childInput, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    SetHandleInformation(childOutput, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = childInput;
+    startup.StartupInfo.hStdOutput = childOutput;
+    startup.StartupInfo.hStdError = given[2];
+    SIZE_T listBytes = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &listBytes);
+    std::vector<uint8_t> list(listBytes);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
+    const bool listed = listBytes > 0 && InitializeProcThreadAttributeList(attributes, 1, 0, &listBytes) &&
+                        UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, given,
+                                                  count * sizeof(HANDLE), nullptr, nullptr);
+    if (listed) startup.lpAttributeList = attributes;
+    std::wstring line = L"\"" + std::wstring(program) + L"\" " + QOR_WideFromUtf8(RenderWorkerOption) + ArgumentsText();
+    PROCESS_INFORMATION started{};
+    bool ok = false;
+    {
+      // Without a list, every inheritable handle goes: one start at a time.
+      static std::mutex unlisted;
+      std::unique_lock<std::mutex> hold(unlisted, std::defer_lock);
+      if (!listed) hold.lock();
+      ok = CreateProcessW(program, line.data(), nullptr, nullptr, TRUE, listed ? EXTENDED_STARTUPINFO_PRESENT : 0,
+                          nullptr, nullptr, &startup.StartupInfo, &started);
+    }
+    if (listed) DeleteProcThreadAttributeList(attributes);
+    CloseHandle(childInput);
+    CloseHandle(childOutput);
+    if (count == 3) CloseHandle(given[2]);
+    if (!ok) {
+      CloseHandle(input);
+      CloseHandle(output);
+      return nullptr;
+    }
+    CloseHandle(started.hThread);
+    return std::unique_ptr<RenderWorker>(new WindowsWorker(started.hProcess, input, output));
+  }
+
+  ~WindowsWorker() override {
+    CloseHandle(input_);  // the end of the numbers: the process ends
+    CloseHandle(output_);
+    if (WaitForSingleObject(process_, 30000) != WAIT_OBJECT_0) TerminateProcess(process_, ExitSomeFailed);
+    CloseHandle(process_);
+  }
+
+  bool Send(const std::string& line) override { return WriteLine(input_, line); }
+  bool Receive(std::string& line) override { return ReadLine(output_, buffered_, line); }
+
+ private:
+  WindowsWorker(HANDLE process, HANDLE input, HANDLE output) : process_(process), input_(input), output_(output) {}
+  HANDLE process_, input_, output_;
+  std::string buffered_;
+};
+
+RenderFiles WindowsFiles() {
   RenderFiles files;
   files.program = Program;
   files.separators = "\\/:";
@@ -107,12 +248,29 @@ int Render(const CommandLine& command) {
   files.namesIgnoreCase = true;
   files.loadSource = LoadSource;
   files.releaseSource = [] { QOR_DestroyWindowlessImage(SourceSlot); };
+  files.loadGrey = LoadGrey;
   files.canWrite = [](int format) { return QOR_ImageFormatExtension(format) != nullptr; };
   files.writeOutput = WriteOutput;
   files.isFolder = IsFolder;
   files.print = [](const std::string& line) { QOR_PrintConsoleLine(line.c_str(), 0); };
   files.printError = [](const std::string& line) { QOR_PrintConsoleLine(line.c_str(), 1); };
-  const int result = RunRenderCommand(command, files);
+  files.terminal = QOR_ConsoleIsTerminal(0) == 1;
+  files.printInPlace = [](const std::string& text) { QOR_PrintConsoleText(text.c_str(), 0); };
+  files.startWorker = [] { return WindowsWorker::Start(); };
+  files.takeJob = [](std::string& line) {
+    static std::string buffered;
+    return ReadLine(GetStdHandle(STD_INPUT_HANDLE), buffered, line);
+  };
+  files.answerJob = [](const std::string& line) { WriteLine(GetStdHandle(STD_OUTPUT_HANDLE), line); };
+  return files;
+}
+
+int Render(const CommandLine& command) {
+  if (QOR_BeginWindowless() != 0) {
+    QOR_PrintConsoleLine((std::string(Program) + ": GDI+ did not start").c_str(), 1);
+    return ExitSomeFailed;
+  }
+  const int result = RunRenderCommand(command, WindowsFiles());
   QOR_EndWindowless();
   return result;
 }
@@ -141,6 +299,20 @@ int ReadComposerCommandLine(int count, wchar_t** arguments, int* pictures) {
       break;
   }
   ComposerStart = command.start;
+  if (command.depth.Used()) {
+    // The views are made before any window opens; the set-up shows them as
+    // the source picture. A file that cannot be used ends the start.
+    if (QOR_BeginWindowless() != 0) return ExitSomeFailed;
+    const std::string& picture = command.pictures[0];
+    std::string why = LoadDepthScene(command.depth, command.start.pic_num, picture, WindowsFiles(), StartDepth);
+    QOR_EndWindowless();
+    if (!why.empty()) {
+      QOR_PrintConsoleLine((std::string(Program) + ": " + picture + ": " + why).c_str(), 1);
+      return ExitSomeFailed;
+    }
+    *pictures = 0;
+    return -1;
+  }
   if (!command.views.empty()) {
     // The views open as one picture, as if it had been dropped; a view that
     // cannot be read ends the start, naming it, before any window opens.

@@ -142,6 +142,9 @@ const wchar_t* QOR_ImageFormatExtension(int format);
 // QOR_LoadImage and QOR_SaveImage for the real (UTF-16) name of a file, whatever the code page.
 int QOR_LoadImageW(const wchar_t* path, int x, int y);
 int QOR_SaveImageW(int format, const wchar_t* path, int width, int height);
+// QOR_SaveImageW with a resolution in dots per inch (a print dialogue sizes
+// the picture by it), where dpi is above 0; formats without one ignore it.
+int QOR_SaveImageAtW(int format, const wchar_t* path, int width, int height, double dpi);
 // The width and height of a picture file; 0, or 1 when it is not a picture GDI+ reads. Any thread.
 int QOR_ReadPictureSizeW(const wchar_t* path, int* width, int* height);
 // A JPEG file whose multi-picture index (.mpo, as 3D cameras write them)
@@ -198,6 +201,34 @@ int QOR_LayOutSideBySide(const std::vector<QOR_PictureSize>& sizes, QOR_SideBySi
 void QOR_PlaceInCell(const QOR_SideBySide& layout, int cell, const uint32_t* part, QOR_PictureSize partSize,
                      uint32_t* joined);
 
+// ---------------------------------------------------------------- PNG encoding
+// Platform-free. Each row of a PNG is stored after one of five filters;
+// adaptive picks, row by row, the one whose bytes look smallest.
+enum QOR_PngFilter : int {
+  QOR_PngFilterNone = 0,
+  QOR_PngFilterSub = 1,
+  QOR_PngFilterUp = 2,
+  QOR_PngFilterAverage = 3,
+  QOR_PngFilterPaeth = 4,
+  QOR_PngFilterAdaptive = 5,
+};
+struct QOR_PngSettings {
+  int level = 0;                            // the compressor's level; 0 its default
+  QOR_PngFilter filter = QOR_PngFilterNone;  // the composer's striped rows deflate best unfiltered
+  uint32_t pixelsPerMetre = 0;              // written as a pHYs chunk when not 0
+};
+// An 8-bit RGB PNG of 0x00RRGGBB pixels (top-down rows, `stride` pixels
+// apart; the top byte is dropped), in memory: 0; 1 a size below 1, too
+// large, or a filter outside the five and adaptive; 2 out of memory.
+int QOR_EncodePng(const uint32_t* pixels, int width, int height, size_t stride, const QOR_PngSettings& settings,
+                  std::vector<uint8_t>& png);
+// Dots per inch as pHYs counts them: pixels per metre, rounded; 0 for none.
+uint32_t QOR_PixelsPerMetre(double dotsPerInch);
+// The most threads one PNG is compressed on, where the compressor shares
+// its work (the Windows build's): 0, the start, is one per processor; a
+// process that is one of several rendering at once sets 1.
+void QOR_SetPngThreads(int threads);
+
 // ---------------------------------------------------------------- image sizes
 // Bytes per row of an 8-bit image: rows are padded to a multiple of 4.
 constexpr int QOR_ImageStride8(int width) { return (width + 3) & ~3; }
@@ -224,6 +255,10 @@ void QOR_EndWindowless();  // shuts GDI+ down after a 0 from QOR_BeginWindowless
 // 0; 1 the slot is in use; 3 it cannot be made; 4 slot outside 0..255.
 int QOR_CreateWindowlessImage(int slot, int width, int height);
 void QOR_DestroyWindowlessImage(int slot);  // frees it; the selection stays as it is
+// A windowless image of the picture's size with the picture in it (one
+// file, or several side by side, as QOR_LoadImagesW joins them), each file
+// decoded once: 0; 1 not a picture GDI+ reads; 3 and 4 as for the creation.
+int QOR_LoadWindowlessPicturesW(int slot, const wchar_t* const* paths, int count);
 // Puts a caller-owned pixel buffer into a free slot, as a windowless image at
 // 100%, and makes it the current image. `pixels` holds at least
 // QOR_ImageBufferBytes(bits, width, height) bytes and must outlive the slot.
@@ -236,6 +271,11 @@ int QOR_DetachImageBuffer(int slot);
 // One UTF-8 line, its line ending added, to the standard output (error 0) or
 // error (1) the program was handed (a pipe or a file), else to its parent's console.
 void QOR_PrintConsoleLine(const char* line, int error);
+// The same without a line ending: text redrawn in place after a "\r".
+void QOR_PrintConsoleText(const char* text, int error);
+// Whether those lines (error 0 or 1) reach a console, where a person reads
+// them as they come: 1; 0 for a pipe, a file or nothing.
+int QOR_ConsoleIsTerminal(int error);
 std::string QOR_Utf8FromWide(const wchar_t* text);       // "" for invalid UTF-16
 std::wstring QOR_WideFromUtf8(const std::string& text);  // L"" for invalid UTF-8
 
@@ -250,6 +290,13 @@ inline int QOR_ImageInUse(int slot);   // 1 while the slot holds an image, else 
 inline int QOR_SelectImage(int slot);
 inline void QOR_SetPixel(int x, int y, int colour);  // moves the pen to (x, y)
 inline int QOR_GetPixel(int x, int y);               // 0 outside the image
+
+// ---------------------------------------------------------------- the built-in font
+// The 8 x 14 bitmap font that graph labels and "Draw Text" use, for drawing
+// one's own labels: the 14 rows of a character's glyph, top row first, bit 7
+// the leftmost column, a set bit ink; null outside 0x20..0x7F.
+constexpr int QOR_FontWidth = 8, QOR_FontHeight = 14;
+const uint8_t* QOR_FontGlyph(int code);
 
 // ---------------------------------------------------------------- rows
 // A whole row of a 32-bit image, for loops that work along rows: its pixels

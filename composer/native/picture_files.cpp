@@ -175,52 +175,89 @@ std::string ReadJpeg(std::FILE* file, PicturePixels& picture) {
 }
 
 // Kept from file to file: a batch writes many outputs of one size.
-std::vector<uint8_t> RowBytes;
+std::vector<uint8_t> PngBytes;
 
-// libpng reports failures by a long jump back here; no C++ object is made
-// between the setjmp and its calls.
-bool WriteRows(png_structp png, png_infop info, const uint32_t* pixels, int width, int height) {
+bool WriteAll(std::FILE* file, const std::vector<uint8_t>& bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+// libpng's classic reader, which keeps 16-bit samples (the simplified one
+// gives them only as linear light); no C++ object is made between the
+// setjmp and its calls.
+bool ReadGreyRows(png_structp png, png_infop info, std::FILE* file, uint64_t fileBytes, GreyPicture& grey,
+                  std::vector<uint8_t>& bytes, std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // Chosen for speed on interlaced output: each row is mostly the row above
-  // moved one sub-pixel (one byte) right, which deflate finds one row back
-  // without any filter; filtering only costs time here, and a fast level
-  // gives about 5 % more bytes than the default in a fifth of the time.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, 2);
-  png_write_info(png, info);
-  // One row at a time through a row of RGB bytes (faster than libpng's own
-  // filler and order transforms).
-  std::vector<uint8_t>& rgb = RowBytes;  // sized by the caller
-  for (int y = 0; y < height; ++y) {
-    const uint32_t* row = pixels + static_cast<size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      rgb[3 * x] = static_cast<uint8_t>(row[x] >> 16);
-      rgb[3 * x + 1] = static_cast<uint8_t>(row[x] >> 8);
-      rgb[3 * x + 2] = static_cast<uint8_t>(row[x]);
+  png_init_io(png, file);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+  if (int64_t{width} * height > MaxPixels) return false;
+  // As for pictures: a file too small for the data its header declares is
+  // refused before anything is sized for it.
+  const uint64_t bits = uint64_t{png_get_bit_depth(png, info)} * png_get_channels(png, info);
+  if (uint64_t{width} * height * bits / 8 > fileBytes * DeflateMostPerByte) return false;
+  png_set_expand(png);  // palettes and low bit depths to 8 bits
+  png_set_strip_alpha(png);
+  png_read_update_info(png, info);
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  const int channels = png_get_channels(png, info), wide = png_get_bit_depth(png, info) == 16 ? 2 : 1;
+  bytes.resize(rowBytes * height);
+  grey.levels.resize(static_cast<size_t>(width) * height);
+  rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = bytes.data() + y * rowBytes;
+  png_read_image(png, rows.data());
+  for (png_uint_32 y = 0; y < height; ++y)
+    for (png_uint_32 x = 0; x < width; ++x) {
+      const uint8_t* p = rows[y] + static_cast<size_t>(x) * channels * wide;
+      auto sample = [&](int c) { return wide == 2 ? p[2 * c] << 8 | p[2 * c + 1] : p[c] * 257; };
+      // Colour counts by its luma, at 8 bits as the Windows build reads it.
+      const uint32_t level = channels < 3 ? sample(0)
+                             : wide == 1  ? GreyLevel(uint32_t{p[0]} << 16 | p[1] << 8 | p[2])
+                                          : (19595u * sample(0) + 38470u * sample(1) + 7471u * sample(2) + 32768) >> 16;
+      grey.levels[static_cast<size_t>(y) * width + x] = static_cast<uint16_t>(level);
     }
-    png_write_row(png, rgb.data());
-  }
-  png_write_end(png, info);
+  grey.width = static_cast<int>(width);
+  grey.height = static_cast<int>(height);
   return true;
 }
 
-bool EncodePng(std::FILE* file, const uint32_t* pixels, int width, int height) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
+std::string ReadGreyPng(const std::string& path, GreyPicture& grey) {
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return "cannot read: " + ErrnoText();
+  // Quiet: the caller tells why.
+  png_structp png = png_create_read_struct(
+      PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+      [](png_structp, png_const_charp) {});
+  if (!png) return "too large to load";
   png_infop info = png_create_info_struct(png);
+  std::vector<uint8_t> bytes;
+  std::vector<png_bytep> rows;
   bool ok = false;
-  RowBytes.resize(static_cast<size_t>(width) * 3);
-  if (info) {
-    png_init_io(png, file);
-    ok = WriteRows(png, info, pixels, width, height);
+  try {
+    struct stat status;
+    ok = info && fstat(fileno(file.get()), &status) == 0 &&
+         ReadGreyRows(png, info, file.get(), static_cast<uint64_t>(status.st_size), grey, bytes, rows);
+  } catch (const std::bad_alloc&) {
+    ok = false;
   }
-  png_destroy_write_struct(&png, &info);
-  return ok;
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!ok) grey = GreyPicture{};
+  return ok ? "" : "not a picture";
 }
 
 }  // namespace
+
+std::string ReadGreyPicture(const std::string& path, GreyPicture& grey) {
+  grey = GreyPicture{};
+  {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return "cannot read: " + ErrnoText();
+    unsigned char head[8] = {};
+    if (std::fread(head, 1, sizeof head, file.get()) == 8 && png_sig_cmp(head, 0, 8) == 0) return ReadGreyPng(path, grey);
+  }
+  PicturePixels picture;
+  if (std::string why = ReadPicture(path, picture); !why.empty()) return why;
+  return GreyFromColour(picture.pixels.data(), picture.width, picture.height, grey) ? "" : "too large to load";
+}
 
 std::string ReadJoinedPictures(const std::vector<std::string>& paths, PicturePixels& picture) {
   picture = PicturePixels{};
@@ -253,7 +290,14 @@ std::string ReadPicture(const std::string& path, PicturePixels& picture) {
   return "not a picture";
 }
 
-std::string WritePng(const std::string& path, const uint32_t* pixels, int width, int height) {
+std::string WritePng(const std::string& path, const uint32_t* pixels, int width, int height, uint32_t pixelsPerMetre) {
+  QOR_PngSettings settings;
+  settings.pixelsPerMetre = pixelsPerMetre;
+  switch (QOR_EncodePng(pixels, width, height, static_cast<size_t>(width), settings, PngBytes)) {
+    case 0: break;
+    case 1: return "too large for a PNG file";
+    default: return "not enough memory for the PNG file";
+  }
   const size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -272,9 +316,9 @@ std::string WritePng(const std::string& path, const uint32_t* pixels, int width,
     return why;
   }
   errno = 0;
-  bool ok = EncodePng(file.get(), pixels, width, height);
+  bool ok = WriteAll(file.get(), PngBytes);
   ok = ok && std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
-  std::string why = ok ? "" : (errno ? ErrnoText() : std::string("the PNG encoder failed"));
+  std::string why = ok ? "" : (errno ? ErrnoText() : std::string("the file could not be written"));
   if (std::fclose(file.release()) != 0 && ok) {
     ok = false;
     why = ErrnoText();

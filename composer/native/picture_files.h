@@ -1,10 +1,13 @@
-// Picture files for the native build, through Debian's libpng and
-// libjpeg-turbo: PNG and JPEG in, PNG out, pixels as 0x00RRGGBB words.
+// Picture files for the native build: PNG and JPEG in through Debian's libpng
+// and libjpeg-turbo, PNG out through the framework's encoder; pixels as
+// 0x00RRGGBB words.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "composer/depth_picture.h"
 
 struct PicturePixels {
   int width = 0;
@@ -22,6 +25,12 @@ std::string ReadPicture(const std::string& path, PicturePixels& picture);
 // ReadPicture's.
 std::string ReadJoinedPictures(const std::vector<std::string>& paths, PicturePixels& picture);
 
-// Writes an 8-bit RGB PNG through a temporary file in the target's folder,
-// which takes the target's place only once it is complete. "" or why not.
-std::string WritePng(const std::string& path, const uint32_t* pixels, int width, int height);
+// Reads a depth map as grey levels: a PNG keeps its 16 bits (a colour PNG
+// gives its luma), a JPEG its 8. "" or why not.
+std::string ReadGreyPicture(const std::string& path, GreyPicture& grey);
+
+// Writes an 8-bit RGB PNG (the framework's encoder) through a temporary file
+// in the target's folder, which takes the target's place only once it is
+// complete; with a pHYs chunk when pixelsPerMetre is not 0. "" or why not.
+std::string WritePng(const std::string& path, const uint32_t* pixels, int width, int height,
+                     uint32_t pixelsPerMetre = 0);

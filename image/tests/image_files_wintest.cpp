@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "image/tests/picture_fixture.h"
+#include "image/tests/png_resolution.h"
 #include "qorlib.h"
 
 using namespace picture_fixture;
@@ -202,6 +204,24 @@ TEST_F(ImageFiles, RefusedSavesWriteNothing) {
   EXPECT_TRUE(FolderEntries(folder).empty());
 }
 
+TEST_F(ImageFiles, APngCarriesTheResolutionItIsSavedAt) {
+  // A print dialogue sizes a picture by its resolution: 720 dpi reads back
+  // from the file's pHYs chunk, for 32-bit and 8-bit images; none is
+  // claimed unless asked for.
+  for (int bits : {32, 8})
+    Worker([&] {
+      ASSERT_EQ(NewImage(0, bits, 30, 20), 0);
+      Fill(0, 0x336699);
+      ASSERT_EQ(QOR_SaveImageAtW(QOR_FormatPng, Path(L"print.png").c_str(), 30, 20, 720), 0) << bits;
+      double y = 0;
+      EXPECT_NEAR(PngDpi(AnsiPath("print.png"), &y), 720, 0.05) << bits;
+      EXPECT_NEAR(y, 720, 0.05) << bits;
+      ASSERT_EQ(QOR_SaveImageW(QOR_FormatPng, Path(L"plain.png").c_str(), 30, 20), 0) << bits;
+      EXPECT_NE(std::lround(PngDpi(AnsiPath("plain.png"))), 720) << bits;
+      QOR_DestroyImage(0);
+    });
+}
+
 TEST_F(ImageFiles, RoundTripThroughEveryFormat) {
   // Blocks of halftone-palette colours, so that GIF can hold them exactly;
   // JPEG gets a smooth picture and a tolerance.
@@ -237,6 +257,50 @@ TEST_F(ImageFiles, RoundTripThroughEveryFormat) {
       QOR_DestroyImage(1);
     });
   }
+}
+
+// A picture large enough that the PNG's zlib stream is deflated in strips on
+// several threads and joined: GDI+ reads it back exactly, and so it does the
+// region beyond the image's edge, which the file holds as black; the
+// file is the same whatever the number of threads.
+TEST_F(ImageFiles, LargeThirtyTwoBitImagesSaveAsPngsThatReadBackExactly) {
+  constexpr int width = 1201, height = 701;
+  auto colour = [](int x, int y) {
+    uint32_t noise = static_cast<uint32_t>(x * 7919 + y * 104729) * 2654435761u;
+    if (x % 64 > 48) return noise >> 8;  // patches of noise between the stripes
+    return static_cast<uint32_t>(((3 * x - y) % 17 < 8 ? 0xC8 : 0x1E) << 16 | (x & 255) << 8 | (y * 7 & 255));
+  };
+  for (const int extra : {0, 9}) {
+    Worker([&] {
+      ASSERT_EQ(NewImage(0, 32, width, height), 0);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) ImageBits[0][y * width + x] = 0xFF000000u | colour(x, y);
+      EXPECT_EQ(QOR_SaveImageW(QOR_FormatPng, Path(L"large.png").c_str(), width + extra, height + extra), 0);
+      QOR_DestroyImage(0);
+    });
+    int w = 0, h = 0;
+    std::vector<uint32_t> back;
+    ASSERT_TRUE(ReadPicture(Path(L"large.png"), w, h, back));
+    ASSERT_EQ(w, width + extra);
+    ASSERT_EQ(h, height + extra);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        wrong += back[static_cast<size_t>(y) * w + x] != (x < width && y < height ? colour(x, y) & 0xFFFFFFu : 0u);
+    EXPECT_EQ(wrong, 0) << "extra " << extra;
+  }
+  // The same bytes on one thread as on several.
+  const std::vector<uint8_t> several = ReadBytes(Path(L"large.png"));
+  Worker([&] {
+    ASSERT_EQ(NewImage(0, 32, width, height), 0);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) ImageBits[0][y * width + x] = colour(x, y);
+    QOR_SetPngThreads(1);
+    EXPECT_EQ(QOR_SaveImageW(QOR_FormatPng, Path(L"one.png").c_str(), width + 9, height + 9), 0);
+    QOR_SetPngThreads(0);
+    QOR_DestroyImage(0);
+  });
+  EXPECT_EQ(ReadBytes(Path(L"one.png")), several);
 }
 
 }  // namespace
