@@ -24,6 +24,20 @@ void BringToFront(HWND window) {
   SetForegroundWindow(window);
 }
 
+// A click activates its window before the click's message is taken, so Wine
+// stamps that focus request with the thread's previous message time. When
+// the worker has given the focus to one of its windows since (a text window
+// it opened at a dialogue's request), that time is older than X's last focus
+// change and the request is dropped: the window is active for Win32 while
+// keys, popup menus included, still go to the worker's window. While the
+// click's own message is handled the thread's time is the press's, which is
+// never older than a change made before it: asking again then succeeds.
+void TakeFocusAtClick(HWND window) {
+  if (GetForegroundWindow() != window) return;
+  SetFocus(nullptr);
+  SetFocus(window);
+}
+
 int QOR_SetForeground(int window) {
   HWND main = MainWindow;
   if (window != QORMAINWINDOW || !main) return 1;

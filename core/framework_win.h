@@ -55,6 +55,9 @@ void BringToFront(HWND window);
 // it activates next, also by creating it visible, takes the display's
 // keyboard focus.
 void TakeCurrentMessageTime();
+// Gives the display's keyboard focus to the calling thread's active window
+// that a person has just clicked; call while the click's message is handled.
+void TakeFocusAtClick(HWND window);
 
 // Start, Stop and Exit, wherever they are chosen.
 void RequestStart();

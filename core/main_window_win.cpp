@@ -105,8 +105,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       }
       break;
     // Client area, caption, frame and menu bar alike; the system menu never follows.
+    case WM_LBUTTONDOWN:
+    case WM_NCLBUTTONDOWN: TakeFocusAtClick(window); break;  // then the caption drag or menu bar as usual
     case WM_RBUTTONDOWN:
-    case WM_NCRBUTTONDOWN: ShowMainPopup(window); return 0;
+    case WM_NCRBUTTONDOWN:
+      TakeFocusAtClick(window);
+      ShowMainPopup(window);
+      return 0;
     case WM_CONTEXTMENU: return 0;
     case WM_DROPFILES: HandleDroppedFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     case MessageOpenStartupFiles: OpenStartupFiles(StartupFileCount, StartupFiles); return 0;

@@ -71,11 +71,10 @@ def rename_button(app, box, name):
 ITEM_CENTRE = {IMAGE_WINDOW: 93, TEXT_WINDOW: 109, INPUT_BOX: 125, BUTTON_BOX: 141}
 
 
-def choose(app, item, click_caption=True):
+def choose(app, item, click_caption=True, by_keys=True):
     """Chooses an item of the main window's popup: after a click on the
     caption, with the keys; else as a person who right-clicks the window at
-    once does, with a click on the item (the keys follow the display's
-    focus, which may still be elsewhere)."""
+    once does, with the keys or with a click on the item."""
     main = app.main_window()
     x, y, w, h = e2e.geometry(main)
     # The main window stands partly below the screen's lower edge.
@@ -88,6 +87,15 @@ def choose(app, item, click_caption=True):
     base = e2e.visible_windows()
     e2e.click(*at, button=3)
     popup = e2e.wait_until(lambda: list(e2e.visible_windows() - base), what="a popup menu")[0]
+    if by_keys:
+        # The right-click made the main window active: its popup takes the keys.
+        time.sleep(0.2)
+        e2e.xdo("key", "--delay", 80, *["Down"] * item, "Return")
+        try:
+            e2e.wait_until(lambda: popup not in e2e.visible_windows(), timeout=5, what="the popup to close")
+        except TimeoutError:
+            raise AssertionError(f"the popup never took its keys: {keys_went_to()}") from None
+        return
     px, py, pw, _ = e2e.geometry(popup)
     e2e.move_pointer(px + pw // 2, py + ITEM_CENTRE[item])
     time.sleep(0.2)  # as a person's hand rests on the item before the click
