@@ -104,9 +104,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
           break;
       }
       break;
-    // Client area, caption, frame and menu bar alike; the system menu never follows.
     case WM_LBUTTONDOWN:
     case WM_NCLBUTTONDOWN: TakeFocusAtClick(window); break;  // then the caption drag or menu bar as usual
+    // Client area, caption, frame and menu bar alike; the system menu never follows.
     case WM_RBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
       TakeFocusAtClick(window);

@@ -156,8 +156,10 @@ def a_dialogue_that_opens_its_text_window(app, text, box):
 
 
 def box_dialogue_after_a_text_window(item, box_title, answers):
-    """Text Window, then at once (no click between) a dialogue that reopens
-    a box: the box comes back at its new size once every answer was taken."""
+    """Text Window, then at once a dialogue that reopens a box, both chosen
+    with the keys after a right-click on the main window and no other click
+    (the right-click must take the keys back from the new text window): the
+    box comes back at its new size once every answer was taken."""
     def steps(app, text, box):
         choose(app, TEXT_WINDOW, click_caption=False)
         app.window(r"^TextWindow 1$")
