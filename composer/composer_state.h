@@ -72,6 +72,7 @@ struct ComposerState {
   int bgr = 0;                  // 1: the panel's sub-pixels run blue-green-red
   int lockToScreen = 0;         // 1: the lens grid's phase follows the output's place on the screen
   int screenPhase = 0;          // slanted columns the grid is shifted by (0 unless locked)
+  int threads = 0;              // threads that share a frame's rows; 0: one per processor
 };
 
 extern ComposerState Composer;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "composer/control.h"
+#include "composer/frame_threads.h"
 #include "qorlib.h"
 
 ComposerState ComposerStart;
@@ -98,6 +99,9 @@ constexpr Option Options[] = {
     {"--lock-to-screen", nullptr, "anchor the lens grid to the screen, not to the\n"
      "                  output window (key L in the output window turns it on and off)", {}, nullptr, nullptr,
      [](ComposerState& s) { s.lockToScreen = 1; }},
+    {"--threads", "N", "threads that share each frame's work (the processor count\n"
+     "                  by default), ", {1, MaxFrameThreads}, StartPlain<&ComposerState::threads>, DefaultFrameThreads,
+     nullptr},
 };
 
 // Whether the command renders without windows, wherever --render stands.

@@ -9,6 +9,7 @@
 #include "composer/composer_state.h"
 #include "composer/program_win.h"
 #include "composer/control.h"
+#include "composer/frame_threads.h"
 #include "composer/panel_order.h"
 #include "composer/render.h"
 #include "qorlib.h"
@@ -164,6 +165,9 @@ unsigned ComposerRenderCount() { return Renders; }
 
 void RunComposer() {
   ComposerState& s = Composer;
+  // The frame's threads live as long as the run: "break" (or a run that
+  // cannot begin) ends them before the worker goes back to idle.
+  const FrameThreadsScope threads(s.threads);
   TakeStartParameters(s, QOR_GetInputBoxInt(FieldWidth), QOR_GetInputBoxInt(FieldHeight),
                       QOR_GetInputBoxInt(FieldPicNum), QOR_GetInputBoxInt(FieldViewNum),
                       QOR_GetInputBoxReal(FieldPitch));

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <set>
 
+#include "composer/frame_threads.h"
 #include "composer/windowless_render.h"
 #include "qorlib.h"
 
@@ -103,6 +104,8 @@ int RunRenderCommand(const CommandLine& command, const RenderFiles& files) {
     }
   }
 
+  // One pool of frame threads for the whole batch.
+  const FrameThreadsScope threads(command.start.threads);
   int failed = 0;
   std::set<std::string> written;
   for (const Source& source : sources) {

@@ -39,6 +39,7 @@ void SetUpComposer() {
   s.width.range = d.width.range;
   s.height.range = d.height.range;
   s.lockToScreen = d.lockToScreen;
+  s.threads = d.threads;
 
   QOR_OpenTextWindow(0, 0, 0, 198, 198);
 
