@@ -1,0 +1,191 @@
+#include "composer/frame_threads.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <dirent.h>
+#include <string>
+#include <vector>
+
+#include "composer/panel_order.h"
+#include "composer/render.h"
+#include "composer/render_testing.h"
+#include "composer/tests/image_fixture.h"
+
+namespace {
+
+// The threads of this process, from /proc.
+int ProcessThreads() {
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return -1;
+  int count = 0;
+  while (const dirent* e = readdir(tasks))
+    if (e->d_name[0] != '.') ++count;
+  closedir(tasks);
+  return count;
+}
+
+struct Pool : ::testing::Test {
+  void TearDown() override { EndFrameThreads(); }
+};
+
+TEST_F(Pool, EveryRowIsTakenOnceInPartsThatStartOnTheGrain) {
+  const int counts[] = {1, 2, 3, DefaultFrameThreads(), MaxFrameThreads};
+  for (int threads : counts) {
+    ASSERT_EQ(StartFrameThreads(threads), threads);
+    for (const auto [rows, grain] : {std::pair{1, 1}, {7, 1}, {64, 4}, {1001, 4}, {5, 8}, {720, 1}}) {
+      std::vector<std::atomic<int>> taken(static_cast<size_t>(rows));
+      std::atomic<int> badPart{0};
+      std::atomic<unsigned> lanes{0};
+      ShareRows(rows, grain, [&](int first, int end, int lane) {
+        if (first % grain != 0 || first >= end || end > rows || lane < 0 || lane >= threads) ++badPart;
+        lanes |= 1u << lane;
+        for (int y = first; y < end; ++y) ++taken[y];
+      });
+      for (int y = 0; y < rows; ++y) ASSERT_EQ(taken[y].load(), 1) << threads << " threads, row " << y << " of " << rows;
+      EXPECT_EQ(badPart.load(), 0) << threads << " threads, " << rows << " rows";
+      if (threads == 1) EXPECT_EQ(lanes.load(), 1u) << "one thread works on the caller alone";
+    }
+  }
+}
+
+TEST_F(Pool, AloneTheCallerTakesAllTheRowsInOneCall) {
+  StartFrameThreads(1);
+  int calls = 0, seenFirst = -1, seenEnd = -1;
+  ShareRows(413, 4, [&](int first, int end, int) {
+    ++calls;
+    seenFirst = first;
+    seenEnd = end;
+  });
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seenFirst, 0);
+  EXPECT_EQ(seenEnd, 413);
+}
+
+TEST_F(Pool, EndingLeavesNoThreadAndAStartAfterAStartKeepsOnePool) {
+  const int before = ProcessThreads();
+  ASSERT_GT(before, 0);
+  StartFrameThreads(4);
+  EXPECT_EQ(ProcessThreads(), before + 3);
+  StartFrameThreads(3);  // ends the four first
+  EXPECT_EQ(ProcessThreads(), before + 2);
+  EXPECT_EQ(FrameThreadCount(), 3);
+  EndFrameThreads();
+  EndFrameThreads();
+  EXPECT_EQ(ProcessThreads(), before);
+  EXPECT_EQ(FrameThreadCount(), 1);
+  { const FrameThreadsScope scope(2); EXPECT_EQ(ProcessThreads(), before + 1); }
+  EXPECT_EQ(ProcessThreads(), before);
+}
+
+TEST_F(Pool, ThreadCountsAreHeldToTheirRange) {
+  EXPECT_EQ(FrameThreadsFor(0), DefaultFrameThreads());
+  EXPECT_EQ(FrameThreadsFor(-3), 1);
+  EXPECT_EQ(FrameThreadsFor(1000), MaxFrameThreads);
+  EXPECT_GE(DefaultFrameThreads(), 1);
+  EXPECT_LE(DefaultFrameThreads(), MaxFrameThreads);
+}
+
+// Every frame comes out the same whatever the number of threads that share
+// it: the working image, the output (rows below the last band included),
+// and what the selections and the pen are left at.
+struct SameFrame : ::testing::Test {
+  TestImages images;
+  void TearDown() override { EndFrameThreads(); }
+
+  struct Frame {
+    std::vector<uint32_t> work, output;
+    long current, penX, penY;
+    uint64_t history;
+    bool operator==(const Frame&) const = default;
+  };
+
+  // A source of `s`'s size whose pixels differ everywhere, and an output
+  // whose old pixels show through wherever a renderer leaves them.
+  void Prepare(const ComposerState& s) {
+    const int sourceWidth = s.pic_num * s.sourceViewWidth;
+    images.Make(SourceSlot, sourceWidth, s.sourceHeight);
+    for (int y = 0; y < s.sourceHeight; ++y)
+      for (int x = 0; x < sourceWidth; ++x) images.At(SourceSlot, x, y) = (x * 0x9E3779B1u ^ y * 0x85EBCA77u) & 0xFFFFFF;
+    images.Make(WorkSlot, 3 * s.pic_num * s.width, s.height);
+    images.Make(OutputSlot, s.width, s.height);
+  }
+  Frame Render(const ComposerState& s, int threads) {
+    StartFrameThreads(threads);
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) images.At(OutputSlot, x, y) = 0x123456u + 7u * x + 131u * y;
+    QOR_SelectImage(SourceSlot);
+    ResampleForPanel(s);
+    RenderForPanel(s);
+    return {images.Pixels(WorkSlot), images.Pixels(OutputSlot), CurrentImage, PenX, PenY, QOR_SelectionHistory};
+  }
+};
+
+TEST_F(SameFrame, ForEveryThreadCountSizeRendererAndBlend) {
+  // Band counts that no thread count divides evenly, rows below the last
+  // band; pitches whose Beta table carries a blend from band to band (5 at
+  // 37 wide, 2.5 over two boundaries in a row at 101 wide), carries none
+  // (17.33), or has a boundary at every position (0.5, and 1.998 at 20
+  // wide, whose blends take nearly all of the sample before them), so that
+  // each band depends on every band before it.
+  struct Size {
+    int width, height;
+  };
+  const Size sizes[] = {{4, 3}, {20, 30}, {37, 23}, {101, 64}, {640, 361}};
+  const double pitches[] = {17.33, 5.0, 2.5, 0.5, 1.998, 11.0};
+  const int counts[] = {2, 3, DefaultFrameThreads()};
+  bool carried = false, everyPosition = false;
+  for (const Size& size : sizes) {
+    ComposerState s;
+    s.width = size.width;
+    s.height = size.height;
+    s.sourceViewWidth = size.width * 4 / 3 + 1;
+    s.sourceHeight = size.height - 1;
+    Prepare(s);
+    for (double pitch : pitches)
+      for (int beta : {0, 1})
+        for (int aa : {0, 1})
+          for (int normal : {0, 1}) {
+            if (beta == 1 && normal == 1) continue;  // Beta has the reverse mode alone
+            s.pitch = pitch;
+            s.betaRenderer = beta;
+            s.AA = aa;
+            s.lenticularNormal = normal;
+            s.bgr = pitch == 11.0;
+            s.screenPhase = pitch == 5.0 ? 7 : 0;
+            const Frame alone = Render(s, 1);
+            if (beta == 1) {
+              const BetaViewTable t = LastBetaViewTable();
+              const int last = 3 * s.width - 1;
+              carried = carried || t.isBoundary[last];
+              everyPosition = everyPosition || std::all_of(t.isBoundary, t.isBoundary + last + 1, [](auto b) { return b; });
+            }
+            for (int threads : counts) {
+              EXPECT_TRUE(Render(s, threads) == alone)
+                  << size.width << "x" << size.height << " pitch " << pitch << (beta ? " Beta" : " stable")
+                  << " AA " << aa << " normal " << normal << ", " << threads << " threads";
+            }
+          }
+  }
+  EXPECT_TRUE(carried) << "no case carried a blend from one band into the next";
+  EXPECT_TRUE(everyPosition) << "no case had a boundary at every position";
+}
+
+// A working image large enough to be written past the caches, which each
+// thread then fences for itself.
+TEST_F(SameFrame, ALargeFrameWrittenPastTheCaches) {
+  ComposerState s;
+  s.width = 1920;
+  s.height = 1240;
+  s.sourceViewWidth = 1280;
+  s.sourceHeight = 720;
+  Prepare(s);
+  for (int beta : {0, 1}) {
+    s.betaRenderer = beta;
+    const Frame alone = Render(s, 1);
+    EXPECT_TRUE(Render(s, DefaultFrameThreads()) == alone) << (beta ? "Beta" : "stable");
+  }
+}
+
+}  // namespace
