@@ -1,4 +1,5 @@
 #include "composer/frame_threads.h"
+#include "composer/frame_threads_testing.h"
 
 #include <algorithm>
 #include <atomic>
@@ -50,10 +51,14 @@ inline void Pause() {
 #endif
 }
 
+std::atomic<void (*)()> PartHook{nullptr};
+
 void RunParts(FramePool& p, int lane) {
   for (;;) {
     const int k = p.nextPart.fetch_add(1, std::memory_order_relaxed);
     if (k >= p.parts) return;
+    if (lane != 0)
+      if (void (*hook)() = PartHook.load(std::memory_order_acquire)) hook();
     // Part k covers units [k × units / parts, (k + 1) × units / parts).
     const int first = static_cast<int>(static_cast<long long>(k) * p.units / p.parts) * p.grain;
     const int end = std::min(p.rows, static_cast<int>(static_cast<long long>(k + 1) * p.units / p.parts) * p.grain);
@@ -87,6 +92,8 @@ void ThreadMain(int lane) {
 }
 
 }  // namespace
+
+void SetFramePartHook(void (*hook)()) { PartHook.store(hook, std::memory_order_release); }
 
 int DefaultFrameThreads() {
   const unsigned processors = std::thread::hardware_concurrency();
