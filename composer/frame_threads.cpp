@@ -14,35 +14,42 @@
 
 namespace {
 
-// The pool's one record. A job is published under `lock` with a new
-// generation; a thread copies it under the same lock and counts itself in
-// `inside` until it has left the job's parts, and the next job is published
-// only once no thread is inside, so no thread ever takes a part of one job
-// with another job's work.
+// The pool's one record. The sharing thread publishes a job by its
+// generation number; a thread joins it by counting itself in `inside` and
+// then checking that the job is still the one it saw. Before the next job's
+// fields are written the generation is closed (0) and every thread inside
+// has left, so no thread ever takes a part of one job with another's work.
+// The threads and the sharing thread sleep only after spinning a while, and
+// whoever changes what a sleeper waits for wakes it only when one sleeps:
+// under Wine a lock that is contended, a wait and a wake each cost a server
+// call, which would outweigh a small frame.
 struct FramePool {
   std::thread threads[MaxFrameThreads - 1];
   int started = 0;  // the sharing thread's alone
 
-  std::mutex lock;
-  std::condition_variable wake;      // a new job, or the end
-  std::condition_variable finished;  // the last part done, or the last thread out
-  uint64_t generation = 0;           // under lock
-  bool ending = false;               // under lock
-  int inside = 0;                    // under lock
-
-  // The job, written under lock while no thread is inside.
+  // The job, written while the generation is closed and no thread is inside.
   RowPartWork part = nullptr;
   const void* work = nullptr;
   int rows = 0, grain = 1, units = 0, parts = 0;
-  std::atomic<uint64_t> published{0};  // the generation, read without the lock while spinning
+
+  std::atomic<uint64_t> generation{0};  // 0 while closed
+  uint64_t lastGeneration = 0;          // the sharing thread's
+  std::atomic<int> inside{0};
   std::atomic<int> nextPart{0};
   std::atomic<int> partsLeft{0};
+  std::atomic<bool> ending{false};
+
+  std::mutex lock;                  // only for sleeping and waking
+  std::condition_variable wake;     // a new job, or the end
+  std::condition_variable finished; // the last part done
+  std::atomic<int> sleepers{0};
+  std::atomic<bool> sharerSleeps{false};
 };
 FramePool Pool;
 
 // Frames come in bursts (the resampling, a render, the panel's channel
 // order): a thread that has just finished looks for the next job for a
-// while before it sleeps, which under Wine costs a server call to undo.
+// while before it sleeps.
 constexpr int SpinsBeforeSleep = 4000;
 
 inline void Pause() {
@@ -63,7 +70,7 @@ void RunParts(FramePool& p, int lane) {
     const int first = static_cast<int>(static_cast<long long>(k) * p.units / p.parts) * p.grain;
     const int end = std::min(p.rows, static_cast<int>(static_cast<long long>(k + 1) * p.units / p.parts) * p.grain);
     p.part(p.work, first, end, lane);
-    if (p.partsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (p.partsLeft.fetch_sub(1) == 1 && p.sharerSleeps.load()) {
       const std::lock_guard<std::mutex> hold(p.lock);
       p.finished.notify_all();
     }
@@ -72,22 +79,28 @@ void RunParts(FramePool& p, int lane) {
 
 void ThreadMain(int lane) {
   FramePool& p = Pool;
-  uint64_t seen = 0;
-  {
-    const std::lock_guard<std::mutex> hold(p.lock);
-    seen = p.generation;
-  }
+  uint64_t seen = p.generation.load();
+  auto news = [&] {
+    const uint64_t g = p.generation.load();
+    return p.ending.load() || (g != 0 && g != seen);
+  };
   for (;;) {
-    for (int spin = 0; spin < SpinsBeforeSleep && p.published.load(std::memory_order_acquire) == seen; ++spin) Pause();
-    std::unique_lock<std::mutex> hold(p.lock);
-    p.wake.wait(hold, [&] { return p.ending || p.generation != seen; });
-    if (p.ending) return;
-    seen = p.generation;
-    ++p.inside;
-    hold.unlock();
-    RunParts(p, lane);
-    hold.lock();
-    if (--p.inside == 0) p.finished.notify_all();
+    for (int spin = 0; spin < SpinsBeforeSleep && !news(); ++spin) Pause();
+    if (!news()) {
+      std::unique_lock<std::mutex> hold(p.lock);
+      p.sleepers.fetch_add(1);
+      p.wake.wait(hold, news);
+      p.sleepers.fetch_sub(1);
+    }
+    if (p.ending.load()) return;
+    const uint64_t g = p.generation.load();
+    if (g == 0 || g == seen) continue;
+    p.inside.fetch_add(1);
+    if (p.generation.load() == g) {
+      seen = g;
+      RunParts(p, lane);
+    }
+    p.inside.fetch_sub(1);
   }
 }
 
@@ -122,13 +135,12 @@ void EndFrameThreads() {
   if (p.started == 0) return;
   {
     const std::lock_guard<std::mutex> hold(p.lock);
-    p.ending = true;
+    p.ending.store(true);
   }
   p.wake.notify_all();
   for (int k = 0; k < p.started; ++k) p.threads[k].join();
-  const std::lock_guard<std::mutex> hold(p.lock);
   p.started = 0;
-  p.ending = false;
+  p.ending.store(false);
 }
 
 int FrameThreadCount() { return Pool.started + 1; }
@@ -145,26 +157,30 @@ void ShareRowParts(int rows, int grain, RowPartWork part, const void* work) {
     part(work, 0, rows, 0);
     return;
   }
-  {
-    std::unique_lock<std::mutex> hold(p.lock);
-    p.finished.wait(hold, [&] { return p.inside == 0; });
-    p.part = part;
-    p.work = work;
-    p.rows = rows;
-    p.grain = grain;
-    p.units = units;
-    p.parts = parts;
-    p.nextPart.store(0, std::memory_order_relaxed);
-    p.partsLeft.store(parts, std::memory_order_relaxed);
-    ++p.generation;
-    p.published.store(p.generation, std::memory_order_release);
+  // Closed, so that no thread joins while the job is rewritten; those still
+  // inside the last one find no part left and leave at once.
+  p.generation.store(0);
+  while (p.inside.load() != 0) Pause();
+  p.part = part;
+  p.work = work;
+  p.rows = rows;
+  p.grain = grain;
+  p.units = units;
+  p.parts = parts;
+  p.nextPart.store(0);
+  p.partsLeft.store(parts);
+  p.generation.store(++p.lastGeneration);
+  if (p.sleepers.load() != 0) {
+    const std::lock_guard<std::mutex> hold(p.lock);
+    p.wake.notify_all();
   }
-  p.wake.notify_all();
   RunParts(p, 0);
   // The others' last parts are most often a moment from done.
-  for (int spin = 0; spin < SpinsBeforeSleep && p.partsLeft.load(std::memory_order_acquire) != 0; ++spin) Pause();
-  if (p.partsLeft.load(std::memory_order_acquire) != 0) {
+  for (int spin = 0; spin < SpinsBeforeSleep && p.partsLeft.load() != 0; ++spin) Pause();
+  if (p.partsLeft.load() != 0) {
     std::unique_lock<std::mutex> hold(p.lock);
-    p.finished.wait(hold, [&] { return p.partsLeft.load(std::memory_order_acquire) == 0; });
+    p.sharerSleeps.store(true);
+    p.finished.wait(hold, [&] { return p.partsLeft.load() == 0; });
+    p.sharerSleeps.store(false);
   }
 }

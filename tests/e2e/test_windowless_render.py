@@ -3,7 +3,7 @@ it with exit code 2 and its message before any window opens; --render writes
 one PNG per source into a folder, names each source that fails and still
 writes the others, and leaves no file where it cannot write; its pictures
 equal, pixel for pixel, those of the native lenticular-render for the same
-sources and options."""
+sources and options, and those it renders on one thread."""
 
 import contextlib
 import os
@@ -120,6 +120,24 @@ def check_unwritable(tmp):
         assert os.listdir(locked) == [], os.listdir(locked)
 
 
+def check_every_thread_count(tmp):
+    """The Windows build's frames are the same whatever number of threads
+    shares them, for both renderers, at a size whose bands no count divides."""
+    size = ["--width", "799", "--height", "482", "--pitch", "5"]
+    for options in ([], ["--beta"], ["--no-aa", "--normal", "--bgr"]):
+        rendered = {}
+        for threads in ("1", "2", "3", None):
+            name = os.path.join(tmp, f"threads-{threads}.png")
+            count = ["--threads", threads] if threads else []
+            code, _, err = lenticular("--render", win(SAMPLE), "-o", win(name), *size, *options, *count)
+            assert code == 0, err
+            rendered[threads] = pixels(name)
+        for threads in ("2", "3", None):
+            assert rendered[threads] == rendered["1"], f"{options}: --threads {threads or '(default)'} differs"
+    code, _, err = lenticular("--render", win(SAMPLE), "-o", win(os.path.join(tmp, "x.png")), "--threads", "0")
+    assert code == 2 and "--threads: expected a whole number from 1 to 16, got '0'" in err, (code, err)
+
+
 class WindowlessRender(unittest.TestCase):
     def setUp(self):
         self.assertTrue(os.path.exists(NATIVE), f"build the native command first: {NATIVE}")
@@ -130,6 +148,10 @@ class WindowlessRender(unittest.TestCase):
     def test_folder_of_sources(self):
         with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:
             check_folder_of_sources(tmp)
+
+    def test_every_thread_count(self):
+        with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:
+            check_every_thread_count(tmp)
 
     def test_unwritable(self):
         with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:
