@@ -18,8 +18,13 @@ start_xvfb() {
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
     QOR_XVFB_PID=$!
+    # Two scripts may pick the same free number at once: the display is ours
+    # only when its lock file names our server (the other one then exits).
     for _ in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
+      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$QOR_XVFB_PID" ]; then
+        export DISPLAY=":$n"
+        return 0
+      fi
       kill -0 "$QOR_XVFB_PID" 2>/dev/null || break
       sleep 0.1
     done

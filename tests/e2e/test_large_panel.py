@@ -21,6 +21,14 @@ from test_composer_run import Composer, assert_same, window
 WIDTH, HEIGHT = 3840, 2160
 
 
+def owns_display(n, pid):
+    try:
+        with open(f"/tmp/.X{n}-lock") as lock:
+            return os.path.exists(f"/tmp/.X11-unix/X{n}") and lock.read().strip() == str(pid)
+    except OSError:
+        return False
+
+
 @contextlib.contextmanager
 def large_screen():
     """An Xvfb of WIDTH x HEIGHT on a free display, as DISPLAY."""
@@ -30,7 +38,9 @@ def large_screen():
         server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            e2e.wait_until(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}") or server.poll() is not None, timeout=10,
+            # Another run may start a server on the same number at once: the
+            # display is ours only when its lock file names our server.
+            e2e.wait_until(lambda: server.poll() is not None or owns_display(n, server.pid), timeout=10,
                            what="the large Xvfb")
             if server.poll() is None:
                 yield f":{n}"

@@ -37,8 +37,15 @@ def run_script(env):
         # may take the focus from it: activate and press X until it ends.
         code = None
         for _ in range(10):
-            e2e.activate(window)
-            e2e.xdo("key", "x")
+            try:
+                e2e.activate(window)
+                e2e.xdo("key", "x")
+            except (RuntimeError, TimeoutError):
+                # The X may end the program, and run.sh's Xvfb with it, before
+                # xdotool has returned: a lost display is an error only while
+                # run.sh is still running (the wait then raises).
+                code = proc.wait(timeout=10)
+                break
             try:
                 code = proc.wait(timeout=3)
                 break
