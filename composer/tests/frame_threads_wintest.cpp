@@ -29,10 +29,38 @@ int ProcessThreads() {
   return count;
 }
 
-// The first part a pool thread begins while the hold is on waits for the
+// The pool's threads, as the parts they begin name them.
+std::atomic<DWORD> PoolThreads[MaxFrameThreads];
+void NotePoolThread() {
+  const DWORD id = GetCurrentThreadId();
+  for (std::atomic<DWORD>& slot : PoolThreads) {
+    DWORD seen = 0;
+    if (slot.compare_exchange_strong(seen, id) || seen == id) return;
+  }
+}
+// Those of them still running.
+int PoolThreadsAlive() {
+  int alive = 0;
+  for (const std::atomic<DWORD>& slot : PoolThreads) {
+    if (slot.load() == 0) continue;
+    const HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, slot.load());
+    if (!thread) continue;
+    alive += WaitForSingleObject(thread, 0) == WAIT_TIMEOUT;
+    CloseHandle(thread);
+  }
+  return alive;
+}
+int PoolThreadsSeen() {
+  int seen = 0;
+  for (const std::atomic<DWORD>& slot : PoolThreads) seen += slot.load() != 0;
+  return seen;
+}
+
+// While the hold is on, the first part a pool thread begins waits for the
 // release; the others go by.
 std::atomic<bool> Holding{false}, Held{false}, Released{false};
-void HoldOnePart() {
+void OnEveryPart() {
+  NotePoolThread();
   if (!Holding.exchange(false)) return;
   Held = true;
   while (!Released) Sleep(1);
@@ -41,29 +69,40 @@ void HoldTheNextRender() {
   Held = false;
   Released = false;
   Holding = true;
-  SetFramePartHook(HoldOnePart);
 }
-void ReleaseTheRender() {
-  Released = true;
-  SetFramePartHook(nullptr);
-}
+void ReleaseTheRender() { Released = true; }
 
 // Serial: it reads the output window from the screen, which no other test's
 // window may cover.
 class ComposerThreadsSerial : public ComposerRun {
  protected:
+  void SetUp() override {
+    ComposerRun::SetUp();
+    for (std::atomic<DWORD>& slot : PoolThreads) slot = 0;
+    SetFramePartHook(OnEveryPart);
+  }
   void TearDown() override {
     ReleaseTheRender();
     ComposerRun::TearDown();
+    SetFramePartHook(nullptr);
   }
-  // Starts a run and waits until its frame threads and its first render are there.
+  // Starts a run and waits until its frame threads and its first render are
+  // there. The source is smaller than usual and the output opens beside it,
+  // where no window of the run covers it.
   void StartWithThreads() {
     before = ProcessThreads();
     ASSERT_GT(before, 0);
-    MakeSource();
+    OnWorker([] {
+      QOR_CreateImage(SourceSlot, "pair", 0, 232, 640, 240, 100);
+      for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 640; ++x) QOR_SetPixel(x, y, (x * 0x3F1 + y * 0x10C05) & 0xFFFFFF);
+      Composer.outputX = 680;
+      Composer.outputY = 232;
+    });
     ASSERT_TRUE(StartRun());
-    ASSERT_TRUE(WaitFor([&] { return ProcessThreads() == before + DefaultFrameThreads() - 1; }))
-        << ProcessThreads() << " threads, " << before << " before Start, " << DefaultFrameThreads() << " per frame";
+    // Every thread of the pool runs; those that took a part are known.
+    EXPECT_GE(ProcessThreads(), before + DefaultFrameThreads() - 1);
+    ASSERT_GE(PoolThreadsSeen(), 1) << "no frame thread took a part";
     output = FromWorker<HWND>([] { return UsedImageWindow(OutputSlot); });
     shown = Pixels(OutputSlot);
     ASSERT_TRUE(WaitFor([&] { return OnScreen() == shown; })) << "the first render never showed";
@@ -75,6 +114,14 @@ class ComposerThreadsSerial : public ComposerRun {
     return WaitFor([] { return Held.load(); });
   }
   std::vector<uint32_t> OnScreen() { return ScreenPixels(output, 800, 480); }
+  // After "break": none of the pool's threads runs, and the process has as
+  // many threads as before Start once Wine's own come and go (its thread
+  // pool's idle threads end after a few seconds).
+  void ExpectNoThreadLeft() {
+    EXPECT_TRUE(WaitFor([] { return PoolThreadsAlive() == 0; })) << PoolThreadsAlive() << " pool threads still run";
+    EXPECT_TRUE(WaitFor([&] { return ProcessThreads() == before; }, 30000))
+        << ProcessThreads() << " threads after break, " << before << " before Start";
+  }
 
   int before = 0;
   HWND output = nullptr;
@@ -96,9 +143,9 @@ TEST_F(ComposerThreadsSerial, StopDuringARenderShowsTheWholeFrameAndKeepsThePool
   EXPECT_FALSE(rendered == shown) << "pitch+ changed nothing";
   EXPECT_TRUE(WaitFor([&] { return OnScreen() == rendered; })) << "the screen does not show the whole new frame";
   // The run goes on after Stop, and so do its threads.
-  EXPECT_EQ(ProcessThreads(), before + DefaultFrameThreads() - 1);
+  EXPECT_EQ(PoolThreadsAlive(), PoolThreadsSeen());
   ASSERT_TRUE(EndRun());
-  EXPECT_TRUE(WaitFor([&] { return ProcessThreads() == before; })) << ProcessThreads() << " threads after break";
+  ExpectNoThreadLeft();
 }
 
 TEST_F(ComposerThreadsSerial, BreakDuringARenderEndsTheRunWithNoThreadLeft) {
@@ -114,11 +161,12 @@ TEST_F(ComposerThreadsSerial, BreakDuringARenderEndsTheRunWithNoThreadLeft) {
   ReleaseTheRender();
   ASSERT_TRUE(WaitFor([&] { return Program.runsFinished.load() > finished && !RunInProgress(); }));
   EXPECT_EQ(Renders(), renders + 1) << "the render in flight did not end before the run";
-  EXPECT_TRUE(WaitFor([&] { return ProcessThreads() == before; })) << ProcessThreads() << " threads after break";
+  ExpectNoThreadLeft();
   // The next run starts its threads afresh.
+  for (std::atomic<DWORD>& slot : PoolThreads) slot = 0;
   StartWithThreads();
   ASSERT_TRUE(EndRun());
-  EXPECT_TRUE(WaitFor([&] { return ProcessThreads() == before; })) << ProcessThreads() << " threads after break";
+  ExpectNoThreadLeft();
 }
 
 // Exit while a render is in flight: the process ends (the composer's run
@@ -129,6 +177,7 @@ DWORD WINAPI ExitDuringARender(LPVOID) {
   PostMessageW(MainWindow, WM_COMMAND, CommandStart, 0);
   WaitFor([] { return RunInProgress() && UsedImageWindow(OutputSlot) != nullptr; }, 20000);
   Sleep(300);  // the first render done
+  SetFramePartHook(OnEveryPart);
   HoldTheNextRender();
   PostMessageW(GetDlgItem(ButtonBox.window, ControlFirstButton + PitchPlusButton), BM_CLICK, 0, 0);
   if (!WaitFor([] { return Held.load(); }, 20000)) return 1;
