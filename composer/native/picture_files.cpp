@@ -27,21 +27,51 @@ std::string ErrnoText() { return std::strerror(errno); }
 // The largest picture read: what the composer's 32-bit source image can be.
 constexpr int64_t MaxPixels = (int64_t{1} << 30) / 4;
 
+// A header may declare far more pixels than its file holds, and what is
+// sized for them is allocated (and zeroed) before any data is read. So a
+// file must be at least as large as its data could be at the smallest:
+// deflate packs at most 1032 bytes into one (a 258-byte match in two bits),
+// and a PNG pixel takes at least 1 bit (grey or palette), 16 (16-bit grey)
+// or 24 (colour) of its rows; every 8 x 8 block of each JPEG component takes
+// at least one bit of its scans. A smaller file is cut off or made up.
+constexpr uint64_t DeflateMostPerByte = 1032;
+
+bool PngDataFits(const png_image& image, uint64_t fileBytes) {
+  const uint32_t f = image.format;  // the file's own, before a format is asked for
+  const bool wide = f & PNG_FORMAT_FLAG_LINEAR;
+  const uint64_t bits = (f & PNG_FORMAT_FLAG_COLORMAP) ? 1
+                        : (f & PNG_FORMAT_FLAG_COLOR) ? (wide ? 48 : 24)
+                                                      : (wide ? 16 : 1);
+  // Both factors were checked against MaxPixels: no wrap.
+  return uint64_t{image.width} * image.height * bits / 8 <= fileBytes * DeflateMostPerByte;
+}
+
+bool JpegDataFits(const jpeg_decompress_struct& info, uint64_t fileBytes) {
+  uint64_t blocks = 0;
+  for (int c = 0; c < info.num_components; ++c)
+    blocks += uint64_t{info.comp_info[c].width_in_blocks} * info.comp_info[c].height_in_blocks;
+  return blocks <= 8 * fileBytes;
+}
+
 uint32_t OverBlack(uint32_t b, uint32_t g, uint32_t r, uint32_t a) {
   auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
   return scale(r) << 16 | scale(g) << 8 | scale(b);
 }
 
-std::string ReadPng(const std::string& path, PicturePixels& picture) {
+std::string ReadPng(const std::string& path, uint64_t fileBytes, PicturePixels& picture) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return "not a picture";
-  image.format = PNG_FORMAT_BGRA;
   if (int64_t{image.width} * image.height > MaxPixels) {
     png_image_free(&image);
     return "too large to load";
   }
+  if (!PngDataFits(image, fileBytes)) {
+    png_image_free(&image);
+    return "not a picture";
+  }
+  image.format = PNG_FORMAT_BGRA;
   std::vector<uint8_t> bgra;
   try {
     bgra.resize(PNG_IMAGE_SIZE(image));
@@ -75,9 +105,11 @@ bool DecodeJpeg(const uint8_t* bytes, size_t size, jpeg_decompress_struct& info,
   if (setjmp(error.escape)) return false;
   jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
+  // Unscaled, the output is the image's size; a progressive file's
+  // coefficients are sized for it as decompression starts.
+  if (int64_t{info.image_width} * info.image_height > MaxPixels || !JpegDataFits(info, size)) return false;
   info.out_color_space = JCS_EXT_BGRX;
   jpeg_start_decompress(&info);
-  if (int64_t{info.output_width} * info.output_height > MaxPixels) return false;
   picture.width = static_cast<int>(info.output_width);
   picture.height = static_cast<int>(info.output_height);
   picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
@@ -206,8 +238,13 @@ std::string ReadPicture(const std::string& path, PicturePixels& picture) {
   unsigned char head[8] = {};
   const size_t got = std::fread(head, 1, sizeof head, file.get());
   if (got == 8 && png_sig_cmp(head, 0, 8) == 0) {
+    struct stat status;
+    if (fstat(fileno(file.get()), &status) != 0) return "cannot read: " + ErrnoText();
     file.reset();
-    return ReadPng(path, picture);
+    // Only a plain file's size is known before it is read.
+    const uint64_t fileBytes =
+        S_ISREG(status.st_mode) ? static_cast<uint64_t>(status.st_size) : UINT64_MAX / DeflateMostPerByte;
+    return ReadPng(path, fileBytes, picture);
   }
   if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
     std::rewind(file.get());

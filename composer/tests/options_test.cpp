@@ -121,6 +121,8 @@ TEST(CommandLineOptions, RefusalsNameTheOptionAndWhatItAccepts) {
       {{"--width", " 80"}, "--width: expected a whole number from 1 to 1920, got ' 80'"},
       {{"--width="}, "--width: expected a whole number from 1 to 1920, got ''"},
       {{"--height", "1241"}, "--height: expected a whole number from 1 to 1240, got '1241'"},
+      // A --render after "--" is a picture's name: the size stays the screen's.
+      {{"--width", "3000", "a.png", "--", "--render"}, "--width: expected a whole number from 1 to 1920, got '3000'"},
       {{"--pic-num", "0"}, "--pic-num: expected a whole number of at least 1, got '0'"},
       {{"--view-num", "-2"}, "--view-num: expected a whole number of at least 1, got '-2'"},
       {{"--view-num", "2147483648"}, "--view-num: expected a whole number of at least 1, got '2147483648'"},

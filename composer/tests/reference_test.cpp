@@ -171,8 +171,8 @@ std::string Describe(const ComposerState& s) {
   return "W " + std::to_string(s.width) + " H " + std::to_string(s.height) + " pic " + std::to_string(s.pic_num) +
          " view " + std::to_string(s.view_num) + " pitch " + std::to_string(s.pitch) + " AA " +
          std::to_string(s.AA) + " normal " + std::to_string(s.lenticularNormal) + " Beta " +
-         std::to_string(s.betaRenderer) + " source " + std::to_string(s.sourceViewWidth) + "x" +
-         std::to_string(s.sourceHeight);
+         std::to_string(s.betaRenderer) + " gap " + std::to_string(s.gap) + " source " +
+         std::to_string(s.sourceViewWidth) + "x" + std::to_string(s.sourceHeight);
 }
 
 struct Reference : ::testing::Test {
@@ -218,6 +218,22 @@ struct Reference : ::testing::Test {
   }
 };
 
+// A render's parameters: a width x height output, from views of that size.
+ComposerState RenderCase(int width, int height, int pic, int view, double pitch, int aa, int normal, int gap = 0) {
+  ComposerState s;
+  s.width = width;
+  s.height = height;
+  s.pic_num = pic;
+  s.view_num = view;
+  s.pitch = pitch;
+  s.AA = aa;
+  s.lenticularNormal = normal;
+  s.gap = gap;
+  s.sourceViewWidth = s.width;
+  s.sourceHeight = s.height;
+  return s;
+}
+
 void Stable(const ComposerState& s) { RenderStable(s, QOR_GetImageWidth(WorkSlot)); }
 void Beta(const ComposerState& s) { RenderBeta(s); }
 
@@ -231,17 +247,7 @@ TEST_F(Reference, RenderersAlongRowsMatchThePerPixelSteps) {
         for (double pitch : {17.33, 4.5, 31.7})
           for (int aa = 0; aa < 2; ++aa)
             for (int normal = 0; normal < 2; ++normal) {
-              ComposerState s;
-              s.width = size[0];
-              s.height = size[1];
-              s.pic_num = pic;
-              s.view_num = view;
-              s.pitch = pitch;
-              s.AA = aa;
-              s.lenticularNormal = normal;
-              s.sourceViewWidth = s.width;
-              s.sourceHeight = s.height;
-              s.betaRenderer = 0;
+              ComposerState s = RenderCase(size[0], size[1], pic, view, pitch, aa, normal);
               Compare(s, Stable, ReferenceStable, OutputSlot, false);
               if (normal == 0) {
                 s.betaRenderer = 1;
@@ -255,16 +261,28 @@ TEST_F(Reference, RenderersIntoAnOutputOfAnotherSizeMatchThePerPixelSteps) {
     for (int normal = 0; normal < 2; ++normal) {
       outputWider = extra.first;
       outputTaller = extra.second;
-      ComposerState s;
-      s.width = 61;
-      s.height = 47;
-      s.view_num = 3;
-      s.lenticularNormal = normal;
-      s.sourceViewWidth = s.width;
-      s.sourceHeight = s.height;
+      const ComposerState s = RenderCase(61, 47, 2, 3, ComposerState{}.pitch, 1, normal);
       Compare(s, Stable, ReferenceStable, OutputSlot, false);
       if (normal == 0) Compare(s, Beta, ReferenceBeta, OutputSlot, true);
     }
+}
+
+// A gap blacks out the first `gap` columns of every stripe, the blended
+// first column too: the blackout comes after the blend. Gaps of one column,
+// of a few, and wider than the stripes; along rows and, into an output of
+// another size, pixel by pixel.
+TEST_F(Reference, StripeGapsMatchThePerPixelSteps) {
+  for (const auto& extra : {std::pair{0, 0}, std::pair{2, 1}})
+    for (int gap : {1, 3, 10})
+      for (double pitch : {17.33, 4.5})
+        for (int view : {2, 3})
+          for (int aa = 0; aa < 2; ++aa)
+            for (int normal = 0; normal < 2; ++normal) {
+              outputWider = extra.first;
+              outputTaller = extra.second;
+              SCOPED_TRACE(extra.first ? "pixel by pixel" : "along rows");
+              Compare(RenderCase(61, 47, 2, view, pitch, aa, normal, gap), Stable, ReferenceStable, OutputSlot, false);
+            }
 }
 
 TEST_F(Reference, ResamplingAlongRowsMatchesThePerPixelSteps) {

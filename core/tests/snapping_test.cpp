@@ -33,6 +33,11 @@ const SnapCase Cases[] = {
     {"side by side across a gap, tops not aligned", {Other}, {900, 200, 1000, 300}, {705, 305, 805, 405}, true, {700, 305, 800, 405}},
     {"stacked under a window with lefts aligned", {Other}, {900, 900, 1000, 1000}, {505, 495, 605, 595}, true, {500, 500, 600, 600}},
     {"stacked under a window, lefts too far apart", {Other}, {900, 900, 1000, 1000}, {550, 495, 650, 595}, true, {550, 500, 650, 600}},
+    // Edges that touch exactly overlap: the left on the other's right still
+    // aligns the rows (here by the bottoms), a top on the other's bottom
+    // still aligns the columns.
+    {"side by side, left on the other's right, bottoms aligned", {Other}, {900, 200, 1000, 300}, {700, 350, 800, 495}, true, {700, 355, 800, 500}},
+    {"top exactly on the other's bottom, lefts aligned", {Other}, {900, 900, 1000, 1000}, {503, 500, 603, 600}, true, {500, 500, 600, 600}},
     {"never snaps to its own rectangle", {Other}, Other, {503, 303, 703, 503}, true, {503, 303, 703, 503}},
 };
 

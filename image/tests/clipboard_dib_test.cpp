@@ -274,8 +274,10 @@ Picture ReadPpm(const std::string& path) {
 
 // The picture of a block, as the image would get it: the checked block's
 // rows, decoded when they are not plain rows, read through the clean header
-// and its colour table.
-Picture Decode(const std::vector<uint8_t>& block, DibRows* rows) {
+// and its colour table. The block is read from a copy of exactly its size,
+// with no spare capacity after it, so that a read past it is caught.
+Picture Decode(const std::vector<uint8_t>& given, DibRows* rows) {
+  const std::vector<uint8_t> block(given);
   ClipboardDib dib;
   EXPECT_EQ(ReadClipboardDib(block.data(), block.size(), &dib), DibUsable);
   *rows = dib.rows;
@@ -426,6 +428,31 @@ TEST(ClipboardDibDecode, RunLengthFourAndSixteenBitsWithoutMasks) {
   EXPECT_EQ(rows, DibRows::Masked);
   expected = {2, 2, {W, R, 0x848484, B}};  // 16 of 31 is 131.6, rounded
   EXPECT_EQ(got, expected) << Hex(got);
+}
+
+// An RLE8 stream that the block's end cuts off inside an escape keeps what
+// came before it and reads nothing past the block.
+TEST(ClipboardDibDecode, RunLengthEightCutOffInsideAnEscape) {
+  const uint32_t K = 0x000000, W = 0xFFFFFF, R = 0xFF0000, G = 0x00FF00;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> stream;
+    std::vector<uint32_t> expected;  // 4 x 2, top row first
+  } cases[] = {
+      {"an absolute run of odd length without its pad byte", {0, 3, 1, 2, 3}, {K, K, K, K, W, R, G, K}},
+      {"an absolute run missing its last pixel", {2, 1, 0, 3, 2, 3}, {K, K, K, K, W, W, K, K}},
+      {"a delta without its two bytes", {2, 2, 0, 2}, {K, K, K, K, R, R, K, K}},
+      {"a delta with one of its two bytes", {2, 2, 0, 2, 1}, {K, K, K, K, R, R, K, K}},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> block = HeaderBytes(4, 2, 8, 1, 4);
+    AppendWords(block, {K, W, R, G});
+    Append(block, c.stream);
+    DibRows rows;
+    const Picture got = Decode(block, &rows);
+    EXPECT_EQ(rows, DibRows::RunLength8) << c.what;
+    EXPECT_EQ(got, (Picture{4, 2, c.expected})) << c.what << ": got " << Hex(got);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include "composer/native/native_render_files.h"
 #include "composer/native/picture_files.h"
@@ -258,7 +259,7 @@ TEST(NativePictureFiles, ReadPngAndJpegAsRedGreenBlueWords) {
 }
 
 // A JPEG of the pixels, in memory, through libjpeg at full quality.
-std::vector<uint8_t> EncodeJpeg(const PicturePixels& p) {
+std::vector<uint8_t> EncodeJpeg(const PicturePixels& p, bool progressive = false) {
   jpeg_compress_struct info;
   jpeg_error_mgr error;
   info.err = jpeg_std_error(&error);
@@ -272,6 +273,7 @@ std::vector<uint8_t> EncodeJpeg(const PicturePixels& p) {
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 90, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(p.width) * 3);
   while (info.next_scanline < info.image_height) {
@@ -294,6 +296,90 @@ std::vector<uint8_t> EncodeJpeg(const PicturePixels& p) {
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));
+}
+
+void PutBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<uint8_t>(value >> (24 - 8 * k));
+}
+
+// A black PNG of the format through libpng's own writer, which packs it
+// to within about 1 % of what deflate can do at the most.
+std::vector<uint8_t> BlackPng(uint32_t format, uint32_t width, uint32_t height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = width;
+  image.height = height;
+  image.format = format;
+  const std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image), 0);
+  png_alloc_size_t size = 0;
+  EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr));
+  std::vector<uint8_t> bytes(size);
+  EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr));
+  bytes.resize(size);
+  return bytes;
+}
+
+// An 8 x 8 one whose header declares width x height instead (its checksum
+// made right again): a header of a size, and the data of a few pixels.
+std::vector<uint8_t> PngDeclaring(uint32_t format, uint32_t width, uint32_t height) {
+  std::vector<uint8_t> bytes = BlackPng(format, 8, 8);
+  // The IHDR chunk: its type at 12, width and height at 16 and 20, its CRC at 29.
+  PutBigEndian(bytes, 16, width);
+  PutBigEndian(bytes, 20, height);
+  PutBigEndian(bytes, 29, static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17)));
+  return bytes;
+}
+
+// The same for a JPEG: every frame header's size replaced.
+std::vector<uint8_t> JpegDeclaring(std::vector<uint8_t> bytes, uint16_t width, uint16_t height) {
+  for (size_t at = 2; at + 9 <= bytes.size() && bytes[at] == 0xFF && bytes[at + 1] != 0xDA;
+       at += 2 + (bytes[at + 2] << 8 | bytes[at + 3])) {
+    const uint8_t marker = bytes[at + 1];
+    if (marker < 0xC0 || marker > 0xCF || marker == 0xC4 || marker == 0xC8 || marker == 0xCC) continue;
+    bytes[at + 5] = static_cast<uint8_t>(height >> 8);
+    bytes[at + 6] = static_cast<uint8_t>(height);
+    bytes[at + 7] = static_cast<uint8_t>(width >> 8);
+    bytes[at + 8] = static_cast<uint8_t>(width);
+  }
+  return bytes;
+}
+
+// A header may declare up to 2^28 pixels in a file of a few bytes: it is
+// refused before anything is sized for it (a cut-off JPEG would otherwise
+// read as a whole grey picture). The bound is what the data could hold at
+// the most, so the most compressible real files still read.
+TEST_F(RenderCommand, AHeaderDeclaringMoreThanItsFileHoldsIsRefused) {
+  const PicturePixels small = Pattern(16, 16);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } declared[] = {
+      {"rgb.png", PngDeclaring(PNG_FORMAT_RGB, 16000, 16000)},
+      {"grey.png", PngDeclaring(PNG_FORMAT_GRAY, 16000, 16000)},
+      {"grey16.png", PngDeclaring(PNG_FORMAT_LINEAR_Y, 16000, 16000)},
+      {"plain.jpg", JpegDeclaring(EncodeJpeg(small), 16000, 16000)},
+      {"progressive.jpg", JpegDeclaring(EncodeJpeg(small, true), 16000, 16000)},
+      // Far below the largest picture, and still 393,216 blocks in some 600 bytes.
+      {"cut.jpg", JpegDeclaring(EncodeJpeg(small), 4096, 4096)},
+  };
+  for (const auto& c : declared) {
+    WriteBytes(Path(c.name), c.bytes);
+    PicturePixels p;
+    EXPECT_EQ(ReadPicture(Path(c.name), p), "not a picture") << c.name << ", " << c.bytes.size() << " bytes";
+    EXPECT_TRUE(p.pixels.empty()) << c.name;
+  }
+
+  // All black, so as small as deflate and a JPEG's blocks make them.
+  const int side = 1000;
+  WriteBytes(Path("black.png"), BlackPng(PNG_FORMAT_RGB, side, side));
+  WriteBytes(Path("black_grey.png"), BlackPng(PNG_FORMAT_GRAY, side, side));
+  const PicturePixels black{side, side, std::vector<uint32_t>(side * side, 0)};
+  WriteBytes(Path("black.jpg"), EncodeJpeg(black));
+  WriteBytes(Path("black_progressive.jpg"), EncodeJpeg(black, true));
+  for (const char* name : {"black.png", "black_grey.png", "black.jpg", "black_progressive.jpg"}) {
+    const PicturePixels p = Read(Path(name));
+    EXPECT_EQ(p.width, side) << name << ", " << fs::file_size(Path(name)) << " bytes";
+  }
 }
 
 // Two views of different sizes, and the source that holds them side by side
