@@ -473,7 +473,7 @@ void RenderBetaAlongRows(const ComposerState& s, int bands) {
   const double carriedFraction = t.boundaryFraction[subpixels - 1];
   int chain = subpixels - 1;
   while (chain > 0 && t.isBoundary[chain - 1]) --chain;
-  const bool inOrder = carries && chain == 0;
+  const bool dependsOnEveryBand = carries && chain == 0;
   // What band i leaves at its last position, from its own samples alone
   // (chain > 0), into S.
   auto lastOf = [&](int i, uint32_t* S) {
@@ -505,7 +505,7 @@ void RenderBetaAlongRows(const ComposerState& s, int bands) {
       ComposeBand(S, output, i, W);
     }
   };
-  if (inOrder) renderBands(0, bands, 0);
+  if (dependsOnEveryBand) renderBands(0, bands, 0);
   else ShareRows(bands, 1, renderBands);
 
   // What the per-pixel path's selections and writes leave: per band, the

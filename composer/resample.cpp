@@ -76,8 +76,8 @@ struct RowPlan {
   std::vector<int> singles;
   std::vector<uint32_t> buffers[MaxFrameThreads], blackRow;  // a buffer for each thread
 };
-// Kept from call to call (resampling runs on the worker thread alone): an
-// unchanged size reuses the plan.
+// Kept from call to call (one thread at a time resamples, sharing the rows
+// out itself): an unchanged size reuses the plan.
 RowPlan Plan;
 
 void MakePlan(RowPlan& p, int columns, double sx, int sourceWidth) {
