@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "composer/depth_scene.h"
 #include "composer/options.h"
 #include "composer/program_win.h"
 #include "composer/render_command.h"
@@ -53,6 +54,23 @@ std::string LoadSource(const std::vector<std::string>& paths) {
   return "";
 }
 
+// A depth map through GDI+, drawn into a 32-bit image as any picture is:
+// GDI+ gives 8 bits a channel, so a 16-bit map counts by its upper byte.
+constexpr int DepthSlot = 3;
+std::string LoadGrey(const std::string& path, GreyPicture& grey) {
+  const std::wstring full = FullPath(path);
+  if (std::string why = UnreadableFile(full); !why.empty()) return why;
+  int width = 0, height = 0;
+  if (QOR_ReadPictureSizeW(full.c_str(), &width, &height) != 0) return "not a picture";
+  if (QOR_CreateWindowlessImage(DepthSlot, width, height) != 0) return "too large to load";
+  // A windowless image's rows follow one another.
+  std::string why = QOR_LoadImageW(full.c_str(), 0, 0) != 0 ? "not a picture"
+                    : !GreyFromColour(QOR_GetImageRow32(DepthSlot, 0).pixels, width, height, grey) ? "too large to load"
+                                                                                                    : "";
+  QOR_DestroyWindowlessImage(DepthSlot);
+  return why;
+}
+
 std::string ErrorText(DWORD error) {
   switch (error) {
     case ERROR_ACCESS_DENIED: return "Permission denied";
@@ -95,11 +113,7 @@ void PrintLines(const std::string& text) {
   }
 }
 
-int Render(const CommandLine& command) {
-  if (QOR_BeginWindowless() != 0) {
-    QOR_PrintConsoleLine((std::string(Program) + ": GDI+ did not start").c_str(), 1);
-    return ExitSomeFailed;
-  }
+RenderFiles WindowsFiles() {
   RenderFiles files;
   files.program = Program;
   files.separators = "\\/:";
@@ -107,12 +121,21 @@ int Render(const CommandLine& command) {
   files.namesIgnoreCase = true;
   files.loadSource = LoadSource;
   files.releaseSource = [] { QOR_DestroyWindowlessImage(SourceSlot); };
+  files.loadGrey = LoadGrey;
   files.canWrite = [](int format) { return QOR_ImageFormatExtension(format) != nullptr; };
   files.writeOutput = WriteOutput;
   files.isFolder = IsFolder;
   files.print = [](const std::string& line) { QOR_PrintConsoleLine(line.c_str(), 0); };
   files.printError = [](const std::string& line) { QOR_PrintConsoleLine(line.c_str(), 1); };
-  const int result = RunRenderCommand(command, files);
+  return files;
+}
+
+int Render(const CommandLine& command) {
+  if (QOR_BeginWindowless() != 0) {
+    QOR_PrintConsoleLine((std::string(Program) + ": GDI+ did not start").c_str(), 1);
+    return ExitSomeFailed;
+  }
+  const int result = RunRenderCommand(command, WindowsFiles());
   QOR_EndWindowless();
   return result;
 }
@@ -141,6 +164,20 @@ int ReadComposerCommandLine(int count, wchar_t** arguments, int* pictures) {
       break;
   }
   ComposerStart = command.start;
+  if (command.depth.Used()) {
+    // The views are made before any window opens; the set-up shows them as
+    // the source picture. A file that cannot be used ends the start.
+    if (QOR_BeginWindowless() != 0) return ExitSomeFailed;
+    const std::string& picture = command.pictures[0];
+    std::string why = LoadDepthScene(command.depth, command.start.pic_num, picture, WindowsFiles(), StartDepth);
+    QOR_EndWindowless();
+    if (!why.empty()) {
+      QOR_PrintConsoleLine((std::string(Program) + ": " + picture + ": " + why).c_str(), 1);
+      return ExitSomeFailed;
+    }
+    *pictures = 0;
+    return -1;
+  }
   if (!command.views.empty()) {
     // The views open as one picture, as if it had been dropped; a view that
     // cannot be read ends the start, naming it, before any window opens.

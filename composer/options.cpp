@@ -1,5 +1,6 @@
 #include "composer/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -40,6 +41,12 @@ bool ParseInt(const std::string& text, int& value) {
   return error == std::errc{} && stop == end && !text.empty();
 }
 
+bool ParseNumber(const std::string& text, double& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  return error == std::errc{} && stop == end && !text.empty() && std::isfinite(value);
+}
+
 bool ParsePitch(const std::string& text, double& value) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
@@ -73,7 +80,36 @@ struct Option {
   void (*setValue)(ComposerState&, int);
   int (*defaultValue)();
   void (*setFlag)(ComposerState&);
+  // An option of the command line rather than a starting value (a flag gets
+  // ""): "" when taken, else what it expects.
+  std::string (*take)(CommandLine&, const std::string& value) = nullptr;
 };
+
+std::string TakeDepthFile(CommandLine& c, const std::string& value) {
+  c.depth.file = value;
+  return value.empty() ? "a depth picture" : "";
+}
+std::string TakeRgbd(CommandLine& c, const std::string&) {
+  c.depth.rgbd = true;
+  return "";
+}
+std::string TakeDepthNear(CommandLine& c, const std::string& value) {
+  if (value != "black" && value != "white") return "black or white";
+  c.depth.nearBlack = value == "black";
+  return "";
+}
+std::string TakeDepthViews(CommandLine& c, const std::string& value) {
+  int& v = c.depth.views;
+  return ParseInt(value, v) && v >= 2 && v <= MaxDepthViews ? "" : "a whole number from 2 to 256";
+}
+std::string TakeDepthStrength(CommandLine& c, const std::string& value) {
+  double& v = c.depth.strength;
+  return ParseNumber(value, v) && v >= 0 && v <= MaxDepthStrength ? "" : "a number from 0 to 1000";
+}
+std::string TakeDepthFocus(CommandLine& c, const std::string& value) {
+  double& v = c.depth.focus;
+  return ParseNumber(value, v) && v >= 0 && v <= 1 ? "" : "a number from 0 to 1";
+}
 
 constexpr Option Options[] = {
     {"--pic-num", "N", "views side by side in the source, ", CountRange, StartTuned<&ComposerState::pic_num>,
@@ -102,6 +138,20 @@ constexpr Option Options[] = {
     {"--threads", "N", "threads that share each frame's work (the processor count\n"
      "                  by default), ", {1, MaxFrameThreads}, StartPlain<&ComposerState::threads>, DefaultFrameThreads,
      nullptr},
+    {"--depth", "FILE", "the depth map of the one picture: grey, 8 or 16 bits,\n"
+     "                  white near", {}, nullptr, nullptr, nullptr, TakeDepthFile},
+    {"--rgbd", nullptr, "the picture holds its colour in its left half and its\n"
+     "                  depth map in its right half", {}, nullptr, nullptr, nullptr, TakeRgbd},
+    {"--depth-near", "black|white", "which end of the depth map is near [white]", {}, nullptr, nullptr, nullptr,
+     TakeDepthNear},
+    {"--depth-views", "N", "views made from the depth, 2 to 256 [View_num]", {}, nullptr, nullptr, nullptr,
+     TakeDepthViews},
+    {"--depth-strength", "PX", "pixels between the outer views at the nearest depth,\n"
+     "                  0 to 1000 [20] (keys D and A in the output window step it)", {}, nullptr, nullptr, nullptr,
+     TakeDepthStrength},
+    {"--depth-focus", "F", "the depth (0 far to 1 near) at the sheet's plane, 0 to 1\n"
+     "                  [0.5] (keys N and F in the output window step it)", {}, nullptr, nullptr, nullptr,
+     TakeDepthFocus},
 };
 
 // Whether the command renders without windows, wherever --render stands.
@@ -130,6 +180,12 @@ std::string HelpLine(const std::string& nameAndValue, const std::string& text) {
 
 std::string OptionHelp(const Option& o) {
   if (!o.value) return HelpLine(o.name, o.help);
+  if (o.take) {
+    // A long name and value put the text on a line of its own.
+    const std::string nameAndValue = std::string(o.name) + " " + o.value;
+    if (nameAndValue.size() < 16) return HelpLine(nameAndValue, o.help);
+    return "  " + nameAndValue + "\n" + std::string(18, ' ') + o.help + "\n";
+  }
   std::string text = o.help;
   if (!text.empty() && text.back() == '\n') text += std::string(18, ' ');
   return HelpLine(std::string(o.name) + " " + o.value,
@@ -159,6 +215,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
   const bool rendering = RendersWithoutWindows(args, renderOnly);
   bool render = renderOnly, help = false, version = false, haveOutput = false, optionsEnded = false;
   bool picNumGiven = false;
+  std::string depthTuning;  // the first --depth-... option given
 
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -225,6 +282,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
     for (const Option& o : Options) {
       if (name != o.name) continue;
       known = true;
+      if (o.take) {
+        std::string text;
+        if (o.value && !takeValue(text)) return Invalid(name + " needs a value: " + o.take(c, ""));
+        if (!o.value && hasInline) return Invalid(name + " takes no value");
+        if (const std::string expected = o.take(c, text); !expected.empty())
+          return Invalid(name + ": expected " + expected + ", got " + Quoted(text));
+        if (name.rfind("--depth-", 0) == 0 && depthTuning.empty()) depthTuning = name;
+        break;
+      }
       if (!o.value) {
         if (hasInline) return Invalid(name + " takes no value");
         o.setFlag(c.start);
@@ -249,11 +315,27 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
     if (!picNumGiven) c.start.pic_num.Start(static_cast<int>(c.views.size()));
   }
 
+  if (c.depth.Used()) {
+    const std::string option = c.depth.rgbd ? "--rgbd" : "--depth";
+    if (c.depth.rgbd && !c.depth.file.empty()) return Invalid("--depth and --rgbd cannot come together");
+    if (!c.views.empty()) return Invalid(option + " makes the views: --views cannot come with it");
+    if (c.pictures.empty()) return Invalid(option + " needs the picture it belongs to");
+    if (c.pictures.size() > 1 && (!render || !c.depth.rgbd))
+      return Invalid(option + " belongs to one picture: " + Quoted(c.pictures[1]) + " cannot come with it");
+    const int views = c.depth.views > 0 ? c.depth.views : std::max(2, c.start.view_num.value);
+    if (views > MaxDepthViews)
+      return Invalid("--depth-views: expected a whole number from 2 to 256, got " + std::to_string(views) +
+                     " from --view-num");
+    c.start.pic_num.Start(views);
+  } else if (!depthTuning.empty()) {
+    return Invalid(depthTuning + " needs --depth FILE or --rgbd");
+  }
+
   // The working image must fit the framework's largest image, for the size
   // asked for, wherever the options stood.
   const int most = MostViews(c.start.width, c.start.height);
-  if ((picNumGiven || !c.views.empty()) && c.start.pic_num > most)
-    return Invalid("--pic-num: expected " + Describe({1, most}) + " for a " + std::to_string(c.start.width) + "x" +
+  if ((picNumGiven || !c.views.empty() || c.depth.Used()) && c.start.pic_num > most)
+    return Invalid((c.depth.Used() ? "--depth-views: expected " : "--pic-num: expected ") + Describe({1, most}) + " for a " + std::to_string(c.start.width) + "x" +
                    std::to_string(c.start.height) + " output, got " + std::to_string(c.start.pic_num));
 
   if (help) c.mode = CommandMode::Help;
@@ -273,14 +355,16 @@ std::string UsageText(const char* program, bool renderOnly) {
   std::string text;
   if (renderOnly) {
     text = "Usage: " + p + " SOURCE... -o OUT [options]\n"
-           "       " + p + " --views FILE FILE [FILE...] -o OUT [options]\n\n"
+           "       " + p + " --views FILE FILE [FILE...] -o OUT [options]\n"
+           "       " + p + " PICTURE --depth DEPTH -o OUT [options]\n\n"
            "Renders each SOURCE (a PNG or JPEG picture holding its views side by side,\n"
            "or a multi-picture JPEG from a 3D camera) as the lenticular composer does,\n"
            "and writes it as PNG.\n";
   } else {
     text = "Usage: " + p + " [options] [pictures...]\n"
            "       " + p + " --render SOURCE... -o OUT [options]\n"
-           "       " + p + " [--render] --views FILE FILE [FILE...] [-o OUT] [options]\n\n"
+           "       " + p + " [--render] --views FILE FILE [FILE...] [-o OUT] [options]\n"
+           "       " + p + " [--render] PICTURE --depth DEPTH [-o OUT] [options]\n\n"
            "Starts the composer with the pictures open as if dropped on its main window.\n"
            "With --render, renders each SOURCE without opening a window, as \"cap\" would\n"
            "save it right after Start.\n";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "composer/composer_state.h"
+#include "composer/depth_views.h"
 
 enum class CommandMode {
   Windows,  // start the composer's windows with the pictures open
@@ -25,6 +26,7 @@ struct CommandLine {
   ComposerState start;                // the defaults, changed by the options
   std::vector<std::string> pictures;  // opened at start, or the sources to render
   std::vector<std::string> views;     // --views: files joined side by side into one source
+  DepthSettings depth;                // --depth, --rgbd: views made from one picture and its depth
   std::string output;                 // -o: a file, or a folder for several sources
   std::string error;                  // names the option and what it accepts
 };

@@ -9,7 +9,9 @@
 #include "composer/composer_state.h"
 #include "composer/program_win.h"
 #include "composer/control.h"
+#include "composer/depth_scene.h"
 #include "composer/frame_threads.h"
+#include "composer/depth_window_win.h"
 #include "composer/panel_order.h"
 #include "composer/render.h"
 #include "qorlib.h"
@@ -52,15 +54,25 @@ void Render() {
   QOR_ClearTextWindow();
   for (const std::string& line : StableStatusLines(s)) QOR_Printf("%s", line.c_str());
   if (s.lockToScreen == 1) QOR_Printf("lock: screen\n");
+  if (ShowsDepthViews()) QOR_Printf("%s", DepthStatusLines(StartDepth.settings).c_str());
 }
 
 // Key L in the output window turns the lock on and off; while it is on, a
-// move of the output window renders the grid at its new phase.
+// move of the output window renders the grid at its new phase. On a depth
+// source, the depth keys remake the views and render them.
 void FollowTheScreen() {
   ComposerState& s = Composer;
-  if (QOR_TakeImageKey(OutputSlot) == 'L') {
+  const int key = QOR_TakeImageKey(OutputSlot);
+  if (key == 'L') {
     s.lockToScreen = s.lockToScreen == 1 ? 0 : 1;
     Render();
+  } else if (ShowsDepthViews() && StepDepth(StartDepth.settings, key)) {
+    RemakeDepthViews();
+    ResampleForPanel(s);
+    Render();
+    // The output first: the views and the working image are repainted after it.
+    QOR_UpdateImage(SourceSlot);
+    QOR_UpdateImage(WorkSlot);
   } else if (s.lockToScreen == 1 && QOR_ImageInUse(OutputSlot) && CurrentScreenPhase() != s.screenPhase) {
     Render();
   }
@@ -171,6 +183,7 @@ void RunComposer() {
   TakeStartParameters(s, QOR_GetInputBoxInt(FieldWidth), QOR_GetInputBoxInt(FieldHeight),
                       QOR_GetInputBoxInt(FieldPicNum), QOR_GetInputBoxInt(FieldViewNum),
                       QOR_GetInputBoxReal(FieldPitch));
+  OpenDepthViews();  // again after a "break" closed them
   if (GetImageStretchMode(SourceSlot) == 0) {
     QOR_PauseW(DragRequest);
     return;

@@ -1,8 +1,10 @@
 #include "composer/render_command.h"
 
 #include <cstring>
+#include <new>
 #include <set>
 
+#include "composer/depth_scene.h"
 #include "composer/frame_threads.h"
 #include "composer/windowless_render.h"
 #include "qorlib.h"
@@ -30,12 +32,33 @@ std::string ExtensionOf(int format) {
   return narrow;
 }
 
+std::vector<uint32_t> DepthViews;  // kept from source to source, as the render's own buffers
+
+// A picture with depth becomes its views side by side in slot 0, as a
+// joined source would be.
+std::string LoadDepthSource(const CommandLine& command, const RenderFiles& files, const std::string& picture) {
+  DepthScene scene;
+  if (std::string why = LoadDepthScene(command.depth, command.start.pic_num, picture, files, scene); !why.empty())
+    return why;
+  try {
+    DepthViews.resize(static_cast<size_t>(scene.JoinedWidth()) * static_cast<size_t>(scene.picture.height));
+  } catch (const std::bad_alloc&) {
+    DepthViews = {};
+    return "not enough memory for " + std::to_string(scene.settings.views) + " views";
+  }
+  MakeSceneViews(scene, DepthViews.data());
+  QOR_AttachImageBuffer(SourceSlot, 32, scene.JoinedWidth(), scene.picture.height, DepthViews.data());
+  return "";
+}
+
 // What one source came to: "" when written, else the reason.
 std::string RenderOne(const CommandLine& command, const RenderFiles& files, const std::vector<std::string>& source,
                       const std::string& target, int format) {
   const std::string folder = FolderOf(target, files.separators);
   if (!folder.empty() && !files.isFolder(folder)) return "cannot write " + target + ": the folder does not exist";
-  if (std::string why = files.loadSource(source); !why.empty()) return why;
+  const bool depth = command.depth.Used();
+  if (std::string why = depth ? LoadDepthSource(command, files, source[0]) : files.loadSource(source); !why.empty())
+    return why;
   std::string reason;
   switch (RenderWithoutWindows(command.start)) {
     case WindowlessDone:
@@ -53,7 +76,8 @@ std::string RenderOne(const CommandLine& command, const RenderFiles& files, cons
       break;
   }
   ReleaseWindowlessRender();
-  files.releaseSource();
+  if (depth) QOR_DetachImageBuffer(SourceSlot);
+  else files.releaseSource();
   return reason;
 }
 

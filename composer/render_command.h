@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "composer/depth_picture.h"
 #include "composer/options.h"
 
 // What differs between the two programs: how pictures are read and written
@@ -20,6 +21,8 @@ struct RenderFiles {
   // side (--views): "" or why it could not (naming the file, of several).
   std::function<std::string(const std::vector<std::string>& paths)> loadSource;
   std::function<void()> releaseSource;
+  // Reads a depth map as grey levels: "" or why not.
+  std::function<std::string(const std::string& path, GreyPicture& grey)> loadGrey;
   // Whether a format (ImageFormat) can be written here.
   std::function<bool(int format)> canWrite;
   // Writes the current image to the path in a format, whole or not at all:

@@ -2,6 +2,7 @@
 // box and input box, run once when the program starts.
 #include "composer/composer_state.h"
 #include "composer/control.h"
+#include "composer/depth_window_win.h"
 #include "composer/options.h"
 #include "composer/program_win.h"
 #include "qorlib.h"
@@ -57,4 +58,6 @@ void SetUpComposer() {
   QOR_SetInputBoxReal(FieldPitch, s.pitch.field);
 
   QOR_Printf("hello,there!\n");
+  // A picture with depth given on the command line opens as its views.
+  OpenDepthViews();
 }

@@ -243,9 +243,34 @@ def locked_grid_shot(folder):
         shoot_windows(app, os.path.join(folder, "locked-grid.png"), [output, text])
 
 
+def depth_shots(folder):
+    """A picture with depth: the sample photo and its depth map (drawn by
+    scripts/make_depth_sample.py), the four views the start makes of them
+    (image 0), and the output with the status lines after two presses of D."""
+    photo = os.path.join(e2e.SOURCE, "samples", "depth_scene.png")
+    depth = os.path.join(e2e.SOURCE, "samples", "depth_scene_depth.png")
+    e2e.run(CONVERT, photo, *STAMPLESS, os.path.join(folder, "depth-photo.png"))
+    e2e.run(CONVERT, depth, "-depth", "8", *STAMPLESS, os.path.join(folder, "depth-map.png"))
+    args = [e2e.to_windows_path(photo), "--depth", e2e.to_windows_path(depth), "--depth-views", "4",
+            "--view-num", "4", "--depth-strength", "16", "--width", "480", "--height", "300"]
+    with e2e.Program(*args) as app:
+        main_window = app.main_window()
+        views = app.window(r"^000 depth_scene\.png")
+        text = app.window(r"^TextWindow 0")
+        time.sleep(1)
+        shoot(app, os.path.join(folder, "depth-views.png"), [views])
+        app.key(main_window, "alt+s")
+        output = app.window(r"^Hello,there!\(100%\)$", timeout=30)
+        time.sleep(2)
+        app.activate(output)
+        e2e.xdo("key", "--delay", 200, "d", "d")
+        time.sleep(2.5)
+        shoot_windows(app, os.path.join(folder, "depth-output.png"), [output, text])
+
+
 def main(folder, only=None):
     os.makedirs(folder, exist_ok=True)
-    shots = [composer_shots, framework_shots, calibration_shot, stereo_file_shot, locked_grid_shot]
+    shots = [composer_shots, framework_shots, calibration_shot, stereo_file_shot, locked_grid_shot, depth_shots]
     for shot in shots:
         if only is None or shot.__name__ in only:
             shot(folder)

@@ -48,6 +48,7 @@ RenderFiles NativeRenderFiles() {
   f.namesIgnoreCase = false;
   f.loadSource = LoadSource;
   f.releaseSource = ReleaseSource;
+  f.loadGrey = ReadGreyPicture;
   f.canWrite = [](int format) { return format == QOR_FormatPng; };
   f.writeOutput = WriteCurrentImage;
   f.isFolder = IsFolder;

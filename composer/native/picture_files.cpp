@@ -220,7 +220,83 @@ bool EncodePng(std::FILE* file, const uint32_t* pixels, int width, int height) {
   return ok;
 }
 
+// libpng's classic reader, which keeps 16-bit samples (the simplified one
+// gives them only as linear light); no C++ object is made between the
+// setjmp and its calls.
+bool ReadGreyRows(png_structp png, png_infop info, std::FILE* file, uint64_t fileBytes, GreyPicture& grey,
+                  std::vector<uint8_t>& bytes, std::vector<png_bytep>& rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+  if (int64_t{width} * height > MaxPixels) return false;
+  // As for pictures: a file too small for the data its header declares is
+  // refused before anything is sized for it.
+  const uint64_t bits = uint64_t{png_get_bit_depth(png, info)} * png_get_channels(png, info);
+  if (uint64_t{width} * height * bits / 8 > fileBytes * DeflateMostPerByte) return false;
+  png_set_expand(png);  // palettes and low bit depths to 8 bits
+  png_set_strip_alpha(png);
+  png_read_update_info(png, info);
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  const int channels = png_get_channels(png, info), wide = png_get_bit_depth(png, info) == 16 ? 2 : 1;
+  bytes.resize(rowBytes * height);
+  grey.levels.resize(static_cast<size_t>(width) * height);
+  rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = bytes.data() + y * rowBytes;
+  png_read_image(png, rows.data());
+  for (png_uint_32 y = 0; y < height; ++y)
+    for (png_uint_32 x = 0; x < width; ++x) {
+      const uint8_t* p = rows[y] + static_cast<size_t>(x) * channels * wide;
+      auto sample = [&](int c) { return wide == 2 ? p[2 * c] << 8 | p[2 * c + 1] : p[c] * 257; };
+      // Colour counts by its luma, at 8 bits as the Windows build reads it.
+      const uint32_t level = channels < 3 ? sample(0)
+                             : wide == 1  ? GreyLevel(uint32_t{p[0]} << 16 | p[1] << 8 | p[2])
+                                          : (19595u * sample(0) + 38470u * sample(1) + 7471u * sample(2) + 32768) >> 16;
+      grey.levels[static_cast<size_t>(y) * width + x] = static_cast<uint16_t>(level);
+    }
+  grey.width = static_cast<int>(width);
+  grey.height = static_cast<int>(height);
+  return true;
+}
+
+std::string ReadGreyPng(const std::string& path, GreyPicture& grey) {
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return "cannot read: " + ErrnoText();
+  // Quiet: the caller tells why.
+  png_structp png = png_create_read_struct(
+      PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+      [](png_structp, png_const_charp) {});
+  if (!png) return "too large to load";
+  png_infop info = png_create_info_struct(png);
+  std::vector<uint8_t> bytes;
+  std::vector<png_bytep> rows;
+  bool ok = false;
+  try {
+    struct stat status;
+    ok = info && fstat(fileno(file.get()), &status) == 0 &&
+         ReadGreyRows(png, info, file.get(), static_cast<uint64_t>(status.st_size), grey, bytes, rows);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!ok) grey = GreyPicture{};
+  return ok ? "" : "not a picture";
+}
+
 }  // namespace
+
+std::string ReadGreyPicture(const std::string& path, GreyPicture& grey) {
+  grey = GreyPicture{};
+  {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return "cannot read: " + ErrnoText();
+    unsigned char head[8] = {};
+    if (std::fread(head, 1, sizeof head, file.get()) == 8 && png_sig_cmp(head, 0, 8) == 0) return ReadGreyPng(path, grey);
+  }
+  PicturePixels picture;
+  if (std::string why = ReadPicture(path, picture); !why.empty()) return why;
+  return GreyFromColour(picture.pixels.data(), picture.width, picture.height, grey) ? "" : "too large to load";
+}
 
 std::string ReadJoinedPictures(const std::vector<std::string>& paths, PicturePixels& picture) {
   picture = PicturePixels{};

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "composer/depth_picture.h"
+
 struct PicturePixels {
   int width = 0;
   int height = 0;
@@ -21,6 +23,10 @@ std::string ReadPicture(const std::string& path, PicturePixels& picture);
 // of the largest size ("" or the file that failed and why); one path is
 // ReadPicture's.
 std::string ReadJoinedPictures(const std::vector<std::string>& paths, PicturePixels& picture);
+
+// Reads a depth map as grey levels: a PNG keeps its 16 bits (a colour PNG
+// gives its luma), a JPEG its 8. "" or why not.
+std::string ReadGreyPicture(const std::string& path, GreyPicture& grey);
 
 // Writes an 8-bit RGB PNG through a temporary file in the target's folder,
 // which takes the target's place only once it is complete. "" or why not.

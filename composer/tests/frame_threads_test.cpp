@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "composer/depth_views.h"
 #include "composer/panel_order.h"
 #include "composer/render.h"
 #include "composer/render_testing.h"
@@ -170,6 +171,32 @@ TEST_F(SameFrame, ForEveryThreadCountSizeRendererAndBlend) {
   }
   EXPECT_TRUE(carried) << "no case carried a blend from one band into the next";
   EXPECT_TRUE(everyPosition) << "no case had a boundary at every position";
+}
+
+// Views made from a picture and its depth, whose rows are its parts.
+TEST_F(SameFrame, DepthViewsForEveryThreadCount) {
+  for (const auto [width, height] : {std::pair{7, 1}, {61, 37}, {640, 361}}) {
+    DepthPicture picture{width, height, {}, {}};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        picture.colour.push_back((x * 0x9E3779B1u ^ y * 0x85EBCA77u) & 0xFFFFFF);
+        picture.depth.push_back(static_cast<uint16_t>((x * 977 + y * 131) * 2654435761u >> 16));
+      }
+    for (const int views : {2, 5}) {
+      DepthViewPlan plan;
+      PlanDepthViews(views, 40, 0.3, plan);
+      auto made = [&](int threads) {
+        StartFrameThreads(threads);
+        std::vector<uint32_t> joined(static_cast<size_t>(views) * width * height, 0xDEADu);
+        MakeDepthViews(picture, plan, joined.data());
+        return joined;
+      };
+      const std::vector<uint32_t> alone = made(1);
+      for (int threads : {2, 3, DefaultFrameThreads()})
+        EXPECT_TRUE(made(threads) == alone) << width << "x" << height << ", " << views << " views, " << threads
+                                            << " threads";
+    }
+  }
 }
 
 // A working image large enough to be written past the caches, which each

@@ -140,6 +140,16 @@ def client_origin(window, client_width, client_height):
     return x + frame, y + h - client_height - frame
 
 
+def shown_pixels(app, window, size, work, name):
+    """The picture an image window shows at 100 %, read off the screen
+    (8-bit RGB triples); the screenshot and its crop stay in `work`."""
+    ox, oy = client_origin(window, *size)
+    shot = app.screenshot(os.path.join(work, name + "-screen.png"))
+    crop = os.path.join(work, name + ".png")
+    run(CONVERT, shot, "-crop", f"{size[0]}x{size[1]}+{ox}+{oy}", "+repage", crop)
+    return picture_pixels(crop)
+
+
 def open_popup(window, x, y, ctrl=False):
     """Right-clicks the window at screen position (x, y), with Ctrl held when
     asked, and waits for one popup menu to show. Returns the windows that

@@ -1,7 +1,9 @@
-"""The samples are what the repo's own generator draws: running it again
-gives the committed stereo pair and pitch calibration pair, pixel for pixel."""
+"""The samples are what the repo's own generators draw: running them again
+gives the committed stereo pair, pitch calibration pair and depth scene (its
+photo and its 16-bit depth map), pixel for pixel."""
 
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -21,6 +23,17 @@ class Samples(unittest.TestCase):
                 e2e.run("wine", GENERATOR, *args, e2e.to_windows_path(made), timeout=60)
                 committed = os.path.join(e2e.SOURCE, "samples", name)
                 assert pixels(made) == pixels(committed), f"samples/{name} is not what the generator draws"
+
+    def test_depth_sample(self):
+        def samples(path, kind):  # 16 bits a sample, so the depth map's low bytes count too
+            return subprocess.run([e2e.CONVERT, path, "-depth", "16", kind + ":-"], capture_output=True,
+                                  check=True).stdout
+        with tempfile.TemporaryDirectory(prefix="qor-e2e-samples-") as tmp:
+            e2e.run(sys.executable, os.path.join(e2e.SOURCE, "scripts", "make_depth_sample.py"), tmp, timeout=120)
+            for name, kind in (("depth_scene.png", "rgb"), ("depth_scene_depth.png", "gray")):
+                committed = os.path.join(e2e.SOURCE, "samples", name)
+                assert samples(os.path.join(tmp, name), kind) == samples(committed, kind), \
+                    f"samples/{name} is not what scripts/make_depth_sample.py draws"
 
 
 if __name__ == "__main__":

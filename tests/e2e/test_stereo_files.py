@@ -19,23 +19,14 @@ LEFT = (200, 150)
 RIGHT = (180, 120)
 
 
-def shown_pixels(app, window, size, work, name):
-    """The picture an image window shows at 100 %, read off the screen."""
-    ox, oy = e2e.client_origin(window, *size)
-    shot = app.screenshot(os.path.join(work, name + "-screen.png"))
-    crop = os.path.join(work, name + ".png")
-    e2e.run(CONVERT, shot, "-crop", f"{size[0]}x{size[1]}+{ox}+{oy}", "+repage", crop)
-    return e2e.picture_pixels(crop)
-
-
 def opened_alone(path, size, work, name):
     """A JPEG as the program shows it when opened by itself."""
     with e2e.Program(e2e.to_windows_path(path)) as app:
         app.main_window()
         window = e2e.wait_until(lambda: app.titled(r"^000 .*\(100%\)$"), what=f"{name}'s window")[0]
-        e2e.wait_until(lambda: shown_pixels(app, window, size, work, name) != b"\0" * (3 * size[0] * size[1]),
+        e2e.wait_until(lambda: e2e.shown_pixels(app, window, size, work, name) != b"\0" * (3 * size[0] * size[1]),
                        timeout=5, what=f"{name} painted")
-        return shown_pixels(app, window, size, work, name)
+        return e2e.shown_pixels(app, window, size, work, name)
 
 
 def crop_of(pixels, width, x, w, h):
@@ -60,9 +51,9 @@ def check_dropped_mpo(work):
         x, y, w, h = e2e.geometry(main)
         e2e.drop_files(main, [pair], x + w // 2, y + h // 2)
         window = e2e.wait_until(lambda: app.titled(r"^000 pair\.mpo\(100%\)$"), what="the .mpo's window")[0]
-        e2e.wait_until(lambda: shown_pixels(app, window, joined, work, "mpo")[:3] != b"\0\0\0",
+        e2e.wait_until(lambda: e2e.shown_pixels(app, window, joined, work, "mpo")[:3] != b"\0\0\0",
                        timeout=5, what="the .mpo painted")
-        shown = shown_pixels(app, window, joined, work, "mpo")
+        shown = e2e.shown_pixels(app, window, joined, work, "mpo")
     alone_left = opened_alone(left, LEFT, work, "left")
     alone_right = opened_alone(right, RIGHT, work, "right")
     assert crop_of(shown, joined[0], 0, *LEFT) == alone_left, "the left half is not the first JPEG"
