@@ -2,6 +2,9 @@
 // or the windowless render, whose lines go to the console that started it.
 #include <windows.h>
 
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,27 +34,27 @@ std::string UnreadableFile(const std::wstring& full) {
   return "";
 }
 
-// The loader of dropped pictures: the picture's size through GDI+, a zeroed
-// 32-bit image of that size, the picture (or the views, side by side) drawn
-// into it.
+// The loader of dropped pictures: a 32-bit image of the picture's size
+// with the picture (or the views, side by side) drawn into it.
 std::string LoadSource(const std::vector<std::string>& paths) {
   std::vector<std::wstring> full;
   std::vector<const wchar_t*> names;
   for (const std::string& path : paths) {
     full.push_back(FullPath(path));
-    if (std::string why = UnreadableFile(full.back()); !why.empty())
-      return paths.size() == 1 ? why : path + ": " + why;
+    if (full.back().empty() || GetFileAttributesW(full.back().c_str()) == INVALID_FILE_ATTRIBUTES)
+      return (paths.size() == 1 ? "" : path + ": ") + "cannot read: No such file or directory";
   }
   for (const std::wstring& f : full) names.push_back(f.c_str());
-  const int count = static_cast<int>(names.size());
-  int width = 0, height = 0;
-  if (QOR_ReadPicturesSizeW(names.data(), count, &width, &height) != 0) return "too large to load";
-  if (QOR_CreateWindowlessImage(SourceSlot, width, height) != 0) return "too large to load";
-  if (QOR_LoadImagesW(names.data(), count, 0, 0) != 0) {
-    QOR_DestroyWindowlessImage(SourceSlot);
-    return "not a picture";
+  switch (QOR_LoadWindowlessPicturesW(SourceSlot, names.data(), static_cast<int>(names.size()))) {
+    case 0: return "";
+    case 1: break;
+    default: return "too large to load";
   }
-  return "";
+  if (paths.size() == 1) return "not a picture";
+  // Which view it was, or views that are each a picture but too large joined.
+  for (size_t i = 0; i < paths.size(); ++i)
+    if (std::string why = UnreadableFile(full[i]); !why.empty()) return paths[i] + ": " + why;
+  return "too large to load";
 }
 
 // A depth map through GDI+, drawn into a 32-bit image as any picture is:
@@ -113,6 +116,123 @@ void PrintLines(const std::string& text) {
   }
 }
 
+// The command line after the program's name, as Windows splits it off.
+std::wstring ArgumentsText() {
+  const wchar_t* line = GetCommandLineW();
+  if (*line == L'"') {
+    ++line;
+    while (*line && *line != L'"') ++line;
+    if (*line) ++line;
+  } else {
+    while (*line && *line != L' ' && *line != L'\t') ++line;
+  }
+  return line;
+}
+
+// One line from a handle, its line end dropped; false at the end.
+bool ReadLine(HANDLE from, std::string& buffered, std::string& line) {
+  for (;;) {
+    if (const size_t end = buffered.find('\n'); end != std::string::npos) {
+      line = buffered.substr(0, end);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      buffered.erase(0, end + 1);
+      return true;
+    }
+    char chunk[4096];
+    DWORD got = 0;
+    if (!ReadFile(from, chunk, sizeof chunk, &got, nullptr) || got == 0) return false;
+    buffered.append(chunk, got);
+  }
+}
+
+bool WriteLine(HANDLE to, const std::string& line) {
+  const std::string text = line + "\n";
+  DWORD written = 0;
+  return WriteFile(to, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
+}
+
+// A render process: this program again, with RenderWorkerOption before the
+// same arguments, over two pipes (numbers in, answers out).
+class WindowsWorker : public RenderWorker {
+ public:
+  static std::unique_ptr<RenderWorker> Start() {
+    wchar_t program[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return nullptr;
+    // Our ends of the pipes are never inheritable; the child's are, and are
+    // named to CreateProcess as the only handles this one process inherits,
+    // so that processes started at once on several threads get no other's
+    // pipe (one holding another's would keep that one's end from closing).
+    HANDLE childInput = nullptr, input = nullptr, output = nullptr, childOutput = nullptr;
+    if (!CreatePipe(&childInput, &input, nullptr, 0)) return nullptr;
+    if (!CreatePipe(&output, &childOutput, nullptr, 0)) {
+      CloseHandle(childInput);
+      CloseHandle(input);
+      return nullptr;
+    }
+    HANDLE given[3] = {childInput, childOutput, nullptr};
+    DWORD count = 2;
+    // Its errors go where ours go, through a copy it can inherit.
+    const HANDLE ours = GetStdHandle(STD_ERROR_HANDLE);
+    if (ours && ours != INVALID_HANDLE_VALUE &&
+        DuplicateHandle(GetCurrentProcess(), ours, GetCurrentProcess(), &given[2], 0, TRUE, DUPLICATE_SAME_ACCESS))
+      count = 3;
+    SetHandleInformation(childInput, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    SetHandleInformation(childOutput, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = childInput;
+    startup.StartupInfo.hStdOutput = childOutput;
+    startup.StartupInfo.hStdError = given[2];
+    SIZE_T listBytes = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &listBytes);
+    std::vector<uint8_t> list(listBytes);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
+    const bool listed = listBytes > 0 && InitializeProcThreadAttributeList(attributes, 1, 0, &listBytes) &&
+                        UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, given,
+                                                  count * sizeof(HANDLE), nullptr, nullptr);
+    if (listed) startup.lpAttributeList = attributes;
+    std::wstring line = L"\"" + std::wstring(program) + L"\" " + QOR_WideFromUtf8(RenderWorkerOption) + ArgumentsText();
+    PROCESS_INFORMATION started{};
+    bool ok = false;
+    {
+      // Without a list, every inheritable handle goes: one start at a time.
+      static std::mutex unlisted;
+      std::unique_lock<std::mutex> hold(unlisted, std::defer_lock);
+      if (!listed) hold.lock();
+      ok = CreateProcessW(program, line.data(), nullptr, nullptr, TRUE, listed ? EXTENDED_STARTUPINFO_PRESENT : 0,
+                          nullptr, nullptr, &startup.StartupInfo, &started);
+    }
+    if (listed) DeleteProcThreadAttributeList(attributes);
+    CloseHandle(childInput);
+    CloseHandle(childOutput);
+    if (count == 3) CloseHandle(given[2]);
+    if (!ok) {
+      CloseHandle(input);
+      CloseHandle(output);
+      return nullptr;
+    }
+    CloseHandle(started.hThread);
+    return std::unique_ptr<RenderWorker>(new WindowsWorker(started.hProcess, input, output));
+  }
+
+  ~WindowsWorker() override {
+    CloseHandle(input_);  // the end of the numbers: the process ends
+    CloseHandle(output_);
+    if (WaitForSingleObject(process_, 30000) != WAIT_OBJECT_0) TerminateProcess(process_, ExitSomeFailed);
+    CloseHandle(process_);
+  }
+
+  bool Send(const std::string& line) override { return WriteLine(input_, line); }
+  bool Receive(std::string& line) override { return ReadLine(output_, buffered_, line); }
+
+ private:
+  WindowsWorker(HANDLE process, HANDLE input, HANDLE output) : process_(process), input_(input), output_(output) {}
+  HANDLE process_, input_, output_;
+  std::string buffered_;
+};
+
 RenderFiles WindowsFiles() {
   RenderFiles files;
   files.program = Program;
@@ -127,6 +247,14 @@ RenderFiles WindowsFiles() {
   files.isFolder = IsFolder;
   files.print = [](const std::string& line) { QOR_PrintConsoleLine(line.c_str(), 0); };
   files.printError = [](const std::string& line) { QOR_PrintConsoleLine(line.c_str(), 1); };
+  files.terminal = QOR_ConsoleIsTerminal(0) == 1;
+  files.printInPlace = [](const std::string& text) { QOR_PrintConsoleText(text.c_str(), 0); };
+  files.startWorker = [] { return WindowsWorker::Start(); };
+  files.takeJob = [](std::string& line) {
+    static std::string buffered;
+    return ReadLine(GetStdHandle(STD_INPUT_HANDLE), buffered, line);
+  };
+  files.answerJob = [](const std::string& line) { WriteLine(GetStdHandle(STD_OUTPUT_HANDLE), line); };
   return files;
 }
 

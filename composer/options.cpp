@@ -214,7 +214,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
   SetSizeLimitsForScreen(c.start, screenWidth, screenHeight);
   const bool rendering = RendersWithoutWindows(args, renderOnly);
   bool render = renderOnly, help = false, version = false, haveOutput = false, optionsEnded = false;
-  bool picNumGiven = false;
+  bool picNumGiven = false, jobsGiven = false;
   std::string depthTuning;  // the first --depth-... option given
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -268,6 +268,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
     if (name == "-o" || name == "--output") {
       if (!takeValue(c.output) || c.output.empty()) return Invalid(name + " needs a file or folder to write");
       haveOutput = true;
+      continue;
+    }
+    if (name == "-j" || name == "--jobs") {
+      std::string text;
+      const IntRange range{1, MostJobs};
+      if (!takeValue(text)) return Invalid(name + " needs a value: " + Describe(range));
+      if (!ParseInt(text, c.jobs) || c.jobs < range.low || c.jobs > range.high)
+        return Invalid(name + ": expected " + Describe(range) + ", got " + Quoted(text));
+      jobsGiven = true;
+      continue;
+    }
+    if (name == RenderWorkerOption) {
+      c.renderWorker = true;
       continue;
     }
     if (name == "--pitch") {
@@ -346,6 +359,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
     c.mode = CommandMode::Render;
   } else if (haveOutput) {
     return Invalid("-o " + Quoted(c.output) + " needs --render");
+  } else if (jobsGiven) {
+    return Invalid("-j needs --render");
   }
   return c;
 }
@@ -385,6 +400,8 @@ std::string UsageText(const char* program, bool renderOnly) {
             "                  folder: with several sources each is written there as\n"
             "                  <source name>_lenti.png\n";
   }
+  text += "  -j, --jobs N    sources rendered at once, 1 to " + std::to_string(MostJobs) +
+          " [the processor count]\n";
   text += "  --help          this text\n"
           "  --version       the version\n\n"
           "Exit codes: 0 done; 1 some source could not be rendered or written; 2 bad usage.\n";

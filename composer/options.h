@@ -28,8 +28,15 @@ struct CommandLine {
   std::vector<std::string> views;     // --views: files joined side by side into one source
   DepthSettings depth;                // --depth, --rgbd: views made from one picture and its depth
   std::string output;                 // -o: a file, or a folder for several sources
+  int jobs = 0;                       // -j: sources rendered at once; 0 the processor count
+  bool renderWorker = false;          // renders the sources a batch hands it (RenderWorkerOption)
   std::string error;                  // names the option and what it accepts
 };
+
+// The option, never shown in --help, that a batch of -j N starts its render
+// processes with: the process renders the sources whose numbers it reads.
+constexpr const char* RenderWorkerOption = "--render-worker";
+constexpr int MostJobs = 64;
 
 // renderOnly: the command renders and has no windows (lenticular-render):
 // plain arguments are sources, and --render may be left out. The windows'

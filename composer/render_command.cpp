@@ -2,10 +2,9 @@
 
 #include <cstring>
 #include <new>
-#include <set>
 
 #include "composer/depth_scene.h"
-#include "composer/frame_threads.h"
+#include "composer/render_batch.h"
 #include "composer/windowless_render.h"
 #include "qorlib.h"
 
@@ -51,9 +50,11 @@ std::string LoadDepthSource(const CommandLine& command, const RenderFiles& files
   return "";
 }
 
-// What one source came to: "" when written, else the reason.
-std::string RenderOne(const CommandLine& command, const RenderFiles& files, const std::vector<std::string>& source,
-                      const std::string& target, int format) {
+}  // namespace
+
+std::string RenderSource(const CommandLine& command, const RenderFiles& files, const RenderJob& job, int format) {
+  const std::vector<std::string>& source = job.files;
+  const std::string& target = job.target;
   const std::string folder = FolderOf(target, files.separators);
   if (!folder.empty() && !files.isFolder(folder)) return "cannot write " + target + ": the folder does not exist";
   const bool depth = command.depth.Used();
@@ -80,8 +81,6 @@ std::string RenderOne(const CommandLine& command, const RenderFiles& files, cons
   else files.releaseSource();
   return reason;
 }
-
-}  // namespace
 
 int FormatOfExtension(const std::string& path) {
   const size_t dot = path.find_last_of('.');
@@ -128,29 +127,15 @@ int RunRenderCommand(const CommandLine& command, const RenderFiles& files) {
     }
   }
 
-  // One pool of frame threads for the whole batch.
-  const FrameThreadsScope threads(command.start.threads);
-  int failed = 0;
-  std::set<std::string> written;
+  std::vector<RenderJob> jobs;
   for (const Source& source : sources) {
     std::string target = out;
     if (intoFolder) {
       if (std::strchr(files.separators, target.back()) == nullptr) target += files.separator;
       target += RenderedName(source.files[0], files.separators);
     }
-    // Two sources of one name would write one file: the second would
-    // silently take the place of the first.
-    const std::string key = files.namesIgnoreCase ? LowerAscii(target) : target;
-    const std::string reason = written.count(key) ? "its output " + target + " is taken by an earlier source"
-                                                  : RenderOne(command, files, source.files, target, format);
-    if (reason.empty()) {
-      written.insert(key);
-      files.print(source.name + " -> " + target + " (" + std::to_string(command.start.width) + "x" +
-                  std::to_string(command.start.height) + ")");
-    } else {
-      files.printError(std::string(files.program) + ": " + source.name + ": " + reason);
-      ++failed;
-    }
+    std::string key = files.namesIgnoreCase ? LowerAscii(target) : target;
+    jobs.push_back({source.name, source.files, std::move(target), std::move(key)});
   }
-  return failed == 0 ? ExitDone : ExitSomeFailed;
+  return RunRenderJobs(command, files, jobs, format);
 }

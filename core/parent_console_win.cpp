@@ -27,10 +27,18 @@ HANDLE Stream(bool error) {
 
 }  // namespace
 
-void QOR_PrintConsoleLine(const char* line, int error) {
+void QOR_PrintConsoleLine(const char* line, int error) { QOR_PrintConsoleText((std::string(line) + "\r\n").c_str(), error); }
+
+int QOR_ConsoleIsTerminal(int error) {
+  HANDLE h = Stream(error != 0);
+  DWORD mode = 0;
+  return h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) ? 1 : 0;
+}
+
+void QOR_PrintConsoleText(const char* line, int error) {
   HANDLE h = Stream(error != 0);
   if (h == INVALID_HANDLE_VALUE) return;
-  const std::string text = std::string(line) + "\r\n";
+  const std::string text = line;
   DWORD mode = 0, written = 0;
   if (GetConsoleMode(h, &mode)) {  // a console shows UTF-16 whatever its code page
     const std::wstring wide = QOR_WideFromUtf8(text);

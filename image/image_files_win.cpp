@@ -264,11 +264,11 @@ bool MakeCubeSource(int width, int height, EncoderSource& source) {
       source);
 }
 
-// Runs the encoder into a temporary file beside the target and puts it in the
-// target's place only once the encoder has succeeded, so a failed save never
-// costs the file that was there.
-bool SaveThroughTemporary(Gdiplus::Bitmap& bitmap, const wchar_t* target, const CLSID& encoder,
-                          const Gdiplus::EncoderParameters* parameters) {
+// Writes a temporary file beside the target and puts it in the target's
+// place only once it is complete, so a failed save never costs the file that
+// was there. `write` fills the temporary file, named by its full path.
+template <typename Write>
+bool SaveThroughTemporary(const wchar_t* target, Write write) {
   wchar_t full[PathCapacity];
   wchar_t* namePart = nullptr;
   const DWORD n = GetFullPathNameW(target, PathCapacity, full, &namePart);
@@ -278,11 +278,50 @@ bool SaveThroughTemporary(Gdiplus::Bitmap& bitmap, const wchar_t* target, const 
   folder[namePart - full] = L'\0';
   wchar_t temporary[PathCapacity];
   if (!GetTempFileNameW(folder, L"qor", 0, temporary)) return false;  // missing or read-only folder
-  const bool written = bitmap.Save(temporary, &encoder, parameters) == Ok;
-  if (written && MoveFileExW(temporary, full, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (write(temporary) && MoveFileExW(temporary, full, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
   DeleteFileW(temporary);
   return false;
+}
+
+bool WriteWholeFile(const wchar_t* path, const std::vector<uint8_t>& bytes) {
+  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  for (size_t at = 0; ok && at < bytes.size();) {
+    const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size() - at, size_t{1} << 24));
+    DWORD written = 0;
+    ok = WriteFile(file, bytes.data() + at, piece, &written, nullptr) && written == piece;
+    at += piece;
+  }
+  ok = CloseHandle(file) && ok;
+  return ok;
+}
+
+// A 32-bit image as PNG, through the framework's own encoder (GDI+'s is
+// several times slower). The pixels are read where they are when the size
+// asked for lies inside the image, else through a block padded with black.
+bool SaveAsPng(const wchar_t* target, int width, int height) {
+  const ImageSlot& s = ImageSlots[CurrentImage];
+  GdiFlush();
+  std::vector<uint32_t> block;
+  const uint32_t* pixels = ImageBits[CurrentImage];
+  size_t stride = static_cast<size_t>(s.width);
+  if (!pixels || width > s.width || height > s.height) {
+    if (int64_t{width} * height > INT_MAX / 4) return false;
+    try {
+      block.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    ReadImageBlock(block.data(), 0, 0, width, height);
+    pixels = block.data();
+    stride = static_cast<size_t>(width);
+  }
+  std::vector<uint8_t> png;
+  if (QOR_EncodePng(pixels, width, height, stride, QOR_PngSettings{}, png) != 0) return false;
+  block = std::vector<uint32_t>{};
+  return SaveThroughTemporary(target, [&](const wchar_t* temporary) { return WriteWholeFile(temporary, png); });
 }
 
 int ChooseFile(bool save, char* path, wchar_t* widePath) {
@@ -349,10 +388,11 @@ int QOR_ReadPicturesSizeW(const wchar_t* const* paths, int count, int* width, in
 
 int QOR_LoadImageW(const wchar_t* path, int x, int y) { return QOR_LoadImagesW(&path, 1, x, y); }
 
-int QOR_LoadImagesW(const wchar_t* const* paths, int count, int x, int y) {
-  if (!IsImage(CurrentImage)) return 2;
-  Picture picture;
-  if (!OpenPictures(paths, count, picture)) return 1;
+namespace {
+
+// Draws an opened picture into the current image with its top-left corner
+// at (x, y): 0, or 1 when GDI+ could not.
+int DrawIntoCurrent(Picture& picture, int x, int y) {
   const ImageSlot& s = ImageSlots[CurrentImage];
   if (s.bits == 8) {
     uint32_t colours[256];
@@ -372,17 +412,36 @@ int QOR_LoadImagesW(const wchar_t* const* paths, int count, int x, int y) {
   return drawn == Ok ? 0 : 1;
 }
 
+}  // namespace
+
+int QOR_LoadImagesW(const wchar_t* const* paths, int count, int x, int y) {
+  if (!IsImage(CurrentImage)) return 2;
+  Picture picture;
+  if (!OpenPictures(paths, count, picture)) return 1;
+  return DrawIntoCurrent(picture, x, y);
+}
+
+int QOR_LoadWindowlessPicturesW(int slot, const wchar_t* const* paths, int count) {
+  Picture picture;
+  if (!OpenPictures(paths, count, picture)) return 1;
+  if (const int made = QOR_CreateWindowlessImage(slot, picture.width, picture.height); made != 0) return made;
+  if (DrawIntoCurrent(picture, 0, 0) == 0) return 0;
+  QOR_DestroyWindowlessImage(slot);
+  return 1;
+}
+
 int QOR_SaveImageW(int format, const wchar_t* path, int width, int height) {
   if (!IsImage(CurrentImage)) return 3;
   if (width <= 0 || height <= 0) return 2;
   const ImageFormatInfo* info = FindImageFormat(format);
   if (!info) return 1;
-  CLSID encoder;
-  if (!FindEncoder(info->mimeType, &encoder)) return 1;
   wchar_t target[PathCapacity];
   if (!CopyPath(path, target) || !target[0]) return 1;
   if (AppendExtension(target, PathCapacity, info->extension) != 0) return 1;
+  if (format == QOR_FormatPng && ImageSlots[CurrentImage].bits == 32) return SaveAsPng(target, width, height) ? 0 : 1;
 
+  CLSID encoder;
+  if (!FindEncoder(info->mimeType, &encoder)) return 1;
   EncoderSource source;
   const bool made = ImageSlots[CurrentImage].bits == 8 ? Make8BitSource(width, height, source)
                     : format == QOR_FormatGif                ? MakeCubeSource(width, height, source)
@@ -395,10 +454,10 @@ int QOR_SaveImageW(int format, const wchar_t* path, int width, int height) {
   parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
   parameters.Parameter[0].NumberOfValues = 1;
   parameters.Parameter[0].Value = &quality;
-  return SaveThroughTemporary(*source.bitmap, target, encoder,
-                              format == QOR_FormatJpeg ? &parameters : nullptr)
-             ? 0
-             : 1;
+  const bool saved = SaveThroughTemporary(target, [&](const wchar_t* temporary) {
+    return source.bitmap->Save(temporary, &encoder, format == QOR_FormatJpeg ? &parameters : nullptr) == Ok;
+  });
+  return saved ? 0 : 1;
 }
 
 int QOR_LoadImage(const char* path, int x, int y) {

@@ -194,6 +194,34 @@ int QOR_LayOutSideBySide(const std::vector<QOR_PictureSize>& sizes, QOR_SideBySi
 void QOR_PlaceInCell(const QOR_SideBySide& layout, int cell, const uint32_t* part, QOR_PictureSize partSize,
                      uint32_t* joined);
 
+// ---------------------------------------------------------------- PNG encoding
+// Platform-free. Each row of a PNG is stored after one of five filters;
+// adaptive picks, row by row, the one whose bytes look smallest.
+enum QOR_PngFilter : int {
+  QOR_PngFilterNone = 0,
+  QOR_PngFilterSub = 1,
+  QOR_PngFilterUp = 2,
+  QOR_PngFilterAverage = 3,
+  QOR_PngFilterPaeth = 4,
+  QOR_PngFilterAdaptive = 5,
+};
+struct QOR_PngSettings {
+  int level = 0;                            // the compressor's level; 0 its default
+  QOR_PngFilter filter = QOR_PngFilterNone;  // the composer's striped rows deflate best unfiltered
+  uint32_t pixelsPerMetre = 0;              // written as a pHYs chunk when not 0
+};
+// An 8-bit RGB PNG of 0x00RRGGBB pixels (top-down rows, `stride` pixels
+// apart; the top byte is dropped), in memory: 0; 1 a size below 1, too
+// large, or a filter outside the five and adaptive; 2 out of memory.
+int QOR_EncodePng(const uint32_t* pixels, int width, int height, size_t stride, const QOR_PngSettings& settings,
+                  std::vector<uint8_t>& png);
+// Dots per inch as pHYs counts them: pixels per metre, rounded; 0 for none.
+uint32_t QOR_PixelsPerMetre(double dotsPerInch);
+// The most threads one PNG is compressed on, where the compressor shares
+// its work (the Windows build's): 0, the start, is one per processor; a
+// process that is one of several rendering at once sets 1.
+void QOR_SetPngThreads(int threads);
+
 // ---------------------------------------------------------------- image sizes
 // Bytes per row of an 8-bit image: rows are padded to a multiple of 4.
 constexpr int QOR_ImageStride8(int width) { return (width + 3) & ~3; }
@@ -220,6 +248,10 @@ void QOR_EndWindowless();  // shuts GDI+ down after a 0 from QOR_BeginWindowless
 // 0; 1 the slot is in use; 3 it cannot be made; 4 slot outside 0..255.
 int QOR_CreateWindowlessImage(int slot, int width, int height);
 void QOR_DestroyWindowlessImage(int slot);  // frees it; the selection stays as it is
+// A windowless image of the picture's size with the picture in it (one
+// file, or several side by side, as QOR_LoadImagesW joins them), each file
+// decoded once: 0; 1 not a picture GDI+ reads; 3 and 4 as for the creation.
+int QOR_LoadWindowlessPicturesW(int slot, const wchar_t* const* paths, int count);
 // Puts a caller-owned pixel buffer into a free slot, as a windowless image at
 // 100%, and makes it the current image. `pixels` holds at least
 // QOR_ImageBufferBytes(bits, width, height) bytes and must outlive the slot.
@@ -232,6 +264,11 @@ int QOR_DetachImageBuffer(int slot);
 // One UTF-8 line, its line ending added, to the standard output (error 0) or
 // error (1) the program was handed (a pipe or a file), else to its parent's console.
 void QOR_PrintConsoleLine(const char* line, int error);
+// The same without a line ending: text redrawn in place after a "\r".
+void QOR_PrintConsoleText(const char* text, int error);
+// Whether those lines (error 0 or 1) reach a console, where a person reads
+// them as they come: 1; 0 for a pipe, a file or nothing.
+int QOR_ConsoleIsTerminal(int error);
 std::string QOR_Utf8FromWide(const wchar_t* text);       // "" for invalid UTF-16
 std::wstring QOR_WideFromUtf8(const std::string& text);  // L"" for invalid UTF-8
 

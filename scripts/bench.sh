@@ -2,7 +2,8 @@
 # Builds and runs the composer's benchmarks: the native Google Benchmark and
 # stage table, then the same table from the Windows build (the program a user
 # runs) under Wine. Every stage is set against its memory floor, measured in
-# the same run. The last line is the Windows build's frame at 3840 x 2160.
+# the same run. Then the PNG encoder under each filter and level, and the
+# batch renderer end to end: one file, and a batch of 64 with and without -j.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 log="$(mktemp)"
@@ -13,6 +14,9 @@ done
 
 echo "== native build: Google Benchmark"
 "$QOR_BUILD/bench/benchmarks" --benchmark_filter='BM_(ResampleViews|Render|Frame)' 2>/dev/null
+echo
+echo "== native build: the PNG encoder on the sample pair's render at 1920x1240"
+"$QOR_BUILD/bench/benchmarks" --benchmark_filter='BM_Png' 2>/dev/null
 echo
 echo "== native build"
 "$QOR_BUILD/bench/stage_table"
@@ -45,3 +49,26 @@ for wh in 1920x1240 3840x2160; do
   render_ms=$(median_ms timeout 120 env DISPLAY= wine "$exe" --render "$(winepath -w "$sample")" -o "$(winepath -w "$out/win.png")" "${size[@]}")
   echo "render-file $wh (lenticular.exe --render): $((render_ms - start_ms)) ms beyond Wine's start ($render_ms ms wall, start $start_ms ms), PNG $(( $(stat -c %s "$out/win.png") / 1024 )) KiB"
 done
+
+# A batch of 64 copies of the sample pair at 1920x1240, all at once (-j, the
+# processor count) and one after another (-j 1); one run each, as a user
+# runs a batch.
+batch="$out/batch"
+mkdir -p "$batch/in"
+for i in $(seq -w 1 64); do cp "$sample" "$batch/in/pair$i.png"; done
+seconds() {  # command...: its wall time in seconds
+  local s e
+  s=$(date +%s%N); "$@" >/dev/null 2>&1 </dev/null; e=$(date +%s%N)
+  awk -v ns=$((e - s)) 'BEGIN { printf "%.2f", ns / 1e9 }'
+}
+jobs=$(nproc)
+native_batch() { rm -rf "$batch/out"; mkdir "$batch/out"; "$QOR_BUILD/bench/lenticular-render" "$batch"/in/*.png -o "$batch/out" --width 1920 --height 1240 "$@"; }
+win_sources=()
+for f in "$batch"/in/*.png; do win_sources+=("$(winepath -w "$f")"); done
+win_batch() {
+  rm -rf "$batch/out"; mkdir "$batch/out"
+  timeout 600 env DISPLAY= wine "$exe" --render "${win_sources[@]}" -o "$(winepath -w "$batch/out")" --width 1920 --height 1240 "$@"
+}
+echo
+echo "batch 64x1920x1240: $(seconds native_batch -j "$jobs") s with -j $jobs, $(seconds native_batch -j 1) s with -j 1 (native)"
+echo "batch 64x1920x1240: $(seconds win_batch -j "$jobs") s with -j $jobs, $(seconds win_batch -j 1) s with -j 1 (lenticular.exe --render)"

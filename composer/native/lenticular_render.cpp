@@ -23,6 +23,6 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: %s\n", program, command.error.c_str());
       return ExitBadUsage;
     default:
-      return RunRenderCommand(command, NativeRenderFiles());
+      return RunRenderCommand(command, NativeRenderFiles(std::vector<std::string>(argv + 1, argv + argc)));
   }
 }

@@ -175,49 +175,10 @@ std::string ReadJpeg(std::FILE* file, PicturePixels& picture) {
 }
 
 // Kept from file to file: a batch writes many outputs of one size.
-std::vector<uint8_t> RowBytes;
+std::vector<uint8_t> PngBytes;
 
-// libpng reports failures by a long jump back here; no C++ object is made
-// between the setjmp and its calls.
-bool WriteRows(png_structp png, png_infop info, const uint32_t* pixels, int width, int height) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // Chosen for speed on interlaced output: each row is mostly the row above
-  // moved one sub-pixel (one byte) right, which deflate finds one row back
-  // without any filter; filtering only costs time here, and a fast level
-  // gives about 5 % more bytes than the default in a fifth of the time.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, 2);
-  png_write_info(png, info);
-  // One row at a time through a row of RGB bytes (faster than libpng's own
-  // filler and order transforms).
-  std::vector<uint8_t>& rgb = RowBytes;  // sized by the caller
-  for (int y = 0; y < height; ++y) {
-    const uint32_t* row = pixels + static_cast<size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      rgb[3 * x] = static_cast<uint8_t>(row[x] >> 16);
-      rgb[3 * x + 1] = static_cast<uint8_t>(row[x] >> 8);
-      rgb[3 * x + 2] = static_cast<uint8_t>(row[x]);
-    }
-    png_write_row(png, rgb.data());
-  }
-  png_write_end(png, info);
-  return true;
-}
-
-bool EncodePng(std::FILE* file, const uint32_t* pixels, int width, int height) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  bool ok = false;
-  RowBytes.resize(static_cast<size_t>(width) * 3);
-  if (info) {
-    png_init_io(png, file);
-    ok = WriteRows(png, info, pixels, width, height);
-  }
-  png_destroy_write_struct(&png, &info);
-  return ok;
+bool WriteAll(std::FILE* file, const std::vector<uint8_t>& bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 // libpng's classic reader, which keeps 16-bit samples (the simplified one
@@ -329,7 +290,14 @@ std::string ReadPicture(const std::string& path, PicturePixels& picture) {
   return "not a picture";
 }
 
-std::string WritePng(const std::string& path, const uint32_t* pixels, int width, int height) {
+std::string WritePng(const std::string& path, const uint32_t* pixels, int width, int height, uint32_t pixelsPerMetre) {
+  QOR_PngSettings settings;
+  settings.pixelsPerMetre = pixelsPerMetre;
+  switch (QOR_EncodePng(pixels, width, height, static_cast<size_t>(width), settings, PngBytes)) {
+    case 0: break;
+    case 1: return "too large for a PNG file";
+    default: return "not enough memory for the PNG file";
+  }
   const size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -348,9 +316,9 @@ std::string WritePng(const std::string& path, const uint32_t* pixels, int width,
     return why;
   }
   errno = 0;
-  bool ok = EncodePng(file.get(), pixels, width, height);
+  bool ok = WriteAll(file.get(), PngBytes);
   ok = ok && std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
-  std::string why = ok ? "" : (errno ? ErrnoText() : std::string("the PNG encoder failed"));
+  std::string why = ok ? "" : (errno ? ErrnoText() : std::string("the file could not be written"));
   if (std::fclose(file.release()) != 0 && ok) {
     ok = false;
     why = ErrnoText();

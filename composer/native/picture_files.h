@@ -1,5 +1,6 @@
-// Picture files for the native build, through Debian's libpng and
-// libjpeg-turbo: PNG and JPEG in, PNG out, pixels as 0x00RRGGBB words.
+// Picture files for the native build: PNG and JPEG in through Debian's libpng
+// and libjpeg-turbo, PNG out through the framework's encoder; pixels as
+// 0x00RRGGBB words.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,8 @@ std::string ReadJoinedPictures(const std::vector<std::string>& paths, PicturePix
 // gives its luma), a JPEG its 8. "" or why not.
 std::string ReadGreyPicture(const std::string& path, GreyPicture& grey);
 
-// Writes an 8-bit RGB PNG through a temporary file in the target's folder,
-// which takes the target's place only once it is complete. "" or why not.
-std::string WritePng(const std::string& path, const uint32_t* pixels, int width, int height);
+// Writes an 8-bit RGB PNG (the framework's encoder) through a temporary file
+// in the target's folder, which takes the target's place only once it is
+// complete; with a pHYs chunk when pixelsPerMetre is not 0. "" or why not.
+std::string WritePng(const std::string& path, const uint32_t* pixels, int width, int height,
+                     uint32_t pixelsPerMetre = 0);

@@ -146,6 +146,10 @@ TEST(CommandLineOptions, RefusalsNameTheOptionAndWhatItAccepts) {
       {{"--render", "-o", "out.png"}, "--render needs at least one source picture"},
       {{"--render", "a.png"}, "--render needs -o OUT: the file or folder to write"},
       {{"--render", "a.png", "-o"}, "-o needs a file or folder to write"},
+      {{"--render", "a.png", "-o", "x", "-j", "0"}, "-j: expected a whole number from 1 to 64, got '0'"},
+      {{"--render", "a.png", "-o", "x", "--jobs=65"}, "--jobs: expected a whole number from 1 to 64, got '65'"},
+      {{"--render", "a.png", "-o", "x", "-j"}, "-j needs a value: a whole number from 1 to 64"},
+      {{"-j", "4", "a.png"}, "-j needs --render"},
   };
   for (const Case& c : cases) {
     const CommandLine got = ParseCommandLine(c.args, false);
@@ -160,6 +164,13 @@ TEST(CommandLineOptions, RenderTakesSourcesAndOutputInAnyOrder) {
   EXPECT_EQ(c.pictures, (Args{"a.png", "b.png"}));
   EXPECT_EQ(c.output, "out");
   EXPECT_EQ(c.start.pitch, 20);
+  EXPECT_EQ(c.jobs, 0) << "the processor count";
+  EXPECT_FALSE(c.renderWorker);
+  c = ParseCommandLine({RenderWorkerOption, "a.png", "-j", "3", "-o", "out"}, true);
+  ASSERT_EQ(c.mode, CommandMode::Render) << c.error;
+  EXPECT_EQ(c.jobs, 3);
+  EXPECT_TRUE(c.renderWorker);
+  EXPECT_EQ(UsageText("lenticular", false).find(RenderWorkerOption), std::string::npos);
 
   // The native command needs no --render, and takes it all the same.
   c = ParseCommandLine({"a.png", "--output=x.png"}, true);

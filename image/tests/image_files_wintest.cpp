@@ -239,6 +239,50 @@ TEST_F(ImageFiles, RoundTripThroughEveryFormat) {
   }
 }
 
+// A picture large enough that the PNG's zlib stream is deflated in strips on
+// several threads and joined: GDI+ reads it back exactly, and so it does the
+// region beyond the image's edge, which the file holds as black; the
+// file is the same whatever the number of threads.
+TEST_F(ImageFiles, LargeThirtyTwoBitImagesSaveAsPngsThatReadBackExactly) {
+  constexpr int width = 1201, height = 701;
+  auto colour = [](int x, int y) {
+    uint32_t noise = static_cast<uint32_t>(x * 7919 + y * 104729) * 2654435761u;
+    if (x % 64 > 48) return noise >> 8;  // patches of noise between the stripes
+    return static_cast<uint32_t>(((3 * x - y) % 17 < 8 ? 0xC8 : 0x1E) << 16 | (x & 255) << 8 | (y * 7 & 255));
+  };
+  for (const int extra : {0, 9}) {
+    Worker([&] {
+      ASSERT_EQ(NewImage(0, 32, width, height), 0);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) ImageBits[0][y * width + x] = 0xFF000000u | colour(x, y);
+      EXPECT_EQ(QOR_SaveImageW(QOR_FormatPng, Path(L"large.png").c_str(), width + extra, height + extra), 0);
+      QOR_DestroyImage(0);
+    });
+    int w = 0, h = 0;
+    std::vector<uint32_t> back;
+    ASSERT_TRUE(ReadPicture(Path(L"large.png"), w, h, back));
+    ASSERT_EQ(w, width + extra);
+    ASSERT_EQ(h, height + extra);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        wrong += back[static_cast<size_t>(y) * w + x] != (x < width && y < height ? colour(x, y) & 0xFFFFFFu : 0u);
+    EXPECT_EQ(wrong, 0) << "extra " << extra;
+  }
+  // The same bytes on one thread as on several.
+  const std::vector<uint8_t> several = ReadBytes(Path(L"large.png"));
+  Worker([&] {
+    ASSERT_EQ(NewImage(0, 32, width, height), 0);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) ImageBits[0][y * width + x] = colour(x, y);
+    QOR_SetPngThreads(1);
+    EXPECT_EQ(QOR_SaveImageW(QOR_FormatPng, Path(L"one.png").c_str(), width + 9, height + 9), 0);
+    QOR_SetPngThreads(0);
+    QOR_DestroyImage(0);
+  });
+  EXPECT_EQ(ReadBytes(Path(L"one.png")), several);
+}
+
 }  // namespace
 
 namespace {

@@ -56,7 +56,7 @@ def build(setup, folder, name):
                "-D_WIN32_WINNT=0x0601", "-I", os.path.join(e2e.SOURCE, "include"), "-I", e2e.SOURCE,
                source, os.path.join(e2e.SOURCE, "core", "entry_win.cpp"), "-o", exe,
                os.path.join(win, "libqorlib.a"),
-               "-lgdiplus", "-lcomdlg32", "-lshlwapi", "-lshell32", "-lgdi32", "-luser32", "-lkernel32",
+               "-lz", "-lgdiplus", "-lcomdlg32", "-lshlwapi", "-lshell32", "-lgdi32", "-luser32", "-lkernel32",
                "-static", "-static-libgcc", "-static-libstdc++", "-mwindows", "-municode"]
     result = subprocess.run(command, capture_output=True, text=True, timeout=240)
     assert result.returncode == 0, f"{name} does not compile:\n{result.stderr[-3000:]}"

@@ -1,17 +1,21 @@
 """lenticular.exe on the command line, without windows: a refused value ends
 it with exit code 2 and its message before any window opens; --render writes
 one PNG per source into a folder, names each source that fails and still
-writes the others, and leaves no file where it cannot write; its pictures
-equal, pixel for pixel, those of the native lenticular-render for the same
-sources and options, and those it renders on one thread."""
+writes the others, and leaves no file where it cannot write, whether one
+process renders them or several at once (-j); its pictures equal, pixel for
+pixel, those of the native lenticular-render for the same sources and
+options, and those it renders on one thread, and its PNG files read back whole
+through zlib alone."""
 
 import contextlib
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 import qor_e2e as e2e
 
@@ -138,6 +142,107 @@ def check_every_thread_count(tmp):
     assert code == 2 and "--threads: expected a whole number from 1 to 16, got '0'" in err, (code, err)
 
 
+def png_rows(path):
+    """Walks a PNG file chunk by chunk with zlib and struct alone: checks the
+    signature, the order of the chunks and every CRC, and gives the size, the
+    chunk types and the 8-bit RGB rows (unfiltered)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "no PNG signature"
+    at, types, stream = 8, [], b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        (crc,) = struct.unpack(">I", data[at + 8 + length:at + 12 + length])
+        assert zlib.crc32(kind + body) == crc, f"bad CRC in {kind} at {at}"
+        types.append(kind.decode())
+        if kind == b"IHDR":
+            width, height, depth, colour, method, filtering, interlace = struct.unpack(">IIBBBBB", body)
+            assert (depth, colour, method, filtering, interlace) == (8, 2, 0, 0, 0), body
+        if kind == b"IDAT":
+            stream += body
+        at += 12 + length
+    assert types[0] == "IHDR" and types[-1] == "IEND", types
+    idat = [i for i, t in enumerate(types) if t == "IDAT"]
+    assert idat and idat == list(range(idat[0], idat[-1] + 1)), f"IDAT chunks apart: {types}"
+    # decompress checks the zlib stream's Adler-32 and that it ends.
+    raw = zlib.decompress(stream)
+    stride = 3 * width + 1
+    assert len(raw) == stride * height, (len(raw), stride * height)
+
+    def unfilter(y, row, above):
+        kind, out = row[0], bytearray(row[1:])
+        for i in range(len(out)):
+            a = out[i - 3] if i >= 3 else 0
+            b = above[i]
+            c = above[i - 3] if i >= 3 else 0
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            predicted = (0, a, b, (a + b) // 2, a if pa <= pb and pa <= pc else b if pb <= pc else c)[kind]
+            out[i] = (out[i] + predicted) & 255
+        return bytes(out)
+
+    rows, above = [], bytes(3 * width)
+    for y in range(height):
+        row = raw[y * stride:(y + 1) * stride]
+        assert row[0] <= 4, f"row {y}: filter type {row[0]}"
+        above = row[1:] if row[0] == 0 else unfilter(y, row, above)
+        rows.append(above)
+    return width, height, types, b"".join(rows)
+
+
+def check_png_file(tmp):
+    """The .exe's own PNG, large enough that its zlib stream is deflated in
+    strips on several threads and joined, read by an independent decoder:
+    the chunks are whole and the pixels are the native command's."""
+    native = os.path.join(tmp, "native.png")
+    written = os.path.join(tmp, "win.png")
+    size = ["--width", "1920", "--height", "1240", "--pitch", "13.7"]
+    subprocess.run([NATIVE, SAMPLE, "-o", native, *size], check=True, capture_output=True)
+    code, _, err = lenticular("--render", win(SAMPLE), "-o", win(written), *size)
+    assert code == 0, err
+    width, height, types, rows = png_rows(written)
+    assert (width, height) == (1920, 1240), (width, height)
+    assert set(types) == {"IHDR", "IDAT", "IEND"}, types
+    assert rows == pixels(native), "the .exe's PNG differs from the native render"
+    assert png_rows(native)[3] == rows
+
+
+def check_batch(tmp):
+    """A batch in several render processes: the broken source among good
+    ones is named, the others are written byte for byte as one process
+    writes them, the lines come in the sources' order, the exit code is 1."""
+    sources = os.path.join(tmp, "sources")
+    os.mkdir(sources)
+    names = []
+    for i in range(6):
+        name = os.path.join(sources, f"pair{i}.png")
+        if i == 2:
+            with open(name, "w") as f:
+                f.write("no picture here")
+        else:
+            shutil.copy(SAMPLE, name)
+        names.append(name)
+    results = {}
+    for jobs in ("1", "3"):
+        out_dir = os.path.join(tmp, f"out{jobs}")
+        os.mkdir(out_dir)
+        code, out, err = lenticular("--render", *[win(n) for n in names], "-o", win(out_dir), "-j", jobs,
+                                    "--width", "700", "--height", "300")
+        assert code == 1, f"-j {jobs}: exit code {code}: {err}"
+        assert err.strip() == f"lenticular: {win(names[2])}: not a picture", err
+        lines = [line for line in out.splitlines() if line]
+        expected = [f"{win(n)} -> {win(out_dir)}\\pair{i}_lenti.png (700x300)" for i, n in enumerate(names) if i != 2]
+        assert lines == expected, (jobs, lines)
+        files = sorted(os.listdir(out_dir))
+        assert files == [f"pair{i}_lenti.png" for i in range(6) if i != 2], files
+        results[jobs] = {}
+        for name in files:
+            with open(os.path.join(out_dir, name), "rb") as f:
+                results[jobs][name] = f.read()
+    assert results["1"] == results["3"], "-j 3 wrote other files than -j 1"
+
+
 class WindowlessRender(unittest.TestCase):
     def setUp(self):
         self.assertTrue(os.path.exists(NATIVE), f"build the native command first: {NATIVE}")
@@ -152,6 +257,14 @@ class WindowlessRender(unittest.TestCase):
     def test_every_thread_count(self):
         with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:
             check_every_thread_count(tmp)
+
+    def test_png_file(self):
+        with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:
+            check_png_file(tmp)
+
+    def test_batch(self):
+        with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:
+            check_batch(tmp)
 
     def test_unwritable(self):
         with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sys/wait.h>
 
 #include <jpeglib.h>
 #include <zlib.h>
@@ -176,6 +178,79 @@ TEST_F(RenderCommand, AnOutputThatCannotBeWrittenLeavesNoFile) {
   EXPECT_EQ(Run({in, "-o", Path("locked/out.png")}), ExitSomeFailed);
   EXPECT_NE(errors.find(": cannot write " + Path("locked/out.png") + ": "), std::string::npos) << errors;
   EXPECT_TRUE(fs::is_empty(Path("locked")));
+}
+
+// What the built lenticular-render (beside these tests) did: its exit code
+// and lines.
+struct Finished {
+  int code = -1;
+  std::string out, errors;
+};
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+Finished RunBuiltCommand(const std::vector<std::string>& args, const std::string& scratch) {
+  const std::string program = (fs::read_symlink("/proc/self/exe").parent_path() / "lenticular-render").string();
+  std::string line = "'" + program + "'";
+  for (const std::string& a : args) line += " '" + a + "'";
+  line += " >'" + scratch + ".out' 2>'" + scratch + ".err' </dev/null";
+  const int status = std::system(line.c_str());
+  Finished f;
+  f.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  f.out = ReadWhole(scratch + ".out");
+  f.errors = ReadWhole(scratch + ".err");
+  return f;
+}
+
+// Several sources at once, in render processes of their own: a broken one
+// among good ones is named and the rest are written, byte for byte as one
+// process writes them, with the lines in the sources' order; a later source
+// of an earlier one's output name is refused when the earlier was written,
+// and written when it failed.
+TEST_F(RenderCommand, ABatchOfSeveralProcessesWritesWhatOneWrites) {
+  fs::create_directories(Path("a"));
+  fs::create_directories(Path("b"));
+  std::vector<std::string> sources;
+  for (int i = 0; i < 7; ++i) sources.push_back(Write("a/s" + std::to_string(i) + ".png", Pattern(90 + 6 * i, 30 + i)));
+  std::ofstream(Path("a/broken.png")) << "no picture";
+  sources.insert(sources.begin() + 3, Path("a/broken.png"));
+  sources.push_back(Write("b/broken.png", Pattern(80, 20)));  // the namesake of the broken one: written
+  sources.push_back(Write("b/s1.png", Pattern(70, 20)));      // the namesake of a written one: refused
+  const std::vector<std::string> options = {"--width", "64", "--height", "24", "--pitch", "5.5"};
+  std::map<std::string, Finished> runs;
+  for (const char* jobs : {"1", "3", "16"}) {
+    const std::string folder = Path(std::string("out") + jobs);
+    fs::create_directories(folder);
+    std::vector<std::string> args = sources;
+    args.insert(args.end(), {"-o", folder, "-j", jobs});
+    args.insert(args.end(), options.begin(), options.end());
+    Finished f = RunBuiltCommand(args, Path(std::string("run") + jobs));
+    SCOPED_TRACE(std::string("-j ") + jobs);
+    EXPECT_EQ(f.code, ExitSomeFailed) << f.errors;
+    EXPECT_EQ(f.errors, "lenticular-render: " + Path("a/broken.png") + ": not a picture\n" +
+                            "lenticular-render: " + Path("b/s1.png") + ": its output " + folder +
+                            "/s1_lenti.png is taken by an earlier source\n");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names.size(), 8u);
+    std::string expectedOut;
+    for (size_t i = 0; i + 1 < sources.size(); ++i) {
+      if (i == 3) continue;
+      const std::string name = fs::path(sources[i]).stem().string() + "_lenti.png";
+      expectedOut += sources[i] + " -> " + folder + "/" + name + " (64x24)\n";
+    }
+    EXPECT_EQ(f.out, expectedOut);
+    runs[jobs] = f;
+  }
+  for (const auto& e : fs::directory_iterator(Path("out1"))) {
+    const std::string name = e.path().filename().string();
+    const std::string one = ReadWhole(e.path().string());
+    EXPECT_EQ(ReadWhole(Path("out3/" + name)), one) << name;
+    EXPECT_EQ(ReadWhole(Path("out16/" + name)), one) << name;
+  }
 }
 
 TEST_F(RenderCommand, AnOutputNameWithoutAWritableFormatIsBadUsage) {
