@@ -28,9 +28,11 @@ struct FramePool {
   int started = 0;  // the sharing thread's alone
 
   // The job, written while the generation is closed and no thread is inside.
-  RowPartWork part = nullptr;
-  const void* work = nullptr;
-  int rows = 0, grain = 1, units = 0, parts = 0;
+  struct Job {
+    RowPartWork part = nullptr;
+    const void* work = nullptr;
+    int rows = 0, grain = 1, units = 0, parts = 0;
+  } job;
 
   std::atomic<uint64_t> generation{0};  // 0 while closed
   uint64_t lastGeneration = 0;          // the sharing thread's
@@ -61,15 +63,16 @@ inline void Pause() {
 std::atomic<void (*)()> PartHook{nullptr};
 
 void RunParts(FramePool& p, int lane) {
+  const FramePool::Job& j = p.job;
   for (;;) {
     const int k = p.nextPart.fetch_add(1, std::memory_order_relaxed);
-    if (k >= p.parts) return;
+    if (k >= j.parts) return;
     if (lane != 0)
       if (void (*hook)() = PartHook.load(std::memory_order_acquire)) hook();
     // Part k covers units [k × units / parts, (k + 1) × units / parts).
-    const int first = static_cast<int>(static_cast<long long>(k) * p.units / p.parts) * p.grain;
-    const int end = std::min(p.rows, static_cast<int>(static_cast<long long>(k + 1) * p.units / p.parts) * p.grain);
-    p.part(p.work, first, end, lane);
+    const int first = static_cast<int>(static_cast<long long>(k) * j.units / j.parts) * j.grain;
+    const int end = std::min(j.rows, static_cast<int>(static_cast<long long>(k + 1) * j.units / j.parts) * j.grain);
+    j.part(j.work, first, end, lane);
     if (p.partsLeft.fetch_sub(1) == 1 && p.sharerSleeps.load()) {
       const std::lock_guard<std::mutex> hold(p.lock);
       p.finished.notify_all();
@@ -161,12 +164,7 @@ void ShareRowParts(int rows, int grain, RowPartWork part, const void* work) {
   // inside the last one find no part left and leave at once.
   p.generation.store(0);
   while (p.inside.load() != 0) Pause();
-  p.part = part;
-  p.work = work;
-  p.rows = rows;
-  p.grain = grain;
-  p.units = units;
-  p.parts = parts;
+  p.job = {part, work, rows, grain, units, parts};
   p.nextPart.store(0);
   p.partsLeft.store(parts);
   p.generation.store(++p.lastGeneration);
