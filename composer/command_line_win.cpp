@@ -84,7 +84,7 @@ std::string ErrorText(DWORD error) {
   }
 }
 
-std::string WriteOutput(const std::string& path, int format) {
+std::string WriteOutput(const std::string& path, int format, double dpi) {
   wchar_t full[MAX_PATH];
   wchar_t* namePart = nullptr;
   const std::wstring wide = QOR_WideFromUtf8(path);
@@ -98,7 +98,14 @@ std::string WriteOutput(const std::string& path, int format) {
                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (h == INVALID_HANDLE_VALUE) return ErrorText(GetLastError());
   CloseHandle(h);
-  if (QOR_SaveImageW(format, full, QOR_GetImageWidth(CurrentImage), QOR_GetImageHeight(CurrentImage)) == 0) return "";
+  const int width = QOR_GetImageWidth(CurrentImage), height = QOR_GetImageHeight(CurrentImage);
+  if (QOR_SaveImageAtW(format, full, width, height, dpi) == 0) return "";
+  // A large print's encoder needs memory beside the picture's own, which a
+  // 32-bit process may not find.
+  const long long own = 4LL * width * height >> 20;
+  if (own >= 256)
+    return "the file could not be written: encoding a " + std::to_string(width) + "x" + std::to_string(height) +
+           " picture (" + std::to_string(own) + " MiB) needs memory beside it that this 32-bit program did not find";
   return "the file could not be written";
 }
 

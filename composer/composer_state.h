@@ -70,8 +70,16 @@ struct ComposerState {
   int gap = 0;                  // blacked-out sub-pixels at each stripe start
   int pos = 0;                  // sub-pixel shift of every view but the first
   int bgr = 0;                  // 1: the panel's sub-pixels run blue-green-red
-  int lockToScreen = 0;         // 1: the lens grid's phase follows the output's place on the screen
-  int screenPhase = 0;          // slanted columns the grid is shifted by (0 unless locked)
+  int lockToScreen = 0;         // 1: the lens grid is the screen's, wherever the output stands
+  int anySlant = 0;             // 1: the any-slant renderer (before betaRenderer)
+  double slant = 1;             // its sub-pixel columns per row, 0 for vertical lenses
+  double phase = 0;             // its grid moved left by this many units
+  int pixelGrain = 0;           // 1: whole pixels take one view; pitch and phase count pixels
+  // While locked: the output's client origin from the virtual screen's
+  // top-left corner, and the virtual screen's height.
+  int screenX = 0, screenY = 0, screenHeight = 0;
+  double dpi = 0;               // the saved PNG's resolution in dots per inch, 0 for none
+  int calibrate = 0;            // 1: the composer makes its own source of numbered flat views
   int threads = 0;              // threads that share a frame's rows; 0: one per processor
 };
 

@@ -1,5 +1,6 @@
 #include "composer/control.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -53,12 +54,33 @@ PollResult PollSize(ComposerState& s, Tuned<int>& size, int fieldValue) {
 
 }  // namespace
 
-int ScreenPhase(int clientX, int clientY, int screenLeft, int screenTop, int screenHeight) {
-  // A sub-pixel column is a third of a pixel across; the grid slants one
+void PlaceOnScreen(ComposerState& s, int clientX, int clientY, int screenLeft, int screenTop, int screenHeight) {
+  s.screenX = static_cast<int>(static_cast<long long>(clientX) - screenLeft);
+  s.screenY = static_cast<int>(static_cast<long long>(clientY) - screenTop);
+  s.screenHeight = screenHeight;
+}
+
+long long LockedSlantColumn(const ComposerState& s) {
+  // A pixel is three sub-pixel columns across; the grid slants one
   // sub-pixel to the right per row down.
-  const long long phase =
-      3LL * (static_cast<long long>(clientX) - screenLeft) + (static_cast<long long>(screenTop) + screenHeight - clientY);
-  return phase < 0 ? 0 : phase > INT_MAX / 2 ? INT_MAX / 2 : static_cast<int>(phase);
+  return 3LL * s.screenX + (static_cast<long long>(s.screenHeight) - 1 - s.screenY);
+}
+
+bool StepGridByKey(ComposerState& s, int key) {
+  double slant = 0, phase = 0;
+  switch (key) {
+    case 'J': slant = -SlantFineStep; break;
+    case 'K': slant = SlantFineStep; break;
+    case 'U': slant = -SlantCoarseStep; break;
+    case 'I': slant = SlantCoarseStep; break;
+    case 'O': phase = -PhaseStep; break;
+    case 'P': phase = PhaseStep; break;
+    default: return false;
+  }
+  s.anySlant = 1;
+  s.slant = std::clamp(s.slant + slant, -SlantLimit, SlantLimit);
+  s.phase = std::clamp(s.phase + phase, -PhaseLimit, PhaseLimit);
+  return true;
 }
 
 void TakeStartParameters(ComposerState& s, int width, int height, int picNum, int viewNum,
@@ -95,9 +117,11 @@ ButtonAction PressButton(ComposerState& s, int index) {
       return ButtonAction::Render;
     case ButtonStable:
       s.betaRenderer = 0;
+      s.anySlant = 0;
       return ButtonAction::Render;
     case ButtonBeta:
       s.betaRenderer = 1;
+      s.anySlant = 0;
       return ButtonAction::Render;
     default:
       return ButtonAction::None;

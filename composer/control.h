@@ -30,14 +30,26 @@ inline void SetSizeLimitsForScreen(ComposerState& s, int screenWidth, int screen
   s.height.range.high = screenHeight > MaxHeight ? screenHeight : MaxHeight;
 }
 
-// The lens grid's phase for an output image whose client area begins at
-// screen (clientX, clientY), on a virtual screen whose top-left corner is
-// (screenLeft, screenTop) and whose height is screenHeight: the slanted
-// columns from the screen's lower-left corner to the client's origin. Which
-// view a sub-pixel shows then depends only on its place on the screen (and
-// on the parameters). 0 for an origin left of the screen or below it, where
-// no phase of the walk reaches.
-int ScreenPhase(int clientX, int clientY, int screenLeft, int screenTop, int screenHeight);
+// Puts the output's place into the state for the lock: its client area
+// begins at screen (clientX, clientY), on a virtual screen whose top-left
+// corner is (screenLeft, screenTop) (negative for a monitor left of or above
+// the primary) and whose height is screenHeight.
+void PlaceOnScreen(ComposerState& s, int clientX, int clientY, int screenLeft, int screenTop, int screenHeight);
+
+// The slanted sub-pixel column of the output's top-left sub-pixel while
+// locked, counted from the virtual screen's lower-left corner: sub-pixel q
+// of output row y lies on column this + q - y, which is 0 or more for every
+// sub-pixel on the screen. The stable and Beta renderers walk their grid
+// from there.
+long long LockedSlantColumn(const ComposerState& s);
+
+// Keys of the output window that step the any-slant renderer's grid (and
+// choose that renderer): J and K the slant by -/+0.001 sub-pixel columns
+// per row, U and I by -/+0.1, O and P the phase by -/+0.1. True when the
+// key was one of them.
+constexpr double SlantFineStep = 0.001, SlantCoarseStep = 0.1, PhaseStep = 0.1;
+constexpr double SlantLimit = 100, PhaseLimit = 1e6;  // both ways, as --slant and --phase take
+bool StepGridByKey(ComposerState& s, int key);
 
 // Start reads the five fields into the working values; a refused value keeps
 // the last accepted one. The Field and Adopted copies stay as they are.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "composer/control.h"
 #include "composer/frame_threads.h"
@@ -60,6 +61,13 @@ int MostViews(int width, int height) {
   return static_cast<int>(QOR_MaxImageBufferBytes / perView);
 }
 
+// A value that is a real number: finite and within [low, high].
+struct RealOption {
+  double low, high;
+  void (*set)(ComposerState&, double);
+  const char* start;  // the default as --help shows it
+};
+
 // The starting value of an option: what it sets, and what --help shows as
 // the default (a fresh record's).
 template <Tuned<int> ComposerState::*Member>
@@ -83,7 +91,51 @@ struct Option {
   // An option of the command line rather than a starting value (a flag gets
   // ""): "" when taken, else what it expects.
   std::string (*take)(CommandLine&, const std::string& value) = nullptr;
+  // A real starting value instead: its range, where it goes, its default.
+  RealOption real = {};
+  int takes = 1;  // values `take` is given, joined by spaces
 };
+
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+std::string Describe(const RealOption& r) { return "a number from " + Number(r.low) + " to " + Number(r.high); }
+
+constexpr double MillimetresPerInch = 25.4;
+
+// "WxH" and a unit, "in" or "mm": the print's size in inches.
+bool ParsePrintSize(const std::string& text, double& width, double& height) {
+  if (text.size() < 3) return false;
+  const std::string unit = text.substr(text.size() - 2);
+  if (unit != "in" && unit != "mm") return false;
+  const std::string size = text.substr(0, text.size() - 2);
+  const size_t x = size.find('x');
+  if (x == std::string::npos || !ParseNumber(size.substr(0, x), width) || !ParseNumber(size.substr(x + 1), height))
+    return false;
+  if (!(width > 0 && height > 0)) return false;
+  if (unit == "mm") {
+    width /= MillimetresPerInch;
+    height /= MillimetresPerInch;
+  }
+  return true;
+}
+
+// What a command line holds beyond the composer's state while it is read.
+struct PrintRequest {
+  double lpi = 0;
+  double widthInches = 0, heightInches = 0;
+  std::string sizeText;
+  bool slantGiven = false, pitchGiven = false, grainGiven = false;
+};
+PrintRequest Print;  // reset by each ParseCommandLine
+
+void ChooseAnySlant(ComposerState& s) { s.anySlant = 1; }
+
+constexpr double MaxSlant = SlantLimit, MaxPhase = PhaseLimit;
+constexpr double MaxPitchTestBands = 200;
 
 std::string TakeDepthFile(CommandLine& c, const std::string& value) {
   c.depth.file = value;
@@ -109,6 +161,31 @@ std::string TakeDepthStrength(CommandLine& c, const std::string& value) {
 std::string TakeDepthFocus(CommandLine& c, const std::string& value) {
   double& v = c.depth.focus;
   return ParseNumber(value, v) && v >= 0 && v <= 1 ? "" : "a number from 0 to 1";
+}
+
+std::string TakeGrain(CommandLine& c, const std::string& value) {
+  if (value != "subpixel" && value != "pixel") return "subpixel or pixel";
+  c.start.pixelGrain = value == "pixel" ? 1 : 0;
+  Print.grainGiven = true;
+  ChooseAnySlant(c.start);
+  return "";
+}
+std::string TakePrintSize(CommandLine&, const std::string& value) {
+  Print.sizeText = value;
+  return ParsePrintSize(value, Print.widthInches, Print.heightInches) ? "" : "a size WxH followed by in or mm, such as 10x8in";
+}
+std::string TakePitchTest(CommandLine& c, const std::string& values) {
+  PitchTest& t = c.pitchTest;
+  const size_t a = values.find(' '), b = a == std::string::npos ? a : values.find(' ', a + 1);
+  const bool parsed = b != std::string::npos && ParseNumber(values.substr(0, a), t.from) &&
+                      ParseNumber(values.substr(a + 1, b - a - 1), t.to) && ParseNumber(values.substr(b + 1), t.step);
+  if (!parsed || !(t.from > 0 && t.to >= t.from && t.step > 0) || (t.to - t.from) / t.step + 1 > MaxPitchTestBands + 1e-9) {
+    t = PitchTest{};
+    return "three numbers FROM TO STEP, pitches greater than 0 with FROM no more than TO, STEP greater than 0,"
+           " at most 200 bands";
+  }
+  ChooseAnySlant(c.start);
+  return "";
 }
 
 constexpr Option Options[] = {
@@ -152,7 +229,39 @@ constexpr Option Options[] = {
     {"--depth-focus", "F", "the depth (0 far to 1 near) at the sheet's plane, 0 to 1\n"
      "                  [0.5] (keys N and F in the output window step it)", {}, nullptr, nullptr, nullptr,
      TakeDepthFocus},
+    {"--slant", "S", "the any-slant renderer, its lenses moving S sub-pixel columns\n"
+     "                  right per row down (0: vertical lenses), ", {}, nullptr, nullptr, nullptr, nullptr,
+     {-MaxSlant, MaxSlant, [](ComposerState& s, double v) { s.slant = v; ChooseAnySlant(s); Print.slantGiven = true; }, "1"}},
+    {"--phase", "F", "the any-slant renderer, its grid moved left by F sub-pixels\n"
+     "                  (pixels at pixel grain), ", {}, nullptr, nullptr, nullptr, nullptr,
+     {-MaxPhase, MaxPhase, [](ComposerState& s, double v) { s.phase = v; ChooseAnySlant(s); }, "0"}},
+    {"--grain", "G", "the any-slant renderer at subpixel or pixel grain (each pixel\n"
+     "                  one view; pitch and phase count pixels) [subpixel]", {}, nullptr, nullptr, nullptr, TakeGrain},
+    {"--dpi", "D", "the printer's dots per inch, written into the PNG; with --lpi\n"
+     "                  a print: pitch D / L pixels, pixel grain, slant 0 unless given,\n", {}, nullptr, nullptr, nullptr,
+     nullptr, {10, 10000, [](ComposerState& s, double v) { s.dpi = v; }, "none"}},
+    {"--lpi", "L", "lenses per inch of the print's sheet (needs --dpi), ", {}, nullptr, nullptr, nullptr,
+     nullptr, {1, 1000, [](ComposerState&, double v) { Print.lpi = v; }, "none"}},
+    {"--print-size", "WxH", "the print's size in in or mm (10x8in, 254x203mm): the\n"
+     "                  output is that times --dpi, which it needs", {}, nullptr, nullptr, nullptr, TakePrintSize},
+    {"--pitch-test", "FROM TO STEP", "render a chart of one labelled band per pitch\n"
+     "                  (FROM to TO, STEP apart) instead of sources", {}, nullptr, nullptr, nullptr, TakePitchTest,
+     {}, 3},
+    {"--calibrate", nullptr, "start with a source of its own: each view a numbered flat\n"
+     "                  colour, one colour over the panel from one eye when the grid is right", {}, nullptr, nullptr,
+     [](ComposerState& s) { s.calibrate = 1; }},
 };
+
+// Whether the any-slant renderer is asked for, wherever its options stand:
+// its renders without windows go up to MaxPrintSize.
+bool ChoosesAnySlant(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    for (const char* name : {"--slant", "--phase", "--grain", "--lpi", "--pitch-test"})
+      if (arg == name || arg.rfind(std::string(name) + "=", 0) == 0) return true;
+  }
+  return false;
+}
 
 // Whether the command renders without windows, wherever --render stands.
 bool RendersWithoutWindows(const std::vector<std::string>& args, bool renderOnly) {
@@ -165,9 +274,15 @@ bool RendersWithoutWindows(const std::vector<std::string>& args, bool renderOnly
 
 // A size shown in windows is limited by the screen (the start's ranges), one
 // rendered without them by what a panel can be.
-IntRange OptionRange(const Option& o, const ComposerState& s, bool render) {
-  if (o.setValue == StartTuned<&ComposerState::width>) return render ? IntRange{1, MaxRenderWidth} : s.width.range;
-  if (o.setValue == StartTuned<&ComposerState::height>) return render ? IntRange{1, MaxRenderHeight} : s.height.range;
+// The any-slant renderer needs no working image without windows, so its
+// prints go further.
+IntRange SizeRange(const Tuned<int>& size, int renderHigh, bool render, bool anySlant) {
+  return render ? IntRange{1, anySlant ? MaxPrintSize : renderHigh} : size.range;
+}
+
+IntRange OptionRange(const Option& o, const ComposerState& s, bool render, bool anySlant) {
+  if (o.setValue == StartTuned<&ComposerState::width>) return SizeRange(s.width, MaxRenderWidth, render, anySlant);
+  if (o.setValue == StartTuned<&ComposerState::height>) return SizeRange(s.height, MaxRenderHeight, render, anySlant);
   return o.range;
 }
 
@@ -180,6 +295,12 @@ std::string HelpLine(const std::string& nameAndValue, const std::string& text) {
 
 std::string OptionHelp(const Option& o) {
   if (!o.value) return HelpLine(o.name, o.help);
+  if (o.real.set) {
+    std::string text = o.help;
+    if (!text.empty() && text.back() == '\n') text += std::string(18, ' ');
+    return HelpLine(std::string(o.name) + " " + o.value,
+                    text + Number(o.real.low) + " to " + Number(o.real.high) + " [" + o.real.start + "]");
+  }
   if (o.take) {
     // A long name and value put the text on a line of its own.
     const std::string nameAndValue = std::string(o.name) + " " + o.value;
@@ -205,7 +326,45 @@ CommandLine Invalid(std::string message) {
   return c;
 }
 
+// --dpi, --lpi and --print-size together, whatever their order: "" or why not.
+std::string ApplyPrint(CommandLine& c, bool render, bool anySlant) {
+  ComposerState& s = c.start;
+  const PrintRequest& p = Print;
+  if (p.lpi > 0) {
+    if (s.dpi <= 0) return "--lpi needs --dpi: the pitch is DPI / LPI pixels";
+    if (p.pitchGiven) return "--lpi sets the pitch as DPI / LPI: --pitch cannot come with it";
+    s.pitch.Start(s.dpi / p.lpi);
+    s.pixelGrain = 1;
+    ChooseAnySlant(s);
+    if (!p.slantGiven) s.slant = 0;
+  }
+  // A pitch test is printed: whole pixels and vertical lenses, unless given.
+  if (c.pitchTest.Bands() > 0) {
+    if (!p.grainGiven) s.pixelGrain = 1;
+    if (!p.slantGiven) s.slant = 0;
+  }
+  if (!p.sizeText.empty()) {
+    if (s.dpi <= 0) return "--print-size needs --dpi: the output is the print's size times DPI";
+    const IntRange w = SizeRange(s.width, MaxRenderWidth, render, anySlant);
+    const IntRange h = SizeRange(s.height, MaxRenderHeight, render, anySlant);
+    const double width = std::round(p.widthInches * s.dpi), height = std::round(p.heightInches * s.dpi);
+    if (!(width >= w.low && width <= w.high && height >= h.low && height <= h.high))
+      return "--print-size: expected a size from " + std::to_string(w.low) + "x" + std::to_string(h.low) + " to " +
+             std::to_string(w.high) + "x" + std::to_string(h.high) + " pixels at " + Number(s.dpi) + " dpi (at most " +
+             Number(w.high / s.dpi) + "x" + Number(h.high / s.dpi) + "in), got " + Quoted(p.sizeText) + ": " +
+             Number(width) + "x" + Number(height) + " pixels";
+    s.width.Start(static_cast<int>(width));
+    s.height.Start(static_cast<int>(height));
+  }
+  return "";
+}
+
 }  // namespace
+
+int PitchTest::Bands() const {
+  if (!(step > 0) || !(to >= from)) return 0;
+  return static_cast<int>(std::floor((to - from) / step + 1e-9)) + 1;
+}
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOnly, int screenWidth,
                              int screenHeight) {
@@ -213,6 +372,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
   c.start = ComposerState{};
   SetSizeLimitsForScreen(c.start, screenWidth, screenHeight);
   const bool rendering = RendersWithoutWindows(args, renderOnly);
+  const bool anySlant = ChoosesAnySlant(args);
+  Print = PrintRequest{};
   bool render = renderOnly, help = false, version = false, haveOutput = false, optionsEnded = false;
   bool picNumGiven = false, jobsGiven = false;
   std::string depthTuning;  // the first --depth-... option given
@@ -289,6 +450,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
       double v = 0;
       if (!ParsePitch(text, v)) return Invalid("--pitch: expected " + PitchRangeText + ", got " + Quoted(text));
       c.start.pitch.Start(v);
+      Print.pitchGiven = true;
       continue;
     }
     bool known = false;
@@ -297,7 +459,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
       known = true;
       if (o.take) {
         std::string text;
-        if (o.value && !takeValue(text)) return Invalid(name + " needs a value: " + o.take(c, ""));
+        if (o.takes > 1 && hasInline) return Invalid(name + " takes its values after it: " + name + " " + o.value);
+        for (int n = 0; o.value && n < o.takes; ++n) {
+          std::string one;
+          if (!takeValue(one))
+            return Invalid(name + " needs " + (o.takes > 1 ? std::string(o.value) : std::string("a value")) + ": " +
+                           o.take(c, ""));
+          text += (n ? " " : "") + one;
+        }
         if (!o.value && hasInline) return Invalid(name + " takes no value");
         if (const std::string expected = o.take(c, text); !expected.empty())
           return Invalid(name + ": expected " + expected + ", got " + Quoted(text));
@@ -309,7 +478,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
         o.setFlag(c.start);
         break;
       }
-      const IntRange range = OptionRange(o, c.start, rendering);
+      if (o.real.set) {
+        std::string text;
+        if (!takeValue(text)) return Invalid(name + " needs a value: " + Describe(o.real));
+        double v = 0;
+        if (!ParseNumber(text, v) || v < o.real.low || v > o.real.high)
+          return Invalid(name + ": expected " + Describe(o.real) + ", got " + Quoted(text));
+        o.real.set(c.start, v);
+        break;
+      }
+      const IntRange range = OptionRange(o, c.start, rendering, anySlant);
       std::string text;
       if (!takeValue(text)) return Invalid(name + " needs a value: " + Describe(range));
       int v = 0;
@@ -347,14 +525,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool renderOn
   // The working image must fit the framework's largest image, for the size
   // asked for, wherever the options stood.
   const int most = MostViews(c.start.width, c.start.height);
-  if ((picNumGiven || !c.views.empty() || c.depth.Used()) && c.start.pic_num > most)
-    return Invalid((c.depth.Used() ? "--depth-views: expected " : "--pic-num: expected ") + Describe({1, most}) + " for a " + std::to_string(c.start.width) + "x" +
+  if ((picNumGiven || !c.views.empty() || c.depth.Used()) && c.start.pic_num > most && !(rendering && anySlant))
+    return Invalid((c.depth.Used() ? "--depth-views: expected " : "--pic-num: expected ") + Describe(IntRange{1, most}) + " for a " + std::to_string(c.start.width) + "x" +
                    std::to_string(c.start.height) + " output, got " + std::to_string(c.start.pic_num));
+
+  if (std::string why = ApplyPrint(c, rendering, anySlant); !why.empty()) return Invalid(why);
 
   if (help) c.mode = CommandMode::Help;
   else if (version) c.mode = CommandMode::Version;
   else if (render) {
-    if (c.pictures.empty() && c.views.empty()) return Invalid("--render needs at least one source picture");
+    const bool madeHere = c.pitchTest.Bands() > 0 || c.start.calibrate == 1;  // no source needed
+    if (c.pictures.empty() && c.views.empty() && !madeHere) return Invalid("--render needs at least one source picture");
     if (!haveOutput) return Invalid("--render needs -o OUT: the file or folder to write");
     c.mode = CommandMode::Render;
   } else if (haveOutput) {
@@ -390,7 +571,8 @@ std::string UsageText(const char* program, bool renderOnly) {
           "                  the views in separate files, joined side by side into one\n"
           "                  source; --pic-num is then their count unless given\n"
           "  (--width and --height go up to the screen's size where it is larger, and\n"
-          "  to " + std::to_string(MaxRenderWidth) + " x " + std::to_string(MaxRenderHeight) + " without windows)\n";
+          "  to " + std::to_string(MaxRenderWidth) + " x " + std::to_string(MaxRenderHeight) + " without windows, " +
+          std::to_string(MaxPrintSize) + " x " + std::to_string(MaxPrintSize) + " with the any-slant renderer)\n";
   if (renderOnly) {
     text += "  -o, --output OUT  the .png file to write, or a folder: with several sources\n"
             "                  each is written there as <source name>_lenti.png\n";

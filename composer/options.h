@@ -21,6 +21,16 @@ constexpr int ExitDone = 0;       // everything asked for was done
 constexpr int ExitSomeFailed = 1; // some sources could not be rendered or written
 constexpr int ExitBadUsage = 2;   // unknown option or value out of range
 
+// The largest print a render without windows makes with the any-slant
+// renderer, which needs no working image.
+constexpr int MaxPrintSize = 16384;
+
+// --pitch-test: one band per pitch, from `from` to `to` in steps of `step`.
+struct PitchTest {
+  double from = 0, to = 0, step = 0;
+  int Bands() const;  // 0 when none was asked for
+};
+
 struct CommandLine {
   CommandMode mode = CommandMode::Windows;
   ComposerState start;                // the defaults, changed by the options
@@ -31,6 +41,7 @@ struct CommandLine {
   int jobs = 0;                       // -j: sources rendered at once; 0 the processor count
   bool renderWorker = false;          // renders the sources a batch hands it (RenderWorkerOption)
   std::string error;                  // names the option and what it accepts
+  PitchTest pitchTest;                // --pitch-test, rendered instead of sources
 };
 
 // The option, never shown in --help, that a batch of -j N starts its render

@@ -5,6 +5,7 @@
 
 #include "composer/render.h"
 #include "composer/resample.h"
+#include "composer/slant_render.h"
 #include "qorlib.h"
 
 void SwapRedBlue(int slot, int rows) {
@@ -27,6 +28,11 @@ void ResampleForPanel(const ComposerState& s) {
 }
 
 void RenderForPanel(const ComposerState& s) {
+  if (s.anySlant == 1) {
+    RenderSlant(s);
+    if (s.bgr == 1) SwapRedBlue(OutputSlot, QOR_GetImageHeight(OutputSlot));  // it writes every row
+    return;
+  }
   if (s.betaRenderer == 1) RenderBeta(s);
   else RenderStable(s, QOR_GetImageWidth(WorkSlot));
   // Only the rows of whole bands are written; the rows below stay as they

@@ -14,6 +14,8 @@
 #include "composer/depth_window_win.h"
 #include "composer/panel_order.h"
 #include "composer/render.h"
+#include "composer/made_pictures.h"
+#include "composer/slant_render.h"
 #include "qorlib.h"
 
 namespace {
@@ -30,13 +32,35 @@ std::optional<int> WorkWidth(int views, int width) {
   return static_cast<int>(w);
 }
 
-// The phase that anchors the lens grid to the screen while the lock is on:
-// from where the output window's client area is now.
-int CurrentScreenPhase() {
+// Where the output window's client area is on the virtual screen now, as
+// the lock anchors the grid: a state with only that place filled in.
+ComposerState CurrentScreenPlace() {
+  ComposerState place = Composer;
   int x = 0, y = 0;
-  if (Composer.lockToScreen != 1 || QOR_GetImageClientPos(OutputSlot, &x, &y) != 0) return 0;
-  return ScreenPhase(x, y, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                     GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  if (QOR_GetImageClientPos(OutputSlot, &x, &y) == 0)
+    PlaceOnScreen(place, x, y, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                  GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  return place;
+}
+
+bool SamePlace(const ComposerState& a, const ComposerState& b) {
+  return a.screenX == b.screenX && a.screenY == b.screenY && a.screenHeight == b.screenHeight;
+}
+
+// With --calibrate and no picture: a source of one numbered flat view per
+// view under a lens, which then are the source's views.
+void MakeCalibrationSource() {
+  ComposerState& s = Composer;
+  constexpr int ViewWidth = 160, ViewHeight = 120;
+  const long long width = static_cast<long long>(s.view_num) * ViewWidth;
+  if (width > MaxWidth || QOR_CreateImage(SourceSlot, "calibration", 0, 232, static_cast<int>(width), ViewHeight, 100) != 0)
+    return;
+  const QOR_Row32 first = QOR_GetImageRow32(SourceSlot, 0);
+  if (!first.pixels) return;
+  FillCalibrationSource(OutputRows{first.pixels, first.width, first.width, ViewHeight}, s.view_num);
+  QOR_UpdateImage(SourceSlot);
+  s.pic_num.Start(s.view_num);
+  QOR_SetInputBoxInt(FieldPicNum, s.pic_num);
 }
 
 unsigned Renders = 0;  // worker thread only
@@ -44,23 +68,32 @@ unsigned Renders = 0;  // worker thread only
 void Render() {
   ComposerState& s = Composer;
   ++Renders;
-  s.screenPhase = CurrentScreenPhase();
+  if (s.lockToScreen == 1) {
+    const ComposerState place = CurrentScreenPlace();
+    s.screenX = place.screenX;
+    s.screenY = place.screenY;
+    s.screenHeight = place.screenHeight;
+  }
   RenderForPanel(s);
-  if (s.betaRenderer == 1) {
+  if (s.betaRenderer == 1 && s.anySlant != 1) {
     if (QOR_ImageInUse(OutputSlot)) QOR_UpdateImage(OutputSlot);
     return;
   }
   QOR_UpdateImage(OutputSlot);
   QOR_ClearTextWindow();
-  for (const std::string& line : StableStatusLines(s)) QOR_Printf("%s", line.c_str());
+  if (s.anySlant == 1)
+    for (const std::string& line : SlantStatusLines(s)) QOR_Printf("%s", line.c_str());
+  else
+    for (const std::string& line : StableStatusLines(s)) QOR_Printf("%s", line.c_str());
   if (s.lockToScreen == 1) QOR_Printf("lock: screen\n");
   if (ShowsDepthViews()) QOR_Printf("%s", DepthStatusLines(StartDepth.settings).c_str());
 }
 
-// Key L in the output window turns the lock on and off; while it is on, a
-// move of the output window renders the grid at its new phase. On a depth
-// source, the depth keys remake the views and render them.
-void FollowTheScreen() {
+// Keys in the output window: L turns the lock on and off; on a depth source
+// the depth keys remake the views and render them; the others step the
+// any-slant renderer's grid (and choose it). While the lock is on, a move of
+// the output window renders the grid at its new place.
+void TakeOutputKeys() {
   ComposerState& s = Composer;
   const int key = QOR_TakeImageKey(OutputSlot);
   if (key == 'L') {
@@ -73,7 +106,9 @@ void FollowTheScreen() {
     // The output first: the views and the working image are repainted after it.
     QOR_UpdateImage(SourceSlot);
     QOR_UpdateImage(WorkSlot);
-  } else if (s.lockToScreen == 1 && QOR_ImageInUse(OutputSlot) && CurrentScreenPhase() != s.screenPhase) {
+  } else if (StepGridByKey(s, key)) {
+    Render();
+  } else if (s.lockToScreen == 1 && QOR_ImageInUse(OutputSlot) && !SamePlace(CurrentScreenPlace(), s)) {
     Render();
   }
 }
@@ -141,7 +176,8 @@ bool Press(int i) {
       // Image window commands (Load, Save as) run inside the loop's pumps
       // and may have made another image current since the last render.
       if (QOR_ImageInUse(OutputSlot)) QOR_SelectImage(OutputSlot);
-      QOR_SaveImage(QOR_FormatPng, "lenti_test.png", QOR_GetImageWidth(OutputSlot), QOR_GetImageHeight(OutputSlot));
+      QOR_SaveImageAtW(QOR_FormatPng, L"lenti_test.png", QOR_GetImageWidth(OutputSlot), QOR_GetImageHeight(OutputSlot),
+                       s.dpi);
       break;
     case ButtonAction::Break:
       EndRun();
@@ -184,6 +220,7 @@ void RunComposer() {
                       QOR_GetInputBoxInt(FieldPicNum), QOR_GetInputBoxInt(FieldViewNum),
                       QOR_GetInputBoxReal(FieldPitch));
   OpenDepthViews();  // again after a "break" closed them
+  if (GetImageStretchMode(SourceSlot) == 0 && s.calibrate == 1) MakeCalibrationSource();
   if (GetImageStretchMode(SourceSlot) == 0) {
     QOR_PauseW(DragRequest);
     return;
@@ -204,7 +241,7 @@ void RunComposer() {
       if (!Press(i)) return;
     }
     PollFields();
-    FollowTheScreen();
+    TakeOutputKeys();
     // The next pass comes at once when the user presses a button, edits a
     // field, or moves or types into an image window, and after a second of
     // nothing otherwise.

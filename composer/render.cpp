@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "composer/channel_blend.h"
+#include "composer/control.h"
 #include "composer/pixel_vectors.h"
 #include "qorlib.h"
 
@@ -138,15 +139,16 @@ int BlendColours(int a, int b, double t) { return BlendChannels(a, b, t); }
 void WriteSubpixelColumn(int s, int colour, int band) { WriteColumn(TargetsOf(s), 0, colour, band); }
 
 StableColumns::StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset, int shownSubpixels,
-                             int phase)
+                             long long phase, long long first)
     : P_(pitch / viewNum), B_(P_), R_(pitch), viewNum_(viewNum), subpixels_(subpixels), offset_(firstWrittenOffset),
-      shown_(shownSubpixels < 0 ? subpixels : shownSubpixels), phase_(std::max(0, phase)), v_(viewNum) {}
+      shown_(shownSubpixels < 0 ? subpixels : shownSubpixels), phase_(phase), skip_(std::max(0LL, phase + first)),
+      v_(viewNum) {}
 
 bool StableColumns::Next(StableColumn& out) {
   if (viewNum_ < 1) return false;
   // The columns before the phase are walked for the lenses' state alone.
   StableColumn skipped;
-  while (d_ < phase_)
+  while (d_ < skip_)
     if (!Step(skipped)) return false;
   if (!Step(out)) return false;
   out.d = static_cast<int>(out.d - phase_);
@@ -209,6 +211,9 @@ struct Planned {
   long long subpixel;     // the written sub-pixel column on band 0
   double f;
   bool blend, noSample, gapped;
+  // While locked the sample stays inside its view's block: the columns left
+  // of the output's start (or right of its end) are the view's edge.
+  long long low = LLONG_MIN, high = LLONG_MAX;
 };
 // Kept from render to render (renders run one at a time, on the worker
 // thread), so that a render of an unchanged size allocates nothing.
@@ -353,8 +358,14 @@ void RenderStable(const ComposerState& s, int workWidth) {
   plan.clear();
   const int half = s.view_num / 2;
   const bool normal = s.lenticularNormal == 1;
+  // Locked, the grid is the screen's from its lower-left corner, and every
+  // sub-pixel of the output is written: the walk begins left of the last
+  // band's first sub-pixel, one column early for its blend.
+  const bool locked = s.lockToScreen == 1;
+  const long long phase = locked ? LockedSlantColumn(s) + half : 0;
+  const long long first = locked ? -(3LL * std::max(0, bands - 1) + 2) - half - 1 : 0;
   StableColumns columns(s.pitch, s.view_num, subpixels, half + std::min(0, s.pos), 3 * QOR_GetImageWidth(OutputSlot),
-                        s.screenPhase);
+                        phase, first);
   StableColumn col;
   while (columns.Next(col)) {
     Planned p{};
@@ -369,9 +380,13 @@ void RenderStable(const ComposerState& s, int workWidth) {
     }
     p.gapped = col.c < s.gap;
     p.subpixel = static_cast<long long>(half) + col.d + (col.v != 0 ? s.pos : 0);
+    if (locked) {
+      p.low = col.v * VW;
+      p.high = p.low + VW - 1;
+    }
     plan.push_back(p);
   }
-  if (bands >= 1 && RowsFit(s) && RenderStableAlongRows(s, plan, bands)) return;
+  if (!locked && bands >= 1 && RowsFit(s) && RenderStableAlongRows(s, plan, bands)) return;
 
   QOR_SelectImage(OutputSlot);
   FillBox(0, 0, QOR_GetImageWidth(OutputSlot), QOR_GetImageHeight(OutputSlot), 0, 0);
@@ -382,7 +397,7 @@ void RenderStable(const ComposerState& s, int workWidth) {
   for (const Planned& p : plan) targets.push_back(TargetsOf(p.subpixel));
   auto sampleAndWrite = [&](const Planned& p, int i) {
     QOR_SelectImage(WorkSlot);
-    const int sample = p.noSample ? 0 : SampleAt(p.x0 + 3 * i, 3 * i);
+    const int sample = p.noSample ? 0 : SampleAt(std::clamp(p.x0 + 3 * i, p.low, p.high), 3 * i);
     int out = p.blend ? BlendChannels(sample, previous[i], p.f) : sample;
     previous[i] = sample;
     if (p.gapped) out = 0;
@@ -538,10 +553,13 @@ void RenderBeta(const ComposerState& s) {
 
   double b = P;
   int k = 0;
-  // With a phase the table begins that many positions into the walk.
-  const int phase = std::max(0, s.screenPhase);
-  for (int j = 0; j < N + phase; ++j) {
-    const int at = j - phase;
+  // Locked, position j of the table is position j + phase of the walk,
+  // which begins at the screen's lower-left corner: sub-pixel q of row y
+  // takes position 3 * bands + q - y.
+  const bool locked = s.lockToScreen == 1;
+  const long long phase = locked ? LockedSlantColumn(s) - 3LL * (H / 3) : 0;
+  for (long long j = 0; j < N + phase; ++j) {
+    const long long at = j - phase;
     if (at >= 0) t.viewIndex[at] = k;
     const int end = TruncToInt(b);
     if (j >= end) {  // the boundary position still belongs to the earlier view
@@ -555,12 +573,12 @@ void RenderBeta(const ComposerState& s) {
   }
 
   const int bands = H / 3;
-  if (bands >= 1 && RowsFit(s)) {
+  if (!locked && bands >= 1 && RowsFit(s)) {
     RenderBetaAlongRows(s, bands);
     return;
   }
   const int subpixels = 3 * W;
-  // Y[0], Z[0] and Z[1] are never written and must stay 0.
+  // Y[0], Z[0] and Z[1] are written only while locked; else they stay 0.
   t.X.assign(static_cast<size_t>(subpixels) + 3, 0);
   t.Y.assign(static_cast<size_t>(subpixels) + 3, 0);
   t.Z.assign(static_cast<size_t>(subpixels) + 3, 0);
@@ -573,21 +591,34 @@ void RenderBeta(const ComposerState& s) {
   double savedFraction = 0;
   for (int i = 0; i < bands; ++i) {
     const int* views = t.viewIndex.data() + 3 * (bands - i);
+    // Locked, the blends follow the slanted table as the views do, and each
+    // band begins left of the output for the rows below its top.
+    const int marksFrom = locked ? 3 * (bands - i) : 0;
+    const unsigned char* marks = t.isBoundary.data() + marksFrom;
+    const double* fractions = t.boundaryFraction.data() + marksFrom;
     const int row = 3 * i;
     auto take = [&](int l) {
       QOR_SelectImage(WorkSlot);
-      int sample = SampleAt(l + 3LL * views[l] * W, row);
+      int sample = SampleAt((locked ? std::max(l, 0) : l) + 3LL * views[l] * W, row);
       if (pending) {
         sample = BlendChannels(sample, saved, savedFraction);
         pending = false;
       }
-      if (t.isBoundary[l]) {
+      if (marks[l]) {
         pending = true;
-        savedFraction = t.boundaryFraction[l];
+        savedFraction = fractions[l];
         saved = sample;
       }
       return static_cast<uint32_t>(sample);
     };
+    if (locked) {
+      pending = false;
+      take(-3);  // for its blend alone
+      const uint32_t s2 = take(-2), s1 = take(-1);
+      Z[0] = s2 & 0xFF0000u;
+      Y[0] = s1 & 0xFF0000u;
+      Z[1] = s1 & 0x00FF00u;
+    }
     // Sub-pixel l of the top row takes channel l mod 3 of its sample; the
     // rows below take the next channels one sub-pixel further right.
     for (int l = 0; l < subpixels; l += 3) {

@@ -58,17 +58,19 @@ struct StableColumn {
 // `shownSubpixels` (the output image's; `subpixels` when not given).
 class StableColumns {
  public:
-  // With a `phase`, the walk begins that many columns before the first it
-  // gives, which is column 0 again: the grid moves left by the phase.
+  // With a `phase`, column d of the output is column d + phase of the walk,
+  // which begins at its column 0 (so the grid moves left by the phase), and
+  // the columns given begin at output column `first` (0 or less) or at the
+  // walk's column 0, whichever comes later.
   StableColumns(double pitch, int viewNum, int subpixels, int firstWrittenOffset, int shownSubpixels = -1,
-                int phase = 0);
+                long long phase = 0, long long first = 0);
   bool Next(StableColumn& out);
 
  private:
   bool Step(StableColumn& out);
   double P_, B_, R_, f_ = 0;
   int viewNum_, subpixels_, offset_, shown_;
-  long long phase_, d_ = 0;
+  long long phase_, skip_, d_ = 0;
   int v_, c_ = 0, width_ = 0;
   bool blend_ = false, firstLens_ = true;
 };

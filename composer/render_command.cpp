@@ -4,6 +4,7 @@
 #include <new>
 
 #include "composer/depth_scene.h"
+#include "composer/made_pictures.h"
 #include "composer/render_batch.h"
 #include "composer/windowless_render.h"
 #include "qorlib.h"
@@ -31,6 +32,39 @@ std::string ExtensionOf(int format) {
   return narrow;
 }
 
+// A picture the command makes itself, in the output slot or the source slot,
+// held while it is rendered and written.
+struct MadePicture {
+  std::vector<uint32_t> pixels;
+  int slot = -1;
+  // The pixels of a width x height image in the slot: false without the memory.
+  bool Make(int into, int width, int height) {
+    try {
+      pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    if (QOR_AttachImageBuffer(into, 32, width, height, pixels.data()) != 0) return false;
+    slot = into;
+    return true;
+  }
+  OutputRows Rows() const {
+    return {const_cast<uint32_t*>(pixels.data()), QOR_GetImageWidth(slot), QOR_GetImageWidth(slot), QOR_GetImageHeight(slot)};
+  }
+  ~MadePicture() {
+    if (slot >= 0) QOR_DetachImageBuffer(slot);
+  }
+};
+
+// The calibration source: view_num numbered flat views of the output's size.
+std::string LoadCalibration(const ComposerState& s, MadePicture& source) {
+  const long long width = static_cast<long long>(s.view_num) * s.width;
+  if (width > MaxPrintSize || !source.Make(SourceSlot, static_cast<int>(width), s.height))
+    return "not enough memory for a calibration source of " + std::to_string(s.view_num) + " views";
+  FillCalibrationSource(source.Rows(), s.view_num);
+  return "";
+}
+
 std::vector<uint32_t> DepthViews;  // kept from source to source, as the render's own buffers
 
 // A picture with depth becomes its views side by side in slot 0, as a
@@ -50,20 +84,60 @@ std::string LoadDepthSource(const CommandLine& command, const RenderFiles& files
   return "";
 }
 
+// --pitch-test: the chart alone, into the output file (or pitch_test.png in
+// the output folder).
+int RenderChart(const CommandLine& command, const RenderFiles& files, bool intoFolder, int format) {
+  std::string target = command.output;
+  if (intoFolder) {
+    if (std::strchr(files.separators, target.back()) == nullptr) target += files.separator;
+    target += "pitch_test.png";
+  }
+  const ComposerState& s = command.start;
+  const std::string name = "pitch test " + PitchLabel(command.pitchTest.from) + " to " + PitchLabel(command.pitchTest.to);
+  MadePicture chart;
+  std::string reason;
+  const std::string folder = FolderOf(target, files.separators);
+  if (!folder.empty() && !files.isFolder(folder)) {
+    reason = "cannot write " + target + ": the folder does not exist";
+  } else if (!chart.Make(OutputSlot, s.width, s.height)) {
+    reason = "not enough memory for a " + std::to_string(s.width) + "x" + std::to_string(s.height) + " chart";
+  } else {
+    RenderPitchChart(s, command.pitchTest, chart.Rows());
+    QOR_SelectImage(OutputSlot);
+    if (std::string why = files.writeOutput(target, format, s.dpi); !why.empty())
+      reason = "cannot write " + target + ": " + why;
+  }
+  if (!reason.empty()) {
+    files.printError(std::string(files.program) + ": " + name + ": " + reason);
+    return ExitSomeFailed;
+  }
+  files.print(name + " -> " + target + " (" + std::to_string(s.width) + "x" + std::to_string(s.height) + ")");
+  return ExitDone;
+}
+
 }  // namespace
 
+// A source of no files is the calibration source.
 std::string RenderSource(const CommandLine& command, const RenderFiles& files, const RenderJob& job, int format) {
   const std::vector<std::string>& source = job.files;
   const std::string& target = job.target;
   const std::string folder = FolderOf(target, files.separators);
   if (!folder.empty() && !files.isFolder(folder)) return "cannot write " + target + ": the folder does not exist";
+  ComposerState start = command.start;
+  MadePicture calibration;
   const bool depth = command.depth.Used();
-  if (std::string why = depth ? LoadDepthSource(command, files, source[0]) : files.loadSource(source); !why.empty())
+  if (source.empty()) {
+    start.pic_num.Start(start.view_num);
+    if (std::string why = LoadCalibration(start, calibration); !why.empty()) return why;
+  } else if (std::string why = depth ? LoadDepthSource(command, files, source[0]) : files.loadSource(source);
+             !why.empty()) {
     return why;
+  }
   std::string reason;
-  switch (RenderWithoutWindows(command.start)) {
+  switch (RenderWithoutWindows(start)) {
     case WindowlessDone:
-      if (std::string why = files.writeOutput(target, format); !why.empty()) reason = "cannot write " + target + ": " + why;
+      if (std::string why = files.writeOutput(target, format, command.start.dpi); !why.empty())
+        reason = "cannot write " + target + ": " + why;
       break;
     case WindowlessTooSmall:
       reason = "too small for " + std::to_string(command.start.pic_num) + " views (" +
@@ -72,13 +146,20 @@ std::string RenderSource(const CommandLine& command, const RenderFiles& files, c
     case WindowlessNoSource:
       reason = "not a picture";
       break;
+    case WindowlessNoOutputMemory:
+      reason = "not enough memory for a " + std::to_string(command.start.width) + "x" +
+               std::to_string(command.start.height) + " output (" +
+               std::to_string(QOR_ImageBufferBytes(32, command.start.width, command.start.height) >> 20) +
+               " MiB); a smaller --width, --height or --print-size fits";
+      break;
     default:
       reason = "not enough memory for a " + std::to_string(command.start.pic_num) + "-view working image";
       break;
   }
   ReleaseWindowlessRender();
+  // The calibration source goes with `calibration`.
   if (depth) QOR_DetachImageBuffer(SourceSlot);
-  else files.releaseSource();
+  else if (!source.empty()) files.releaseSource();
   return reason;
 }
 
@@ -112,6 +193,7 @@ int RunRenderCommand(const CommandLine& command, const RenderFiles& files) {
     for (const std::string& view : command.views) name += (name.empty() ? "" : " + ") + view;
     sources.push_back({name, command.views});
   }
+  if (command.start.calibrate == 1 && sources.empty()) sources.push_back({"calibration", {}});
   const bool intoFolder = sources.size() > 1 || files.isFolder(out) ||
                           std::strchr(files.separators, out.back()) != nullptr;
   int format = QOR_FormatPng;
@@ -127,12 +209,14 @@ int RunRenderCommand(const CommandLine& command, const RenderFiles& files) {
     }
   }
 
+  if (command.pitchTest.Bands() > 0) return RenderChart(command, files, intoFolder, format);
+
   std::vector<RenderJob> jobs;
   for (const Source& source : sources) {
     std::string target = out;
     if (intoFolder) {
       if (std::strchr(files.separators, target.back()) == nullptr) target += files.separator;
-      target += RenderedName(source.files[0], files.separators);
+      target += RenderedName(source.files.empty() ? source.name : source.files[0], files.separators);
     }
     std::string key = files.namesIgnoreCase ? LowerAscii(target) : target;
     jobs.push_back({source.name, source.files, std::move(target), std::move(key)});

@@ -37,9 +37,10 @@ struct RenderFiles {
   std::function<std::string(const std::string& path, GreyPicture& grey)> loadGrey;
   // Whether a format (ImageFormat) can be written here.
   std::function<bool(int format)> canWrite;
-  // Writes the current image to the path in a format, whole or not at all:
-  // "" or why it could not.
-  std::function<std::string(const std::string& path, int format)> writeOutput;
+  // Writes the current image to the path in a format, whole or not at all,
+  // with a resolution in dots per inch where one is above 0: "" or why it
+  // could not.
+  std::function<std::string(const std::string& path, int format, double dpi)> writeOutput;
   std::function<bool(const std::string& path)> isFolder;
   std::function<void(const std::string& line)> print;       // one line per written file
   std::function<void(const std::string& line)> printError;  // failures and bad usage

@@ -20,27 +20,10 @@ constexpr const char* FieldLabels[FieldCount] = {"Width", "Height", "Pic_num", "
 
 void SetUpComposer() {
   // The defaults are those of a fresh parameter record, unless the command
-  // line changed them.
-  const ComposerState& d = ComposerStart;
-  ComposerState& s = Composer;
-  s.pitch.Start(d.pitch);
-  s.width.Start(d.width);
-  s.height.Start(d.height);
-  s.pic_num.Start(d.pic_num);
-  s.view_num.Start(d.view_num);
-  s.outputX = d.outputX;
-  s.outputY = d.outputY;
-  s.AA = d.AA;
-  s.lenticularNormal = d.lenticularNormal;
-  s.betaRenderer = d.betaRenderer;
-  s.gap = d.gap;
-  s.pos = d.pos;
-  s.bgr = d.bgr;
-  // The fields' limits, from the screen's size.
-  s.width.range = d.width.range;
-  s.height.range = d.height.range;
-  s.lockToScreen = d.lockToScreen;
-  s.threads = d.threads;
+  // line changed them, the fields' limits (from the screen's size) included:
+  // the whole record, so that no option is left behind.
+  Composer = ComposerStart;
+  const ComposerState& s = Composer;
 
   QOR_OpenTextWindow(0, 0, 0, 198, 198);
 

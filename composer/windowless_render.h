@@ -9,6 +9,7 @@ enum WindowlessResult : int {
   WindowlessNoSource = 1,  // slot 0 holds no picture
   WindowlessTooSmall = 2,  // the source is narrower than pic_num columns
   WindowlessNoMemory = 3,  // the working or output image could not be made
+  WindowlessNoOutputMemory = 4,  // the any-slant renderer's output could not be made
 };
 
 // Renders the source in slot 0 with the starting values `start` (as the

@@ -301,7 +301,8 @@ bool WriteWholeFile(const wchar_t* path, const std::vector<uint8_t>& bytes) {
 // A 32-bit image as PNG, through the framework's own encoder (GDI+'s is
 // several times slower). The pixels are read where they are when the size
 // asked for lies inside the image, else through a block padded with black.
-bool SaveAsPng(const wchar_t* target, int width, int height) {
+// A dpi above 0 goes into its pHYs chunk.
+bool SaveAsPng(const wchar_t* target, int width, int height, double dpi) {
   const ImageSlot& s = ImageSlots[CurrentImage];
   GdiFlush();
   std::vector<uint32_t> block;
@@ -319,7 +320,9 @@ bool SaveAsPng(const wchar_t* target, int width, int height) {
     stride = static_cast<size_t>(width);
   }
   std::vector<uint8_t> png;
-  if (QOR_EncodePng(pixels, width, height, stride, QOR_PngSettings{}, png) != 0) return false;
+  QOR_PngSettings settings;
+  settings.pixelsPerMetre = QOR_PixelsPerMetre(dpi);
+  if (QOR_EncodePng(pixels, width, height, stride, settings, png) != 0) return false;
   block = std::vector<uint32_t>{};
   return SaveThroughTemporary(target, [&](const wchar_t* temporary) { return WriteWholeFile(temporary, png); });
 }
@@ -431,6 +434,10 @@ int QOR_LoadWindowlessPicturesW(int slot, const wchar_t* const* paths, int count
 }
 
 int QOR_SaveImageW(int format, const wchar_t* path, int width, int height) {
+  return QOR_SaveImageAtW(format, path, width, height, 0);
+}
+
+int QOR_SaveImageAtW(int format, const wchar_t* path, int width, int height, double dpi) {
   if (!IsImage(CurrentImage)) return 3;
   if (width <= 0 || height <= 0) return 2;
   const ImageFormatInfo* info = FindImageFormat(format);
@@ -438,7 +445,7 @@ int QOR_SaveImageW(int format, const wchar_t* path, int width, int height) {
   wchar_t target[PathCapacity];
   if (!CopyPath(path, target) || !target[0]) return 1;
   if (AppendExtension(target, PathCapacity, info->extension) != 0) return 1;
-  if (format == QOR_FormatPng && ImageSlots[CurrentImage].bits == 32) return SaveAsPng(target, width, height) ? 0 : 1;
+  if (format == QOR_FormatPng && ImageSlots[CurrentImage].bits == 32) return SaveAsPng(target, width, height, dpi) ? 0 : 1;
 
   CLSID encoder;
   if (!FindEncoder(info->mimeType, &encoder)) return 1;
@@ -447,6 +454,8 @@ int QOR_SaveImageW(int format, const wchar_t* path, int width, int height) {
                     : format == QOR_FormatGif                ? MakeCubeSource(width, height, source)
                                                          : Make32BitSource(width, height, source);
   if (!made) return 1;
+  if (dpi > 0 && source.bitmap->SetResolution(static_cast<Gdiplus::REAL>(dpi), static_cast<Gdiplus::REAL>(dpi)) != Ok)
+    return 1;
   ULONG quality = static_cast<ULONG>(JpegQuality);
   Gdiplus::EncoderParameters parameters;
   parameters.Count = 1;

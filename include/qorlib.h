@@ -138,6 +138,9 @@ const wchar_t* QOR_ImageFormatExtension(int format);
 // QOR_LoadImage and QOR_SaveImage for the real (UTF-16) name of a file, whatever the code page.
 int QOR_LoadImageW(const wchar_t* path, int x, int y);
 int QOR_SaveImageW(int format, const wchar_t* path, int width, int height);
+// QOR_SaveImageW with a resolution in dots per inch (a print dialogue sizes
+// the picture by it), where dpi is above 0; formats without one ignore it.
+int QOR_SaveImageAtW(int format, const wchar_t* path, int width, int height, double dpi);
 // The width and height of a picture file; 0, or 1 when it is not a picture GDI+ reads. Any thread.
 int QOR_ReadPictureSizeW(const wchar_t* path, int* width, int* height);
 // A JPEG file whose multi-picture index (.mpo, as 3D cameras write them)
@@ -283,6 +286,13 @@ inline int QOR_ImageInUse(int slot);   // 1 while the slot holds an image, else 
 inline int QOR_SelectImage(int slot);
 inline void QOR_SetPixel(int x, int y, int colour);  // moves the pen to (x, y)
 inline int QOR_GetPixel(int x, int y);               // 0 outside the image
+
+// ---------------------------------------------------------------- the built-in font
+// The 8 x 14 bitmap font that graph labels and "Draw Text" use, for drawing
+// one's own labels: the 14 rows of a character's glyph, top row first, bit 7
+// the leftmost column, a set bit ink; null outside 0x20..0x7F.
+constexpr int QOR_FontWidth = 8, QOR_FontHeight = 14;
+const uint8_t* QOR_FontGlyph(int code);
 
 // ---------------------------------------------------------------- rows
 // A whole row of a 32-bit image, for loops that work along rows: its pixels

@@ -243,6 +243,50 @@ def locked_grid_shot(folder):
         shoot_windows(app, os.path.join(folder, "locked-grid.png"), [output, text])
 
 
+def any_slant_shot(folder):
+    """The any-slant renderer at half a sub-pixel per row on the sample pair,
+    and its status lines."""
+    sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
+    with e2e.Program(e2e.to_windows_path(sample), "--width", "400", "--height", "240", "--slant", "0.5") as app:
+        main_window = app.main_window()
+        app.window(r"^000 stereo_pair\.png")
+        text = app.window(r"^TextWindow 0")
+        time.sleep(1)
+        app.key(main_window, "alt+s")
+        output = app.window(r"^Hello,there!\(100%\)$", timeout=30)
+        time.sleep(2)
+        shoot_windows(app, os.path.join(folder, "any-slant.png"), [output, text])
+
+
+def calibrate_shot(folder):
+    """--calibrate: the composer's own source of four numbered flat views,
+    interlaced by the any-slant renderer."""
+    with e2e.Program("--calibrate", "--view-num", "4", "--pitch", "13.7", "--slant", "1", "--width", "400",
+                     "--height", "240") as app:
+        main_window = app.main_window()
+        text = app.window(r"^TextWindow 0")
+        time.sleep(1)
+        app.key(main_window, "alt+s")
+        source = app.window(r"^calibration", timeout=30)
+        output = app.window(r"^Hello,there!\(100%\)$", timeout=30)
+        time.sleep(2)
+        # The source beside the output, so that both show.
+        x, y, w, h = e2e.geometry(output)
+        app.drag((x + 130, y + 8), (x + 130, y + 8 + 140))
+        time.sleep(2)
+        shoot_windows(app, os.path.join(folder, "calibrate.png"), [source, output, text])
+
+
+def pitch_test_shot(folder):
+    """A corner of a printed pitch test chart, as lenticular.exe --render
+    writes it."""
+    chart = os.path.join(folder, "pitch-test.full.png")
+    e2e.run("wine", e2e.EXE, "--render", "--pitch-test", "11.8", "12.2", "0.1", "--dpi", "300", "--print-size",
+            "2x1.5in", "-o", e2e.to_windows_path(chart), timeout=60)
+    e2e.run(CONVERT, chart, "-crop", "300x450+0+0", "+repage", *STAMPLESS, os.path.join(folder, "pitch-test.png"))
+    os.remove(chart)
+    print("wrote", os.path.join(folder, "pitch-test.png"))
+
 def depth_shots(folder):
     """A picture with depth: the sample photo and its depth map (drawn by
     scripts/make_depth_sample.py), the four views the start makes of them
@@ -270,7 +314,8 @@ def depth_shots(folder):
 
 def main(folder, only=None):
     os.makedirs(folder, exist_ok=True)
-    shots = [composer_shots, framework_shots, calibration_shot, stereo_file_shot, locked_grid_shot, depth_shots]
+    shots = [composer_shots, framework_shots, calibration_shot, stereo_file_shot, locked_grid_shot, depth_shots,
+             any_slant_shot, calibrate_shot, pitch_test_shot]
     for shot in shots:
         if only is None or shot.__name__ in only:
             shot(folder)

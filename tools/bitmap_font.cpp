@@ -20,6 +20,11 @@ void NewLine() {
 
 }  // namespace
 
+const uint8_t* QOR_FontGlyph(int code) {
+  if (code < FontFirstCode || code >= FontFirstCode + FontGlyphCount) return nullptr;
+  return FontGlyphs[code - FontFirstCode];
+}
+
 void FontPutChar(int c) {
   const int code = c & 0xFF;
   if (code == '\n') {

@@ -34,11 +34,11 @@ void ReleaseSource() {
   Source = PicturePixels{};
 }
 
-std::string WriteCurrentImage(const std::string& path, int format) {
+std::string WriteCurrentImage(const std::string& path, int format, double dpi) {
   if (format != QOR_FormatPng) return "only PNG is written here";
   const QOR_PixelView& v = QOR_CurrentView();
   if (!v.bits32) return "no image to write";
-  return WritePng(path, v.bits32, static_cast<int>(v.width), static_cast<int>(v.height));
+  return WritePng(path, v.bits32, static_cast<int>(v.width), static_cast<int>(v.height), QOR_PixelsPerMetre(dpi));
 }
 
 bool IsFolder(const std::string& path) {

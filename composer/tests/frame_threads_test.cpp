@@ -12,6 +12,7 @@
 #include "composer/panel_order.h"
 #include "composer/render.h"
 #include "composer/render_testing.h"
+#include "composer/windowless_render.h"
 #include "composer/tests/image_fixture.h"
 
 namespace {
@@ -154,7 +155,6 @@ TEST_F(SameFrame, ForEveryThreadCountSizeRendererAndBlend) {
             s.AA = aa;
             s.lenticularNormal = normal;
             s.bgr = pitch == 11.0;
-            s.screenPhase = pitch == 5.0 ? 7 : 0;
             const Frame alone = Render(s, 1);
             if (beta == 1) {
               const BetaViewTable t = LastBetaViewTable();
@@ -171,6 +171,58 @@ TEST_F(SameFrame, ForEveryThreadCountSizeRendererAndBlend) {
   }
   EXPECT_TRUE(carried) << "no case carried a blend from one band into the next";
   EXPECT_TRUE(everyPosition) << "no case had a boundary at every position";
+}
+
+// The any-slant renderer, whose rows are its parts: slants either way and
+// none, both grains, with and without anti-aliasing, and its render
+// without windows, which reads the source through maps.
+TEST_F(SameFrame, TheAnySlantRendererForEveryThreadCount) {
+  const int counts[] = {2, 3, DefaultFrameThreads()};
+  for (const auto [width, height] : {std::pair{5, 2}, {37, 23}, {301, 157}}) {
+    ComposerState s;
+    s.width = width;
+    s.height = height;
+    s.sourceViewWidth = width * 4 / 3 + 1;
+    s.sourceHeight = height - 1;
+    s.anySlant = 1;
+    s.pitch = 9.3;
+    Prepare(s);
+    for (double slant : {1.0, -0.37, 0.0, 2.5})
+      for (int grain : {0, 1})
+        for (int aa : {0, 1}) {
+          s.slant = slant;
+          s.pixelGrain = grain;
+          s.AA = aa;
+          s.phase = slant < 0 ? 7.25 : 0;
+          s.bgr = slant == 2.5;
+          const Frame alone = Render(s, 1);
+          for (int threads : counts)
+            EXPECT_TRUE(Render(s, threads) == alone)
+                << width << "x" << height << " slant " << slant << " grain " << grain << " AA " << aa << ", "
+                << threads << " threads";
+        }
+  }
+  ComposerState s;
+  s.width = 211;
+  s.height = 97;
+  s.anySlant = 1;
+  s.slant = -0.37;
+  s.view_num = 3;
+  images.Free(WorkSlot);
+  images.Free(OutputSlot);
+  images.Make(SourceSlot, 400, 90);
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 400; ++x) images.At(SourceSlot, x, y) = (x * 0x9E3779B1u ^ y * 0x85EBCA77u) & 0xFFFFFF;
+  auto windowless = [&](int threads) {
+    StartFrameThreads(threads);
+    EXPECT_EQ(RenderWithoutWindows(s), WindowlessDone);
+    const QOR_PixelView& v = QOR_SlotViews[OutputSlot].pixels;
+    std::vector<uint32_t> out(v.bits32, v.bits32 + v.width * v.height);
+    ReleaseWindowlessRender();
+    return out;
+  };
+  const std::vector<uint32_t> alone = windowless(1);
+  for (int threads : counts) EXPECT_TRUE(windowless(threads) == alone) << "without windows, " << threads << " threads";
 }
 
 // Views made from a picture and its depth, whose rows are its parts.

@@ -231,4 +231,85 @@ TEST(CommandLineOptions, HelpShowsTheRangesTheParserApplies) {
   }
 }
 
+TEST(CommandLineOptions, TheAnySlantRendererAndPrints) {
+  CommandLine c = ParseCommandLine({"--slant", "-0.5", "--phase=7.25", "--grain", "pixel"}, false);
+  ASSERT_EQ(c.mode, CommandMode::Windows) << c.error;
+  EXPECT_EQ(c.start.anySlant, 1);
+  EXPECT_EQ(c.start.slant, -0.5);
+  EXPECT_EQ(c.start.phase, 7.25);
+  EXPECT_EQ(c.start.pixelGrain, 1);
+  EXPECT_EQ(ParseCommandLine({"--grain", "subpixel"}, false).start.anySlant, 1);
+  EXPECT_EQ(ParseCommandLine({}, false).start.anySlant, 0);
+
+  // 720 dots over 60 lenses per inch: 12-pixel lenses, vertical, whole pixels.
+  for (const Args& args : {Args{"--dpi", "720", "--lpi", "60", "--print-size", "10x8in"},
+                           Args{"--print-size=254x203.2mm", "--lpi", "60", "--dpi", "720"}}) {
+    c = ParseCommandLine(args, true);
+    ASSERT_EQ(c.error, "--render needs at least one source picture");
+    Args render = args;
+    render.insert(render.end(), {"a.png", "-o", "print.png"});
+    c = ParseCommandLine(render, true);
+    ASSERT_EQ(c.mode, CommandMode::Render) << c.error;
+    EXPECT_EQ(c.start.pitch, 12);
+    EXPECT_EQ(c.start.pixelGrain, 1);
+    EXPECT_EQ(c.start.slant, 0);
+    EXPECT_EQ(c.start.anySlant, 1);
+    EXPECT_EQ(c.start.dpi, 720);
+    EXPECT_EQ(c.start.width, 7200);
+    EXPECT_EQ(c.start.height, 5760);
+  }
+  EXPECT_EQ(ParseCommandLine({"--dpi", "600", "--lpi", "40", "--slant", "0.25", "a.png", "-o", "x.png"}, true).start.slant, 0.25);
+  // Prints go up to 16384 each way without windows; the other renderers to the render's limits.
+  EXPECT_EQ(ParseCommandLine({"--slant", "0", "--width", "16384", "--height", "16384", "a.png", "-o", "x.png"}, true).mode,
+            CommandMode::Render);
+  EXPECT_EQ(ParseCommandLine({"--width", "16384", "a.png", "-o", "x.png"}, true).error,
+            "--width: expected a whole number from 1 to 7680, got '16384'");
+
+  c = ParseCommandLine({"--render", "--pitch-test", "11.9", "12.1", "0.05", "--dpi", "720", "-o", "chart.png"}, false);
+  ASSERT_EQ(c.mode, CommandMode::Render) << c.error;
+  EXPECT_EQ(c.pitchTest.Bands(), 5);
+  EXPECT_EQ(c.start.anySlant, 1);
+}
+
+TEST(CommandLineOptions, BadPrintValuesNameTheOptionAndItsRange) {
+  struct Case {
+    Args args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--slant", "nan"}, "--slant: expected a number from -100 to 100, got 'nan'"},
+      {{"--slant", "inf"}, "--slant: expected a number from -100 to 100, got 'inf'"},
+      {{"--slant", "100.5"}, "--slant: expected a number from -100 to 100, got '100.5'"},
+      {{"--slant"}, "--slant needs a value: a number from -100 to 100"},
+      {{"--phase", "2e6"}, "--phase: expected a number from -1e+06 to 1e+06, got '2e6'"},
+      {{"--grain", "dots"}, "--grain: expected subpixel or pixel, got 'dots'"},
+      {{"--dpi", "9"}, "--dpi: expected a number from 10 to 10000, got '9'"},
+      {{"--dpi", "-inf"}, "--dpi: expected a number from 10 to 10000, got '-inf'"},
+      {{"--lpi", "0"}, "--lpi: expected a number from 1 to 1000, got '0'"},
+      {{"--lpi", "60"}, "--lpi needs --dpi: the pitch is DPI / LPI pixels"},
+      {{"--dpi", "720", "--lpi", "60", "--pitch", "12"}, "--lpi sets the pitch as DPI / LPI: --pitch cannot come with it"},
+      {{"--print-size", "10x8in"}, "--print-size needs --dpi: the output is the print's size times DPI"},
+      {{"--print-size", "10x8"}, "--print-size: expected a size WxH followed by in or mm, such as 10x8in, got '10x8'"},
+      {{"--print-size", "0x8in"}, "--print-size: expected a size WxH followed by in or mm, such as 10x8in, got '0x8in'"},
+      {{"--print-size", "nanx8in"}, "--print-size: expected a size WxH followed by in or mm, such as 10x8in, got 'nanx8in'"},
+      {{"--render", "--dpi", "720", "--print-size", "30x8in", "--lpi", "60", "a.png", "-o", "x.png"},
+       "--print-size: expected a size from 1x1 to 16384x16384 pixels at 720 dpi (at most 22.7556x22.7556in), got "
+       "'30x8in': 21600x5760 pixels"},
+      {{"--pitch-test", "12", "11", "0.1"},
+       "--pitch-test: expected three numbers FROM TO STEP, pitches greater than 0 with FROM no more than TO, STEP "
+       "greater than 0, at most 200 bands, got '12 11 0.1'"},
+      {{"--pitch-test", "1", "100", "0.1"},
+       "--pitch-test: expected three numbers FROM TO STEP, pitches greater than 0 with FROM no more than TO, STEP "
+       "greater than 0, at most 200 bands, got '1 100 0.1'"},
+      {{"--pitch-test", "1", "2"},
+       "--pitch-test needs FROM TO STEP: three numbers FROM TO STEP, pitches greater than 0 with FROM no more than "
+       "TO, STEP greater than 0, at most 200 bands"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine got = ParseCommandLine(c.args, false);
+    EXPECT_EQ(got.mode, CommandMode::Invalid) << c.message;
+    EXPECT_EQ(got.error, c.message);
+  }
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 // The composer's run in this process: its buttons and fields worked through
 // their windows, its images read from their slots.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "boxes/field_text.h"
 #include "composer/control.h"
+#include "composer/made_pictures.h"
+#include "composer/options.h"
 #include "composer/tests/composer_run_fixture.h"
 #include "core/gdiplus_win.h"
 #include "core/subsystems_win.h"
@@ -110,6 +113,50 @@ TEST_F(ComposerRun, CapAfterALoadIntoTheSourceWindowSavesTheOutput) {
   }
   picture.UnlockBits(&data);
   EXPECT_EQ(differing, 0) << "lenti_test.png is not the output image";
+}
+
+// The composer started from a command line: every option reaches the run
+// (the set-up takes the whole starting record), and --calibrate makes the
+// source itself.
+class ComposerRunFromCommandLine : public ComposerRun {
+ protected:
+  void SetUp() override {
+    ComposerStart = ParseCommandLine({"--calibrate", "--view-num", "3", "--slant", "0.5", "--phase", "1.5", "--grain",
+                                      "pixel", "--dpi", "300", "--width", "320", "--height", "200"},
+                                     false)
+                        .start;
+    ComposerRun::SetUp();
+  }
+  void TearDown() override {
+    ComposerRun::TearDown();
+    ComposerStart = ComposerState{};
+  }
+};
+
+TEST_F(ComposerRunFromCommandLine, OptionsReachTheRunAndCalibrateMakesTheSource) {
+  Command(CommandStart);
+  // The any-slant renderer's seven status lines follow its first render.
+  ASSERT_TRUE(WaitFor([] {
+    return FromWorker<bool>([] {
+      const TextSlot& t = TextSlots[0];
+      return QOR_ImageInUse(OutputSlot) && t.cursorY == 7 * t.lineHeight;
+    });
+  }));
+  const ComposerState s = FromWorker<ComposerState>([] { return Composer; });
+  EXPECT_EQ(s.anySlant, 1);
+  EXPECT_EQ(s.slant, 0.5);
+  EXPECT_EQ(s.phase, 1.5);
+  EXPECT_EQ(s.pixelGrain, 1);
+  EXPECT_EQ(s.dpi, 300);
+  EXPECT_EQ(s.pic_num, 3) << "the calibration's views are the source's";
+  const std::vector<uint32_t> source = Pixels(SourceSlot);
+  const int width = FromWorker<int>([] { return QOR_GetImageWidth(SourceSlot); });
+  ASSERT_EQ(width % 3, 0);
+  for (int v = 0; v < 3; ++v) EXPECT_EQ(source[v * width / 3 + 2], CalibrationColour(v)) << v;
+  // The output shows every view's colour somewhere.
+  const std::vector<uint32_t> output = Pixels(OutputSlot);
+  for (int v = 0; v < 3; ++v)
+    EXPECT_NE(std::find(output.begin(), output.end(), CalibrationColour(v)), output.end()) << v;
 }
 
 }  // namespace

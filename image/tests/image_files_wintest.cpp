@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "image/tests/picture_fixture.h"
+#include "image/tests/png_resolution.h"
 #include "qorlib.h"
 
 using namespace picture_fixture;
@@ -200,6 +202,24 @@ TEST_F(ImageFiles, RefusedSavesWriteNothing) {
     EXPECT_EQ(QOR_SaveImage(QOR_FormatPng, "", 10, 10), 1);
   });
   EXPECT_TRUE(FolderEntries(folder).empty());
+}
+
+TEST_F(ImageFiles, APngCarriesTheResolutionItIsSavedAt) {
+  // A print dialogue sizes a picture by its resolution: 720 dpi reads back
+  // from the file's pHYs chunk, for 32-bit and 8-bit images; none is
+  // claimed unless asked for.
+  for (int bits : {32, 8})
+    Worker([&] {
+      ASSERT_EQ(NewImage(0, bits, 30, 20), 0);
+      Fill(0, 0x336699);
+      ASSERT_EQ(QOR_SaveImageAtW(QOR_FormatPng, Path(L"print.png").c_str(), 30, 20, 720), 0) << bits;
+      double y = 0;
+      EXPECT_NEAR(PngDpi(AnsiPath("print.png"), &y), 720, 0.05) << bits;
+      EXPECT_NEAR(y, 720, 0.05) << bits;
+      ASSERT_EQ(QOR_SaveImageW(QOR_FormatPng, Path(L"plain.png").c_str(), 30, 20), 0) << bits;
+      EXPECT_NE(std::lround(PngDpi(AnsiPath("plain.png"))), 720) << bits;
+      QOR_DestroyImage(0);
+    });
 }
 
 TEST_F(ImageFiles, RoundTripThroughEveryFormat) {

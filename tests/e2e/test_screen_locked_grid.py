@@ -1,93 +1,151 @@
-"""The lens grid anchored to the screen. The composer runs on a source
-whose left view is white and right view black; key L in the output window
-locks the grid to the screen. Dragged by a few offsets (odd ones among
-them), the output window shows its stripes where they were on the screen:
-in screen coordinates the captures agree wherever both windows show
-rendered pixels, anti-aliased blends included. L again unlocks it, and the
-stripes then travel with the window."""
+"""The lens grid locked to the screen, for every renderer. The composer runs
+locked (--lock-to-screen) on a source of four flat views of four colours.
+For the stable renderer, then Beta (its button), then the any-slant
+renderer (key K in the output window), the output window is dragged by
+offsets odd ones among them, and partly off the screen's left and bottom
+edges: after each move, every screen pixel that both the capture before and
+the capture after cover shows the same, anti-aliased blends included, and
+no pixel of the output is left black. L unlocks it, and the stripes then
+travel with the window."""
 
 import os
 import tempfile
-import time
 import unittest
 
 import qor_e2e as e2e
 from test_composer_run import Composer, window
 
-W, H = 240, 120  # the output's size; H a multiple of 3: every row is rendered
-PASS = 2.5       # seconds for the control loop to see a move or a key and render
+W, H = 240, 120      # the output's size; H a multiple of 3: every row is rendered
+COLOURS = ("#E02818", "#18C040", "#3050E0", "#F0E070")
+SCREEN_W, SCREEN_H = 1920, 1080
+SETTLE = 10          # seconds a render may take to show
 
 
-def rendered_rgb(app, output, work, name):
-    """(client x, client y, rows of (r, g, b)) of the output window on the screen."""
+def capture(app, output, work, name):
+    """{(screen x, screen y): rgb} of the output's client area on the screen."""
     ox, oy = e2e.client_origin(output, W, H)
     shot = app.screenshot(os.path.join(work, name + ".png"))
-    crop = os.path.join(work, name + "-output.png")
-    e2e.run(e2e.CONVERT, shot, "-crop", f"{W}x{H}+{ox}+{oy}", "+repage", crop)
-    return ox, oy, e2e.picture_pixels(crop)
-
-
-def screen_pixels(capture):
-    """{(screen x, screen y): rgb} for the pixels a render writes: right of
-    the slanted black corner the stable renderer leaves, whose first column
-    it blends with black."""
-    ox, oy, data = capture
+    data = e2e.picture_pixels(shot)
     pixels = {}
-    for y in range(H):
-        for x in range(W):
-            if 3 * x <= y + 4:
-                continue
-            i = 3 * (y * W + x)
-            pixels[(ox + x, oy + y)] = data[i:i + 3]
-    return pixels
+    for y in range(max(0, oy), min(SCREEN_H, oy + H)):
+        row = y * SCREEN_W
+        for x in range(max(0, ox), min(SCREEN_W, ox + W)):
+            i = 3 * (row + x)
+            pixels[(x, y)] = data[i:i + 3]
+    return (ox, oy), pixels
 
 
-def disagreements(a, b):
-    pa, pb = screen_pixels(a), screen_pixels(b)
-    both = pa.keys() & pb.keys()
-    return len(both), sum(1 for p in both if pa[p] != pb[p])
+def compare(a, b):
+    both = a.keys() & b.keys()
+    return len(both), sum(1 for p in both if a[p] != b[p])
+
+
+def black(pixels):
+    return sum(1 for rgb in pixels.values() if 0 in rgb)
 
 
 class ScreenLockedGrid(unittest.TestCase):
-    def test_stripes_stand_still_on_the_screen(self):
+    def test_every_renderer_stands_still_on_the_screen(self):
         failures = []
         with tempfile.TemporaryDirectory(prefix="qor-e2e-lock-", ignore_cleanup_errors=True) as work:
-            source = os.path.join(work, "white_black.png")
-            e2e.run(e2e.CONVERT, "-size", "200x120", "xc:white", "-size", "200x120", "xc:black", "+append", source)
-            with e2e.Program("--width", str(W), "--height", str(H), "--pitch", "7.37",
-                             e2e.to_windows_path(source)) as app:
+            source = os.path.join(work, "four_views.png")
+            views = []
+            for colour in COLOURS:
+                views += ["-size", "100x120", f"xc:{colour}"]
+            e2e.run(e2e.CONVERT, *views, "+append", source)
+            with e2e.Program("--width", str(W), "--height", str(H), "--pitch", "13.7", "--pic-num", "4",
+                             "--view-num", "4", "--lock-to-screen", e2e.to_windows_path(source)) as app:
                 app.main_window()
-                window(app, r"^000 white_black\.png")
+                window(app, r"^000 four_views\.png")
                 c = Composer(app, source)
                 c.start()
                 output = window(app, r"^Hello,there!\(100%\)$", timeout=30)
-                app.activate(output)
-                e2e.xdo("key", "l")
-                time.sleep(PASS)
-                before = rendered_rgb(app, output, work, "locked")
-                assert before[2] != b"\0" * (3 * W * H), "the output shows nothing"
-                for dx, dy in ((1, 0), (0, 1), (3, 5), (-7, 2), (12, -5)):
-                    app.drag_caption(output, dx, dy)
-                    time.sleep(PASS)
-                    after = rendered_rgb(app, output, work, f"moved{dx}_{dy}")
-                    if (after[0], after[1]) == (before[0], before[1]):
-                        failures.append(f"({dx},{dy}): the window did not move")
-                        continue
-                    compared, differing = disagreements(before, after)
-                    if compared < W * H // 2 or differing:
-                        failures.append(f"moved by ({after[0] - before[0]},{after[1] - before[1]}): "
-                                        f"{differing} of {compared} screen pixels changed")
-                    before = after
+                app.activate(output)  # above the source window it opened over
+                counter = [0]
+
+                def shot(tag):
+                    counter[0] += 1
+                    return capture(app, output, work, f"{counter[0]:02d}-{tag}")
+
+                def settled(tag, check):
+                    """The first capture for which check(capture) holds, within SETTLE seconds; else the last."""
+                    last = [None]
+
+                    def ready():
+                        last[0] = shot(tag)
+                        return check(last[0])
+                    try:
+                        e2e.wait_until(ready, timeout=SETTLE, interval=0.3, what=tag)
+                    except Exception:
+                        pass
+                    return last[0]
+
+                def drag(dx, dy):
+                    # By the caption, away from where activation clicks it:
+                    # two presses at one spot would be a double click.
+                    x, y, _, _ = e2e.geometry(output)
+                    app.drag((x + 130, y + 8), (x + 130 + dx, y + 8 + dy))
+
+                def until_moved(before, dx, dy):
+                    want = (before[0][0] + dx, before[0][1] + dy)
+                    e2e.wait_until(lambda: e2e.client_origin(output, W, H) == want, timeout=SETTLE,
+                                   what=f"the window moved by {dx},{dy}")
+
+                for renderer, choose in (("stable", None), ("Beta", lambda: c.button(15)),
+                                         ("any slant", lambda: (app.activate(output), e2e.xdo("key", "k")))):
+                    if choose:
+                        previous = shot(renderer + "-before")[1]
+                        choose()
+                        before = settled(renderer, lambda got: compare(previous, got[1])[1] > 0)
+                    else:
+                        before = settled(renderer, lambda got: black(got[1]) == 0)
+                    if black(before[1]):
+                        failures.append(f"{renderer}: {black(before[1])} pixels left black")
+                    # Relative moves, each compared with the capture before it; None: a
+                    # jump to a place (not compared) from which the next move leaves the
+                    # screen partly.
+                    moves = [(1, 0), (0, 1), (-1, -1), (13, 7), (-6, 11), (40, -25), (-17, 3),
+                             None, (-100, 0),   # partly off the left edge
+                             None, (0, 80)]     # partly off the bottom
+                    jumps = [(60, 500), (400, SCREEN_H - H - 30)]
+                    for move in moves:
+                        if move is None:
+                            to = jumps.pop(0)
+                            dx, dy = to[0] - before[0][0], to[1] - before[0][1]
+                        else:
+                            dx, dy = move
+                        drag(dx, dy)
+                        try:
+                            until_moved(before, dx, dy)
+                        except Exception:
+                            failures.append(f"{renderer}: the window did not move by ({dx},{dy}) from {before[0]}:"
+                                            f" it is at {e2e.client_origin(output, W, H)}")
+                            before = shot(renderer)
+                            continue
+                        if move is None:
+                            before = settled(f"{renderer}-at{before[0]}", lambda got: black(got[1]) == 0)
+                            continue
+                        after = settled(f"{renderer}-moved{dx}_{dy}",
+                                        lambda got: compare(before[1], got[1])[1] == 0 and black(got[1]) == 0)
+                        compared, differing = compare(before[1], after[1])
+                        if compared < 1000 or differing or black(after[1]):
+                            failures.append(f"{renderer}, moved by ({dx},{dy}) to {after[0]}: {differing} of {compared}"
+                                            f" screen pixels changed, {black(after[1])} black")
+                        before = after
+                    # Back where the next renderer has the whole window on the screen.
+                    drag(300 - before[0][0], 400 - before[0][1])
+                    e2e.wait_until(lambda: e2e.client_origin(output, W, H)[0] > 100, timeout=SETTLE,
+                                   what="the window back on the screen")
+
                 # Unlocked, the stripes move with the window again.
+                locked = shot("locked")
                 app.activate(output)
                 e2e.xdo("key", "l")
-                time.sleep(PASS)
-                unlocked = rendered_rgb(app, output, work, "unlocked")
-                app.drag_caption(output, 1, 0)
-                time.sleep(PASS)
-                moved = rendered_rgb(app, output, work, "unlocked_moved")
-                compared, differing = disagreements(unlocked, moved)
-                if moved[:2] == unlocked[:2] or differing == 0:
+                unlocked = settled("unlocked", lambda got: compare(locked[1], got[1])[1] > 0)
+                drag(1, 0)
+                until_moved(unlocked, 1, 0)
+                moved = settled("unlocked-moved", lambda got: compare(unlocked[1], got[1])[1] > 0)
+                if compare(unlocked[1], moved[1])[1] == 0:
                     failures.append("unlocked, the stripes stood still on the screen")
         e2e.expect_no_failures(self, failures)
 

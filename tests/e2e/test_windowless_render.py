@@ -126,9 +126,9 @@ def check_unwritable(tmp):
 
 def check_every_thread_count(tmp):
     """The Windows build's frames are the same whatever number of threads
-    shares them, for both renderers, at a size whose bands no count divides."""
+    shares them, for every renderer, at a size whose bands no count divides."""
     size = ["--width", "799", "--height", "482", "--pitch", "5"]
-    for options in ([], ["--beta"], ["--no-aa", "--normal", "--bgr"]):
+    for options in ([], ["--beta"], ["--no-aa", "--normal", "--bgr"], ["--slant", "-0.37", "--phase", "7.25"]):
         rendered = {}
         for threads in ("1", "2", "3", None):
             name = os.path.join(tmp, f"threads-{threads}.png")
@@ -243,6 +243,47 @@ def check_batch(tmp):
     assert results["1"] == results["3"], "-j 3 wrote other files than -j 1"
 
 
+def png_dpi(path):
+    """The x resolution a PNG's pHYs chunk gives, in dots per inch, or 0."""
+    with open(path, "rb") as f:
+        data = f.read()
+    at = 8
+    while at + 12 <= len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        if data[at + 4:at + 8] == b"pHYs" and data[at + 16] == 1:
+            return int.from_bytes(data[at + 8:at + 12], "big") * 0.0254
+        at += 12 + length
+    return 0
+
+
+def check_any_slant_and_prints(tmp):
+    """The any-slant renderer, a print and the pitch test chart: the same
+    pictures from both builds, and the print's resolution in its file."""
+    runs = {
+        "slant.png": ["--slant", "-0.37", "--phase", "7.25", "--pitch", "9.3", "--view-num", "3", "--width", "500"],
+        "print.png": ["--dpi", "720", "--lpi", "60", "--print-size", "1x0.5in", "--slant", "0.25"],
+        "chart.png": ["--pitch-test", "11.9", "12.1", "0.05", "--dpi", "720", "--print-size", "2x1in"],
+        "calibration.png": ["--calibrate", "--view-num", "4", "--slant", "1", "--width", "400", "--height", "300"],
+    }
+    for name, options in runs.items():
+        sources = [] if name in ("chart.png", "calibration.png") else [SAMPLE]
+        native = os.path.join(tmp, "native-" + name)
+        done = subprocess.run([NATIVE, *sources, "-o", native, *options], capture_output=True, text=True)
+        assert done.returncode == 0, (name, done.stderr)
+        windows = os.path.join(tmp, "win-" + name)
+        code, _, err = lenticular("--render", *[win(source) for source in sources], "-o", win(windows), *options)
+        assert code == 0, (name, err)
+        assert pixels(native) == pixels(windows), f"{name}: the builds differ"
+        if "--dpi" in options:
+            for path in (native, windows):
+                assert abs(png_dpi(path) - 720) < 0.05, (path, png_dpi(path))
+    # A bad value is refused, naming the option and its range, and nothing is written.
+    refused = os.path.join(tmp, "refused.png")
+    code, _, err = lenticular("--render", win(SAMPLE), "-o", win(refused), "--slant", "inf")
+    assert code == 2 and err.strip() == "lenticular: --slant: expected a number from -100 to 100, got 'inf'", (code, err)
+    assert not os.path.exists(refused)
+
+
 class WindowlessRender(unittest.TestCase):
     def setUp(self):
         self.assertTrue(os.path.exists(NATIVE), f"build the native command first: {NATIVE}")
@@ -265,6 +306,10 @@ class WindowlessRender(unittest.TestCase):
     def test_batch(self):
         with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:
             check_batch(tmp)
+
+    def test_any_slant_and_prints(self):
+        with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:
+            check_any_slant_and_prints(tmp)
 
     def test_unwritable(self):
         with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:

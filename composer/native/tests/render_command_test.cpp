@@ -25,6 +25,7 @@
 #include "composer/windowless_render.h"
 #include "image/slot_table.h"
 #include "image/tests/mpo_builder.h"
+#include "image/tests/png_resolution.h"
 
 namespace fs = std::filesystem;
 
@@ -294,6 +295,30 @@ void WriteJpeg(const std::string& path, int width, int height, const uint8_t lef
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
   std::fclose(f);
+}
+
+TEST_F(RenderCommand, APrintHasTwelvePixelLensesAndCarriesItsResolution) {
+  // 720 dots over 60 lenses per inch: 12-pixel lenses, 6 pixels of each of
+  // two flat views, vertical; the PNG says 720 dpi both ways.
+  PicturePixels pair{40, 10, std::vector<uint32_t>(400)};
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 40; ++x) pair.pixels[y * 40 + x] = x < 20 ? 0xFFFFFFu : 0x000000u;
+  const std::string source = Write("pair.png", pair);
+  ASSERT_EQ(Run({"--dpi", "720", "--lpi", "60", "--print-size", "0.5x0.25in", "--no-aa", source, "-o", Path("print.png")}),
+            ExitDone)
+      << errors;
+  const PicturePixels print = Read(Path("print.png"));
+  ASSERT_EQ(print.width, 360);
+  ASSERT_EQ(print.height, 180);
+  for (int y : {0, 91, 179})
+    for (int x = 0; x < 360; ++x)
+      ASSERT_EQ(print.pixels[y * 360 + x], x % 12 < 6 ? 0xFFFFFFu : 0u) << x << "," << y;
+  double y = 0;
+  EXPECT_NEAR(PngDpi(Path("print.png"), &y), 720, 0.05);
+  EXPECT_NEAR(y, 720, 0.05);
+  // Without --dpi no resolution is claimed.
+  ASSERT_EQ(Run({"--slant", "0", source, "-o", Path("plain.png")}), ExitDone) << errors;
+  EXPECT_EQ(PngDpi(Path("plain.png")), 0);
 }
 
 TEST(NativePictureFiles, ReadPngAndJpegAsRedGreenBlueWords) {
