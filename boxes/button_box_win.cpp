@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/message_wait_win.h"
 #include "core/subsystems_win.h"
 #include "core/window_classes_win.h"
 #include "qorlib.h"
@@ -141,11 +142,12 @@ void QOR_CloseButtonBox() {
   if (!ButtonBox.window) return;
   SharedWindows.buttonBox.store(nullptr, std::memory_order_release);
   if (!DestroyWindow(ButtonBox.window))
-    MessageBoxW(MainWindow, L"DestroyWindow[BB] error", L"QORLIB error!", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, L"DestroyWindow[BB] error", L"QORLIB error!", MB_OK | MB_ICONERROR);
   ButtonBox.window = nullptr;
 }
 
 int QOR_GetButton(int index) {
+  AnswerSentMessagesNowAndThen();  // polled by runs that may pump nothing else
   if (!ButtonBox.window || !IsButton(index)) return 0;
   const int presses = ButtonBox.presses[index];
   ButtonBox.presses[index] = 0;

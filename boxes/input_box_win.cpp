@@ -158,7 +158,7 @@ void QOR_CloseInputBox() {
   if (!InputBox.window) return;
   SharedWindows.inputBox.store(nullptr, std::memory_order_release);
   if (!DestroyWindow(InputBox.window))
-    MessageBoxW(MainWindow, L"DestroyWindow[IB] Error", L"QORLIB Error!", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, L"DestroyWindow[IB] Error", L"QORLIB Error!", MB_OK | MB_ICONERROR);
   for (int r = 0; r < InputBox.items; ++r) InputBox.texts[r].reset();
   InputBox.window = nullptr;
 }

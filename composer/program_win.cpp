@@ -237,6 +237,9 @@ void RunComposer() {
   for (;;) {
     for (int i = 0; i < ButtonCount; ++i) {
       QOR_Printf("%s", "");  // an empty print lets the windows take their messages
+      // Exit ends the run at once (a save in progress has finished, as it
+      // runs here): the worker then leaves by itself, within Exit's wait.
+      if (QOR_ExitRequested()) return;
       if (QOR_GetButton(i) == 0) continue;
       if (!Press(i)) return;
     }

@@ -17,9 +17,9 @@
 namespace {
 
 // Drops reach the handler only while the framework is idle; a drop message
-// that was already queued when a run began is refused here as well.
+// that was already queued when a Start was taken is refused here as well.
 bool AcceptingDrops() {
-  return !RunInProgress() &&
+  return CurrentRunPhase() == RunPhase::Idle &&
          (GetWindowLongW(MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
 }
 

@@ -84,7 +84,10 @@ MainCommandGuard::~MainCommandGuard() {
 
 bool MainCommandRunning() { return MailboxInUse.load(); }
 
-bool MainCommandsGreyed() { return RunInProgress() || LineInputOwner.load() != 0; }
+// A Start the worker has taken but not yet begun counts as a run: the worker
+// looked at the guard already, and a command's request would wait for the
+// whole run.
+bool MainCommandsGreyed() { return CurrentRunPhase() != RunPhase::Idle || LineInputOwner.load() != 0; }
 
 void ShowMainPopup(HWND window) {
   if (PickMode.load() != 0) return;

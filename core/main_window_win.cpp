@@ -220,6 +220,10 @@ HWND CreateMainWindow(int screenWidth, int screenHeight) {
 // status label, or turning drops off); posted messages wait for the main loop.
 void EndWorker(UINT killedCode) {
   AskExit();
+  // After the exit state, as a line input claims the keyboard before it
+  // looks at it: one of the two sees the other. A waiting input returns an
+  // empty line.
+  LineInputOwner = 0;
   WakeBothThreads();
   CloseAllLogs();
   const uint32_t t0 = MillisecondClock();
@@ -330,7 +334,6 @@ void RequestStop() {
 
 void ExitProgram() {
   if (!MainWindow || !WorkerThread) return;  // already leaving
-  LineInputOwner = 0;  // a waiting line input returns an empty line
   EndWorker(0);
   HWND window = MainWindow;
   DestroyWindow(window);

@@ -32,6 +32,20 @@ void WakeBothThreads() {
   WakeMainThread();
 }
 
+void AnswerSentMessages() {
+  MSG sent;
+  PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
+void AnswerSentMessagesNowAndThen() {
+  constexpr DWORD EveryMs = 4;
+  thread_local DWORD last = 0;
+  const DWORD now = GetTickCount();
+  if (now - last < EveryMs) return;
+  last = now;
+  AnswerSentMessages();
+}
+
 void SleepUntilWoken(DWORD timeoutMs) {
   HANDLE event = WakeEvent(GetCurrentThreadId() == WorkerThreadId.load());
   MsgWaitForMultipleObjectsEx(1, &event, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);

@@ -23,3 +23,11 @@ void WakeBothThreads();
 // already waiting counts), its wake event is signalled, or timeoutMs
 // (INFINITE: no limit) passes. Takes no message itself.
 void SleepUntilWoken(DWORD timeoutMs);
+
+// Handles what other threads sent to the calling thread's windows, and
+// nothing that was posted. Wine sends to every window the main window owns
+// when it is minimized, restored or dragged, and waits for the answer.
+void AnswerSentMessages();
+// The same at most every few milliseconds, for the calls a long computation
+// polls: cheap enough to call in a tight loop.
+void AnswerSentMessagesNowAndThen();

@@ -33,7 +33,19 @@ bool AskStart() { return MovePhase(RunPhase::Idle, RunPhase::Starting); }
 
 bool AskStop() {
   RunState.stops.fetch_add(1);
-  return MovePhase(RunPhase::Running, RunPhase::Stopping) || MovePhase(RunPhase::Starting, RunPhase::Idle);
+  // One look at the whole word per try: the worker's Starting -> Running may
+  // land between two separate moves and would leave both failing.
+  uint32_t word = RunState.word.load();
+  for (;;) {
+    if (ExitOf(word) != ExitStage::None) return false;
+    RunPhase to;
+    switch (PhaseOf(word)) {
+      case RunPhase::Running: to = RunPhase::Stopping; break;
+      case RunPhase::Starting: to = RunPhase::Idle; break;
+      default: return false;
+    }
+    if (RunState.word.compare_exchange_weak(word, Pack(to, ExitStage::None))) return true;
+  }
 }
 
 bool AskExit() {

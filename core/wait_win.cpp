@@ -3,7 +3,15 @@
 #include "core/message_wait_win.h"
 #include "qorlib.h"
 
-int QOR_StopRequested() { return StopRequested() ? 1 : 0; }
+int QOR_StopRequested() {
+  AnswerSentMessagesNowAndThen();  // a run that only polls keeps the main window answered
+  return StopRequested() ? 1 : 0;
+}
+
+int QOR_ExitRequested() {
+  AnswerSentMessagesNowAndThen();
+  return ExitRequested() ? 1 : 0;
+}
 
 int PumpWhileWaiting(int ms, bool (*until)()) {
   const uint32_t t0 = MillisecondClock();

@@ -23,6 +23,12 @@ bool TakeMessage(MSG& msg) {
 
 bool IsDialogMessageFor(HWND box, MSG& msg) { return box && IsDialogMessageW(box, &msg); }
 
+void DropTypedKeys() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+  }
+}
+
 }  // namespace
 
 void PumpMessages() {
@@ -56,6 +62,9 @@ bool RunOnce() {
     return true;
   }
   UserMain();
+  // Keys typed into the worker's windows while the run took no messages
+  // were meant for that run: S, C, X or Esc must not act after it.
+  DropTypedKeys();
   if (!EndRun()) return false;  // Exit during the run: the phase stays Running or Stopping
   DragAcceptFiles(MainWindow, TRUE);
   return true;
@@ -85,7 +94,9 @@ DWORD WINAPI WorkerMain(LPVOID) {
   }
   MarkWorkerLeft();
   WakeMainThread();
-  PumpDialogMessages();
+  // Only what Exit's wait may be sending: a command posted before Exit (a
+  // Load, Start Log) must not act after it.
+  AnswerSentMessages();
   return 0;
 }
 
@@ -121,7 +132,8 @@ void ServeRequest() {
       CopyBitmapToImage(m.index, static_cast<HBITMAP>(m.bitmap));
       break;
     case RequestCodeOpenTextWindow:
-      if (m.index >= 0 && m.index < 256) QOR_OpenTextWindow(m.index, -1, -1, -1, -1);
+      if (m.index >= 0 && m.index < 256 && QOR_OpenTextWindow(m.index, -1, -1, -1, -1) == 1)
+        BringToFront(UsedTextWindow(m.index));
       break;
     case RequestCodeOpenInputBox: ReopenInputBox(m.index); break;
     case RequestCodeOpenButtonBox: ReopenButtonBox(m.width, m.height); break;
@@ -225,11 +237,9 @@ void RequestPasteBitmap(int index, HBITMAP bitmap) {
   Post(RequestCodePasteBitmap);
 }
 
+// An open window is brought forward by the worker too: from this thread the
+// X focus would not follow (see BringToFront).
 void RequestOpenTextWindow(int index) {
-  if (index >= 0 && index < 256 && UsedTextWindow(index)) {
-    SetForegroundWindow(UsedTextWindow(index));
-    return;
-  }
   if (!WaitForEmptyMailbox()) return;
   Mailbox.index = index;
   Mailbox.x = Mailbox.y = Mailbox.width = Mailbox.height = -1;

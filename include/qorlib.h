@@ -44,6 +44,11 @@ int QOR_Wait();                     // 1000 ms of pumping messages: 0; 1 when St
 // image window (since the last call): 0 time up, 1 Stop, 2 input.
 int QOR_WaitForInput(int ms);
 int QOR_StopRequested();            // 1 once Stop or Exit was chosen during a run
+int QOR_ExitRequested();            // 1 once Exit was chosen: the run should return soon
+// A long computation that calls no pumping function (QOR_Printf, QOR_Wait...) should call one of
+// QOR_StopRequested, QOR_ExitRequested or QOR_GetButton now and then: besides answering, they let
+// the framework's windows answer the main window (which otherwise hangs while it is minimized,
+// restored or dragged).
 // Brings a framework window to the foreground (the layout source of Window
 // Info ends with it): 0; 1 for any other value or while the window is gone.
 constexpr int QORMAINWINDOW = -1;  // the main window

@@ -21,7 +21,11 @@ start_xvfb() {
     # Two scripts may pick the same free number at once: the display is ours
     # only when its lock file names our server (the other one then exits).
     for _ in $(seq 1 100); do
-      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$QOR_XVFB_PID" ]; then
+      # The socket shows before the server takes connections; a Wine
+      # process that finds no display then spoils the prefix until its
+      # wineserver ends (every later window fails): wait for an answer.
+      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$QOR_XVFB_PID" ] &&
+        DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
         export DISPLAY=":$n"
         return 0
       fi
@@ -41,6 +45,11 @@ stop_xvfb() {
 # runner's pipes (a Wine service started from inside a test keeps that test's
 # output open, and ctest then waits for it until the timeout).
 warm_wine() {
+  # A wineserver of this prefix still running (the last run's, still
+  # shutting down after its wineserver -k) serves the display it started
+  # with, now gone: every window of this run would fail. End it and wait.
+  timeout 20 wineserver -k >/dev/null 2>&1 || true
+  timeout 20 wineserver -w >/dev/null 2>&1 || true
   timeout 30 wineserver -p >/dev/null 2>&1 || true
   timeout 60 wine cmd /c exit >/dev/null 2>&1 </dev/null || true
   local warm="$QOR_BUILD/win/warm_desktop_win.exe"

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,6 +57,11 @@ inline bool MayReach(HWND target, const char* what) {
 
 inline void SendOne(INPUT input) { SendInput(1, &input, sizeof input); }
 
+inline bool CursorAt(int x, int y) {
+  POINT at{};
+  return GetCursorPos(&at) && at.x == x && at.y == y;
+}
+
 inline void MouseAt(int x, int y) {
   SetCursorPos(x, y);
   INPUT in{};
@@ -64,7 +70,20 @@ inline void MouseAt(int x, int y) {
   in.mi.dy = (y * 65535 + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1);
   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendOne(in);
-  Sleep(20);
+  // A point off the screen (part of the main window is) takes the pointer to
+  // the screen's edge.
+  const int cx = std::clamp(x, 0, GetSystemMetrics(SM_CXSCREEN) - 1);
+  const int cy = std::clamp(y, 0, GetSystemMetrics(SM_CYSCREEN) - 1);
+  if (!WaitFor([&] { return CursorAt(cx, cy); }, 2000)) ADD_FAILURE() << "the pointer never reached " << cx << "," << cy;
+}
+
+// Whether the thread of `window` runs its move or size loop for it: a press
+// on its caption or frame was taken as the start of a drag.
+inline bool InMoveSize(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && (info.flags & GUI_INMOVESIZE) &&
+         info.hwndMoveSize == window;
 }
 
 inline void MouseButton(DWORD flags) {
@@ -95,12 +114,28 @@ inline void DoubleClick(POINT screen) {
   Click(screen);
 }
 
+// Drags a window by its caption or frame from `from` to `to`. Each step waits
+// for what the next one needs: the pointer where it was sent, the press
+// taken as a drag's start (the window's thread in its move or size loop;
+// a press the window took as something else, from a pointer position the
+// display reported late, is let go and made again), and at the end the
+// loop over and the worker's queue handled.
 inline void Drag(POINT from, POINT to) {
-  MouseAt(from.x, from.y);
-  MouseButton(MOUSEEVENTF_LEFTDOWN);
+  HWND target = GetAncestor(WindowFromPoint(from), GA_ROOT);
+  for (int attempt = 1;; ++attempt) {
+    MouseAt(from.x, from.y);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    if (WaitFor([&] { return InMoveSize(target); }, 2000)) break;
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    if (attempt == 3) {
+      ADD_FAILURE() << "three presses at " << from.x << "," << from.y << " never began a drag";
+      return;
+    }
+  }
   for (int i = 1; i <= 5; ++i) MouseAt(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
   MouseButton(MOUSEEVENTF_LEFTUP);
-  Sleep(50);
+  if (!WaitFor([&] { return !InMoveSize(target); }, 3000)) ADD_FAILURE() << "the drag never ended";
+  SyncWorker();
 }
 
 inline void Key(WORD vk, bool up) {

@@ -120,6 +120,36 @@ TEST_F(Drops, ADropWhileTheUserMainFunctionRunsIsNotAccepted) {
   EXPECT_EQ(Caption(0), L"000 a.png(100%)");
 }
 
+// The worker has taken a Start but not begun the run (it is busy here):
+// a drop and a main window command wait for the Start as for a run, and
+// post no request that the whole run would hold up.
+TEST_F(Drops, ADropOrACommandWhileAStartWaitsIsNotTaken) {
+  const std::wstring a = Picture(L"a.png", 0x000044);
+  Program.main = [] {};
+  StartFramework();
+  std::atomic<bool> held{false}, release{false};
+  std::thread holder([&] {
+    OnWorker([&] {
+      held = true;
+      while (!release) Sleep(1);
+    });
+  });
+  ASSERT_TRUE(WaitFor([&] { return held.load(); }));
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] { return CurrentRunPhase() == RunPhase::Starting; }));
+  Drop({a});
+  Command(CommandNewTextWindow);
+  SyncMainThread();
+  EXPECT_EQ(Mailbox.code.load(), 0) << "a request waits behind the Start";
+  release = true;
+  holder.join();
+  ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1 && CurrentRunPhase() == RunPhase::Idle; }));
+  ASSERT_TRUE(SyncWorker());
+  SyncMainThread();
+  EXPECT_FALSE(IsImage(0));
+  EXPECT_FALSE(UsedTextWindow(1) || UsedTextWindow(0)) << "the command ran";
+}
+
 TEST_F(Drops, CommandLinePicturesOpenAsDropsDo) {
   const std::wstring a = Picture(L"one.jpg", 0x000000, L"image/jpeg");
   const std::wstring b = Picture(L"two.tif", 0x000055, L"image/tiff");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -68,6 +69,96 @@ TEST_F(RunStateTest, ExitFreezesThePhase) {
     EXPECT_EQ(CurrentExitStage(), ExitStage::WorkerLeft);
     EXPECT_EQ(RunInProgress(), c.begin);
   }
+}
+
+// Every call from every phase, with no Exit asked: what it returns and the
+// phase it leaves. A call that is not allowed from a phase changes nothing.
+TEST_F(RunStateTest, EveryCallFromEveryPhase) {
+  enum class Call { AskStart, AskStop, AskExit, BeginRun, EndRun, MarkWorkerLeft };
+  constexpr RunPhase I = RunPhase::Idle, S = RunPhase::Starting, R = RunPhase::Running, P = RunPhase::Stopping;
+  struct Case {
+    RunPhase from;
+    Call call;
+    bool result;
+    RunPhase to;
+    ExitStage exit;
+  } cases[] = {
+      {I, Call::AskStart, true, S, ExitStage::None},    {S, Call::AskStart, false, S, ExitStage::None},
+      {R, Call::AskStart, false, R, ExitStage::None},   {P, Call::AskStart, false, P, ExitStage::None},
+      {I, Call::AskStop, false, I, ExitStage::None},    {S, Call::AskStop, true, I, ExitStage::None},
+      {R, Call::AskStop, true, P, ExitStage::None},     {P, Call::AskStop, false, P, ExitStage::None},
+      {I, Call::AskExit, true, I, ExitStage::Asked},    {S, Call::AskExit, true, S, ExitStage::Asked},
+      {R, Call::AskExit, true, R, ExitStage::Asked},    {P, Call::AskExit, true, P, ExitStage::Asked},
+      {I, Call::BeginRun, false, I, ExitStage::None},   {S, Call::BeginRun, true, R, ExitStage::None},
+      {R, Call::BeginRun, false, R, ExitStage::None},   {P, Call::BeginRun, false, P, ExitStage::None},
+      {I, Call::EndRun, false, I, ExitStage::None},     {S, Call::EndRun, false, S, ExitStage::None},
+      {R, Call::EndRun, true, I, ExitStage::None},      {P, Call::EndRun, true, I, ExitStage::None},
+      // Leaving without Exit asked moves nothing (it returns nothing either).
+      {I, Call::MarkWorkerLeft, false, I, ExitStage::None}, {S, Call::MarkWorkerLeft, false, S, ExitStage::None},
+      {R, Call::MarkWorkerLeft, false, R, ExitStage::None}, {P, Call::MarkWorkerLeft, false, P, ExitStage::None},
+  };
+  const char* phaseNames[] = {"Idle", "Starting", "Running", "Stopping"};
+  const char* callNames[] = {"AskStart", "AskStop", "AskExit", "BeginRun", "EndRun", "MarkWorkerLeft"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(callNames[static_cast<int>(c.call)]) + " from " +
+                 phaseNames[static_cast<int>(c.from)]);
+    ResetRuntimeState();
+    // Each phase reached the way the program reaches it.
+    if (c.from != I) ASSERT_TRUE(AskStart());
+    if (c.from == R || c.from == P) ASSERT_TRUE(BeginRun());
+    if (c.from == P) ASSERT_TRUE(AskStop());
+    ASSERT_EQ(CurrentRunPhase(), c.from);
+    bool result = false;
+    switch (c.call) {
+      case Call::AskStart: result = AskStart(); break;
+      case Call::AskStop: result = AskStop(); break;
+      case Call::AskExit: result = AskExit(); break;
+      case Call::BeginRun: result = BeginRun(); break;
+      case Call::EndRun: result = EndRun(); break;
+      case Call::MarkWorkerLeft: MarkWorkerLeft(); break;
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(CurrentRunPhase(), c.to);
+    EXPECT_EQ(CurrentExitStage(), c.exit);
+  }
+}
+
+// The worker begins the run while Stop comes: either the Stop drops the
+// Start or it stops the run that began, never neither.
+TEST_F(RunStateTest, StopRacingTheRunsBeginIsNeverLost) {
+  constexpr int Rounds = 100000;
+  std::atomic<int> round{0}, ready{0};
+  std::atomic<bool> stopTook{false};
+  int lost = 0;
+  std::thread stopper([&] {
+    for (int r = 1; r <= Rounds; ++r) {
+      while (round.load() != r) {
+      }
+      ++ready;
+      while (ready.load() < 2) {
+      }
+      stopTook = AskStop();
+      ready += 2;
+    }
+  });
+  for (int r = 1; r <= Rounds; ++r) {
+    ResetRuntimeState();
+    AskStart();  // from Idle: always taken
+    ready = 0;
+    round = r;
+    ++ready;
+    while (ready.load() < 2) {
+    }
+    const bool begun = BeginRun();
+    while (ready.load() < 4) {
+    }
+    const RunPhase phase = CurrentRunPhase();
+    // Taken before the run began: the Start was dropped; after: the run stops.
+    const RunPhase expected = begun ? RunPhase::Stopping : RunPhase::Idle;
+    if (!stopTook || phase != expected) ++lost;
+  }
+  stopper.join();
+  EXPECT_EQ(lost, 0) << "Stops lost";
 }
 
 // Many Starts at once from several threads, and the worker beginning the

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "boxes/tests/box_test_support.h"
 #include "framework_fixture.h"
 #include "qorlib.h"
 
@@ -236,6 +237,87 @@ TEST_F(Runtime, ExitWhileAPosterWaitsStillEndsTheProgram) {
   EXPECT_EQ(result.load(), -1) << "the poster gave up once the worker had left";
 }
 
+// S typed into a worker window while the run takes no messages reaches the
+// window only after the run: it must not start another run then.
+TEST_F(Runtime, AStartKeyQueuedDuringARunThatTakesNoMessagesStartsNothingAfterIt) {
+  std::atomic<bool> release{false};
+  Program.setup = [] { QOR_OpenTextWindow(0, 0, 0, 200, 100); };
+  Program.main = [&] {
+    while (!release) Sleep(1);
+  };
+  StartFramework();
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
+  HWND text = static_cast<HWND>(SharedWindows.text[0].load());
+  ASSERT_TRUE(text);
+  PostMessageW(text, WM_KEYDOWN, 'S', 0);
+  release = true;
+  ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1 && CurrentRunPhase() == RunPhase::Idle; }));
+  ASSERT_TRUE(SyncWorker());
+  SyncMainThread();
+  EXPECT_EQ(CurrentRunPhase(), RunPhase::Idle);
+  EXPECT_EQ(Program.runsStarted.load(), 1);
+  // Keys typed after the run act as ever.
+  PostMessageW(text, WM_KEYDOWN, 'S', 0);
+  ASSERT_TRUE(WaitFor([] { return Program.runsStarted.load() == 2; }));
+}
+
+// ---------------------------------------------------------------- a run that only polls
+
+class RuntimeIsolated : public Runtime {
+ protected:
+  void SetUp() override {
+    if (!RunsIsolated()) GTEST_SKIP() << NotIsolated;
+    Runtime::SetUp();
+  }
+};
+
+// Minimizing, restoring and dragging the main window sends to every window
+// it owns and waits for the answers. A run that only polls Stop must answer
+// them: Stop then ends it within a second and Exit within its bound.
+TEST_F(RuntimeIsolated, ARunThatOnlyPollsStopKeepsTheMainWindowAnswering) {
+  std::atomic<bool> abandon{false};
+  Program.setup = [] { QOR_OpenTextWindow(0, 0, 0, 200, 100); };
+  Program.main = [&] {
+    while (!QOR_StopRequested() && !abandon) Sleep(1);
+  };
+  StartFramework();
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
+  // A hung main thread is let go at the end, so that the test can finish.
+  struct LetGo {
+    std::atomic<bool>& flag;
+    ~LetGo() { flag = true; }
+  } letGo{abandon};
+  for (int show : {SW_MINIMIZE, SW_RESTORE}) {
+    std::atomic<bool> shown{false};
+    OnMainThreadAsync([&shown, show] {
+      ShowWindow(MainWindow, show);
+      shown = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return shown.load(); }, 3000)) << "ShowWindow " << show << " hung";
+  }
+  ASSERT_TRUE(WaitFor([] { return !IsIconic(MainWindow) && IsWindowVisible(MainWindow); }, 3000));
+  RECT before;
+  GetWindowRect(MainWindow, &before);
+  const POINT grab{before.left + 60, before.top + GetSystemMetrics(SM_CYFRAME) + 4};
+  boxtest::Drag(grab, {grab.x - 80, grab.y - 40});
+  ASSERT_TRUE(WaitFor([&] {
+    RECT now;
+    GetWindowRect(MainWindow, &now);
+    return now.left != before.left;
+  }, 3000)) << "the caption drag did not move the main window";
+  Command(CommandStop);
+  EXPECT_TRUE(WaitFor([] { return !RunInProgress(); }, 1000)) << "Stop did not end the run within 1 s";
+  Command(CommandStart);
+  ASSERT_TRUE(WaitFor([] { return RunInProgress(); }));
+  const DWORD t0 = GetTickCount();
+  Command(CommandExit);
+  ASSERT_TRUE(WaitForFrameworkEnd(5000));
+  EXPECT_LT(GetTickCount() - t0, 2000u) << "the worker left by itself within the Exit bound";
+  EXPECT_EQ(exitCode.load(), 0);
+}
+
 // ---------------------------------------------------------------- instance limit
 
 LRESULT CALLBACK PlainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
@@ -327,6 +409,38 @@ TEST(RuntimeProcessSerial, ExitWithAMainThatNeverReturnsEndsTheProcessWithCodeZe
   // About 1 s of drop-in, 0.2 s of run, then 2 s of waiting for the worker.
   EXPECT_GE(elapsed, 3000u);
   EXPECT_LT(elapsed, 20000u);
+}
+
+// A Load chosen on an image window just before Exit, while the run took no
+// messages, must not open its file dialogue once the worker is leaving: the
+// worker would then not leave by itself and be killed at the Exit bound.
+DWORD WINAPI LoadThenExit(LPVOID) {
+  WaitFor([] { return MainWindow != nullptr; });
+  PostMessageW(MainWindow, WM_COMMAND, CommandStart, 0);
+  WaitFor([] { return RunInProgress(); });
+  PostMessageW(static_cast<HWND>(SharedWindows.image[0].load()), WM_COMMAND, CommandLoadImage, 0);
+  PostMessageW(MainWindow, WM_KEYDOWN, 'X', 0);
+  return 0;
+}
+
+constexpr int ReturnedByItself = 7;
+
+int LoadBeforeExitProgram() {
+  Program.setup = [] {
+    QOR_CreateImage(0, "pic", 0, 0, 64, 64, 100);
+    CloseHandle(CreateThread(nullptr, 0, LoadThenExit, nullptr, 0, nullptr));
+  };
+  Program.main = [] {
+    while (!QOR_StopRequested()) Sleep(1);
+  };
+  return RunFramework(GetModuleHandleW(nullptr), 0, nullptr) == 0 ? ReturnedByItself : 1;
+}
+ChildScenario LoadBeforeExit("load-before-exit", LoadBeforeExitProgram);
+
+TEST(RuntimeProcessSerial, ACommandPostedBeforeExitDoesNotActAfterIt) {
+  DWORD elapsed = 0;
+  EXPECT_EQ(RunChildScenario("load-before-exit", 30000, &elapsed), ReturnedByItself)
+      << "the worker was killed after " << elapsed << " ms";
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ import qor_e2e as e2e
 
 PROMPT_SHOWN = 1.5  # seconds a person waits after a prompt appears
 TEXT_CLIENT = (198, 198)  # the composer's text window 0
-IMAGE_WINDOW = 5  # the popup's fifth item: Paste, Start, Stop, Exit, Image Window
+# Items of the popup by the Down presses that reach them: Paste, Start,
+# Stop, Exit, Image Window, Text Window, Input Box, Button Box.
+IMAGE_WINDOW, TEXT_WINDOW, INPUT_BOX, BUTTON_BOX = 5, 6, 7, 8
 
 
 def screen_bytes(app, rect):
@@ -64,13 +66,36 @@ def rename_button(app, box, name):
         raise AssertionError(f"the rename to {name!r} never took its keys: {keys_went_to()}") from None
 
 
-def choose_image_window(app):
+# Where a person clicks each item: the centre's height in the popup, as Wine
+# draws it (16-pixel items, 10- and 9-pixel separators, a 2-pixel frame).
+ITEM_CENTRE = {IMAGE_WINDOW: 93, TEXT_WINDOW: 109, INPUT_BOX: 125, BUTTON_BOX: 141}
+
+
+def choose(app, item, click_caption=True):
+    """Chooses an item of the main window's popup: after a click on the
+    caption, with the keys; else as a person who right-clicks the window at
+    once does, with a click on the item (the keys follow the display's
+    focus, which may still be elsewhere)."""
     main = app.main_window()
     x, y, w, h = e2e.geometry(main)
     # The main window stands partly below the screen's lower edge.
     screen_height = int(e2e.xdo("getdisplaygeometry").split()[1])
-    e2e.open_popup(main, x + w // 2, min(y + h, screen_height) - 4)
-    e2e.xdo("key", "--delay", 80, *["Down"] * IMAGE_WINDOW, "Return")
+    at = x + w // 2, min(y + h, screen_height) - 4
+    if click_caption:
+        e2e.open_popup(main, *at)
+        e2e.xdo("key", "--delay", 80, *["Down"] * item, "Return")
+        return
+    base = e2e.visible_windows()
+    e2e.click(*at, button=3)
+    popup = e2e.wait_until(lambda: list(e2e.visible_windows() - base), what="a popup menu")[0]
+    px, py, pw, _ = e2e.geometry(popup)
+    e2e.move_pointer(px + pw // 2, py + ITEM_CENTRE[item])
+    time.sleep(0.2)  # as a person's hand rests on the item before the click
+    e2e.xdo("click", 1)
+
+
+def choose_image_window(app):
+    choose(app, IMAGE_WINDOW)
 
 
 def frame_of(text):
@@ -122,6 +147,32 @@ def a_dialogue_that_opens_its_text_window(app, text, box):
     answer_the_prompts(app, frame, 321, 203, 32, 0)
 
 
+def box_dialogue_after_a_text_window(item, box_title, answers):
+    """Text Window, then at once (no click between) a dialogue that reopens
+    a box: the box comes back at its new size once every answer was taken."""
+    def steps(app, text, box):
+        choose(app, TEXT_WINDOW, click_caption=False)
+        app.window(r"^TextWindow 1$")
+        old = e2e.geometry(app.window(box_title))
+        choose(app, item, click_caption=False)
+        for value in answers:
+            answer(str(value))
+        try:
+            e2e.wait_until(lambda: app.titled(box_title) and e2e.geometry(app.titled(box_title)[0]) != old,
+                           timeout=10, what=f"{box_title} reopened")
+        except TimeoutError:
+            raise AssertionError(f"the dialogue after Text Window never took its answers: {keys_went_to()}") \
+                from None
+    return steps
+
+
+def image_window_after_a_text_window(app, text, box):
+    choose(app, TEXT_WINDOW, click_caption=False)
+    app.window(r"^TextWindow 1$")
+    choose(app, IMAGE_WINDOW, click_caption=False)
+    answer_the_prompts(app, frame_of(text), 321, 203, 32, 0)
+
+
 class MainDialogueKeys(unittest.TestCase):
     def run_in_composer(self, steps):
         with e2e.Program() as app:
@@ -136,6 +187,13 @@ class MainDialogueKeys(unittest.TestCase):
 
     def test_two_dialogues_in_a_row(self):
         self.run_in_composer(two_dialogues_in_a_row)
+
+    def test_each_dialogue_after_a_text_window(self):
+        for name, steps in [("Button Box", box_dialogue_after_a_text_window(BUTTON_BOX, r"^ButtonBox$", (3, 2))),
+                            ("Input Box", box_dialogue_after_a_text_window(INPUT_BOX, r"^InputBox$", (4,))),
+                            ("Image Window", image_window_after_a_text_window)]:
+            with self.subTest(name):
+                self.run_in_composer(steps)
 
     def test_a_dialogue_that_opens_its_text_window(self):
         self.run_in_composer(a_dialogue_that_opens_its_text_window)
