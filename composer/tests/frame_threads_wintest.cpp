@@ -169,9 +169,8 @@ TEST_F(ComposerThreadsSerial, BreakDuringARenderEndsTheRunWithNoThreadLeft) {
   ExpectNoThreadLeft();
 }
 
-// Exit while a render is in flight: the process ends (the composer's run
-// never returns by itself, so the worker is ended after Exit's wait) and no
-// frame thread keeps it alive.
+// Exit while a render is in flight: the render ends, the run returns and
+// ends its frame threads, and the framework ends as after any Exit.
 DWORD WINAPI ExitDuringARender(LPVOID) {
   WaitFor([] { return MainWindow != nullptr && ButtonBox.window != nullptr; }, 20000);
   PostMessageW(MainWindow, WM_COMMAND, CommandStart, 0);
@@ -204,8 +203,8 @@ ChildScenario ExitDuringRender("exit-during-a-render", ExitDuringARenderProgram)
 TEST(ComposerThreadsExitSerial, ExitDuringARenderEndsTheProcess) {
   if (DefaultFrameThreads() < 2) GTEST_SKIP() << "one processor: no frame threads";
   DWORD elapsed = 0;
-  // 0: the worker was ended after Exit's wait, and the process with it.
-  EXPECT_EQ(RunChildScenario("exit-during-a-render", 30000, &elapsed), 0) << "-1: still running after 30 s";
+  EXPECT_EQ(RunChildScenario("exit-during-a-render", 30000, &elapsed), 42) << "-1: still running after 30 s";
+  EXPECT_LT(elapsed, 20000u);
 }
 
 }  // namespace
