@@ -80,6 +80,7 @@ struct ComposerState {
   int screenX = 0, screenY = 0, screenHeight = 0;
   double dpi = 0;               // the saved PNG's resolution in dots per inch, 0 for none
   int calibrate = 0;            // 1: the composer makes its own source of numbered flat views
+  int threads = 0;              // threads that share a frame's rows; 0: one per processor
 };
 
 extern ComposerState Composer;

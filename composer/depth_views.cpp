@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "composer/frame_threads.h"
+
 namespace {
 
 // When no pixel of a row lands in the view, the row moved out of it whole:
@@ -92,6 +94,7 @@ void MakeDepthViewRows(const DepthPicture& picture, const DepthViewPlan& plan, i
 }
 
 void MakeDepthViews(const DepthPicture& picture, const DepthViewPlan& plan, uint32_t* joined) {
-  MakeDepthViewRows(picture, plan, 0, picture.height, joined,
-                    static_cast<size_t>(plan.views) * static_cast<size_t>(picture.width));
+  const size_t stride = static_cast<size_t>(plan.views) * static_cast<size_t>(picture.width);
+  ShareRows(picture.height, 1,
+            [&](int first, int end, int) { MakeDepthViewRows(picture, plan, first, end, joined, stride); });
 }

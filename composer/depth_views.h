@@ -53,5 +53,6 @@ void PlanDepthViews(int views, double strength, double focus, DepthViewPlan& pla
 void MakeDepthViewRows(const DepthPicture& picture, const DepthViewPlan& plan, int firstRow, int endRow,
                        uint32_t* joined, size_t stride);
 
-// Every row, into joined pixels of views x width by height.
+// Every row, into joined pixels of views x width by height, shared over the
+// frame threads.
 void MakeDepthViews(const DepthPicture& picture, const DepthViewPlan& plan, uint32_t* joined);

@@ -54,7 +54,7 @@ void RenderPitchChart(const ComposerState& s, const PitchTest& test, const Outpu
   for (int k = 0; k < bands; ++k) {
     const int y0 = BandStart(k, bands, out.height), y1 = BandStart(k + 1, bands, out.height);
     grid.pitch = test.from + k * test.step;
-    RenderSlantRows(grid, work, out, y0, y1);
+    ShareSlantRows(grid, work, out, y0, y1);
     // The label fills most of its band's height, on a white box with a
     // margin of one font pixel.
     const std::string label = PitchLabel(grid.pitch);

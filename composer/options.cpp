@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "composer/control.h"
+#include "composer/frame_threads.h"
 #include "qorlib.h"
 
 ComposerState ComposerStart;
@@ -211,6 +212,9 @@ constexpr Option Options[] = {
     {"--lock-to-screen", nullptr, "anchor the lens grid to the screen, not to the\n"
      "                  output window (key L in the output window turns it on and off)", {}, nullptr, nullptr,
      [](ComposerState& s) { s.lockToScreen = 1; }},
+    {"--threads", "N", "threads that share each frame's work (the processor count\n"
+     "                  by default), ", {1, MaxFrameThreads}, StartPlain<&ComposerState::threads>, DefaultFrameThreads,
+     nullptr},
     {"--depth", "FILE", "the depth map of the one picture: grey, 8 or 16 bits,\n"
      "                  white near", {}, nullptr, nullptr, nullptr, TakeDepthFile},
     {"--rgbd", nullptr, "the picture holds its colour in its left half and its\n"

@@ -9,13 +9,17 @@
 #include "qorlib.h"
 
 void SwapRedBlue(int slot, int rows) {
-  if (!IsImage32(slot)) return;
-  const QOR_PixelView& v = QOR_SlotViews[slot].pixels;
-  const unsigned long count = std::min<unsigned long>(v.height, static_cast<unsigned long>(std::max(0, rows))) * v.width;
-  for (unsigned long i = 0; i < count; ++i) {
-    const uint32_t p = v.bits32[i];
-    v.bits32[i] = (p & 0x00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
-  }
+  const ImageRows image = RowsOf(slot);
+  if (!image.bits) return;
+  auto swapRows = [&](int first, int end, int) {
+    uint32_t* const from = image.Row(first);
+    const size_t count = static_cast<size_t>(end - first) * static_cast<size_t>(image.width);
+    for (size_t i = 0; i < count; ++i) {
+      const uint32_t p = from[i];
+      from[i] = (p & 0x00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+    }
+  };
+  ShareRows(std::min(image.height, std::max(0, rows)), 1, swapRows);
 }
 
 void ResampleForPanel(const ComposerState& s) {

@@ -10,6 +10,7 @@
 #include "composer/program_win.h"
 #include "composer/control.h"
 #include "composer/depth_scene.h"
+#include "composer/frame_threads.h"
 #include "composer/depth_window_win.h"
 #include "composer/panel_order.h"
 #include "composer/render.h"
@@ -212,6 +213,9 @@ unsigned ComposerRenderCount() { return Renders; }
 
 void RunComposer() {
   ComposerState& s = Composer;
+  // The frame's threads live as long as the run: "break" (or a run that
+  // cannot begin) ends them before the worker goes back to idle.
+  const FrameThreadsScope threads(s.threads);
   TakeStartParameters(s, QOR_GetInputBoxInt(FieldWidth), QOR_GetInputBoxInt(FieldHeight),
                       QOR_GetInputBoxInt(FieldPicNum), QOR_GetInputBoxInt(FieldViewNum),
                       QOR_GetInputBoxReal(FieldPitch));

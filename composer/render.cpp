@@ -73,10 +73,10 @@ inline void CopyWords(uint32_t* to, const uint32_t* from, int n) {
 // shuffles split by their place within a pixel (t[3x], t[3x + 1],
 // t[3x + 2]); the rows below the top take the last two places one pixel
 // later, the previous four's last lane shifted in.
-void ComposeBand(const uint32_t* t, int band, int width) {
-  uint32_t* const top = QOR_GetImageRow32(OutputSlot, 3 * band).pixels;
-  uint32_t* const middle = QOR_GetImageRow32(OutputSlot, 3 * band + 1).pixels;
-  uint32_t* const bottom = QOR_GetImageRow32(OutputSlot, 3 * band + 2).pixels;
+void ComposeBand(const uint32_t* t, const ImageRows& output, int band, int width) {
+  uint32_t* const top = output.Row(3 * band);
+  uint32_t* const middle = output.Row(3 * band + 1);
+  uint32_t* const bottom = output.Row(3 * band + 2);
   const __m128i R = _mm_set1_epi32(0xFF0000), G = _mm_set1_epi32(0x00FF00), B = _mm_set1_epi32(0x0000FF);
   auto load = [](const uint32_t* p) { return _mm_loadu_ps(reinterpret_cast<const float*>(p)); };
   auto store = [](uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
@@ -237,10 +237,14 @@ struct StableRows {
     int32_t first, length, column;  // columns first.., sampling column.. on band 0
   };
   std::vector<Run> runs;
-  std::vector<int32_t> target;        // index into `subpixels`, or -1 when never shown
+  std::vector<int32_t> target;        // index into a lane's `subpixels`, or -1 when never shown
   std::vector<int32_t> blended, gapped;
   std::vector<BlendWeights> blendWeights;
-  std::vector<uint32_t> samples, subpixels;
+  // Each thread's own: a band's samples, and its row of sub-pixel values.
+  struct Lane {
+    std::vector<uint32_t> samples, subpixels;
+  };
+  Lane lanes[MaxFrameThreads];
 };
 StableRows Rows;
 
@@ -288,46 +292,52 @@ bool RenderStableAlongRows(const ComposerState& s, const std::vector<Planned>& p
     else r.runs.push_back({p, 1, r.sampleColumn[p]});
   }
   const bool byRuns = n >= 4 * static_cast<int>(r.runs.size());  // long enough to be worth it
-  r.subpixels.assign(static_cast<size_t>(offset) + 3 * static_cast<size_t>(W), 0);
   inOrder = inOrder && r.target[0] >= 0 && r.target[n - 1] >= 0;
-  if (!inOrder) r.samples.resize(static_cast<size_t>(n));
+  const size_t rowValues = static_cast<size_t>(offset) + 3 * static_cast<size_t>(W);
+  const ImageRows work = RowsOf(WorkSlot), output = RowsOf(OutputSlot);
 
-  for (int i = 0; i < bands; ++i) {
-    const QOR_Row32 in = QOR_GetImageRow32(WorkSlot, 3 * i);
-    const uint32_t inWidth = static_cast<uint32_t>(in.width);
-    uint32_t* out = inOrder ? r.subpixels.data() + r.target[0] : r.samples.data();
-    auto sampleOne = [&](int p) {
-      const uint32_t x = static_cast<uint32_t>(r.sampleColumn[p] + 3 * i);
-      out[p] = x < inWidth ? in.pixels[x] : 0;
-    };
-    if (byRuns) {
-      // A column left of the row wraps round to beyond its end.
-      const uint32_t shift = 3 * static_cast<uint32_t>(i);
-      for (const StableRows::Run& run : r.runs) {
-        const uint32_t x = static_cast<uint32_t>(run.column) + shift, length = static_cast<uint32_t>(run.length);
-        if (length <= inWidth && x <= inWidth - length) CopyWords(out + run.first, in.pixels + x, run.length);
-        else for (int q = run.first; q < run.first + run.length; ++q) sampleOne(q);
+  // Bands are independent: each reads its own working row and writes its
+  // own three output rows, so the frame's threads take whole bands.
+  auto renderBands = [&](int firstBand, int endBand, int lane) {
+    StableRows::Lane& own = r.lanes[lane];
+    // Sub-pixels no column targets stay black in every band.
+    own.subpixels.assign(rowValues, 0);
+    if (!inOrder) own.samples.resize(static_cast<size_t>(n));
+    for (int i = firstBand; i < endBand; ++i) {
+      const uint32_t* const inRow = 3 * i < work.height ? work.Row(3 * i) : nullptr;
+      const uint32_t inWidth = inRow ? static_cast<uint32_t>(work.width) : 0;
+      uint32_t* out = inOrder ? own.subpixels.data() + r.target[0] : own.samples.data();
+      auto sampleOne = [&](int p) {
+        const uint32_t x = static_cast<uint32_t>(r.sampleColumn[p] + 3 * i);
+        out[p] = x < inWidth ? inRow[x] : 0;
+      };
+      if (byRuns) {
+        // A column left of the row wraps round to beyond its end.
+        const uint32_t shift = 3 * static_cast<uint32_t>(i);
+        for (const StableRows::Run& run : r.runs) {
+          const uint32_t x = static_cast<uint32_t>(run.column) + shift, length = static_cast<uint32_t>(run.length);
+          if (length <= inWidth && x <= inWidth - length) CopyWords(out + run.first, inRow + x, run.length);
+          else for (int q = run.first; q < run.first + run.length; ++q) sampleOne(q);
+        }
+      } else {
+        for (int p = 0; p < n; ++p) sampleOne(p);
       }
-    } else {
-      for (int p = 0; p < n; ++p) sampleOne(p);
+      // A blended column mixes its sample with the one before it, unblended:
+      // from the right, so that each still finds that one as it was read.
+      for (int k = static_cast<int>(r.blended.size()) - 1; k >= 0; --k) {
+        const int p = r.blended[k];
+        out[p] = static_cast<uint32_t>(
+            BlendChannels(static_cast<int>(out[p]), p > 0 ? static_cast<int>(out[p - 1]) : 0, r.blendWeights[k]));
+      }
+      for (int p : r.gapped) out[p] = 0;
+      if (!inOrder)
+        for (int p = 0; p < n; ++p)
+          if (r.target[p] >= 0) own.subpixels[r.target[p]] = out[p];
+      ComposeBand(own.subpixels.data() + offset - 3 * i, output, i, W);
     }
-    // A blended column mixes its sample with the one before it, unblended:
-    // from the right, so that each still finds that one as it was read.
-    for (int k = static_cast<int>(r.blended.size()) - 1; k >= 0; --k) {
-      const int p = r.blended[k];
-      out[p] = static_cast<uint32_t>(
-          BlendChannels(static_cast<int>(out[p]), p > 0 ? static_cast<int>(out[p - 1]) : 0, r.blendWeights[k]));
-    }
-    for (int p : r.gapped) out[p] = 0;
-    if (!inOrder)
-      for (int p = 0; p < n; ++p)
-        if (r.target[p] >= 0) r.subpixels[r.target[p]] = out[p];
-    ComposeBand(r.subpixels.data() + offset - 3 * i, i, W);
-  }
-  for (int y = 3 * bands; y < s.height; ++y) {
-    const QOR_Row32 row = QOR_GetImageRow32(OutputSlot, y);
-    std::fill(row.pixels, row.pixels + row.width, 0u);
-  }
+  };
+  ShareRows(bands, 1, renderBands);
+  for (int y = 3 * bands; y < s.height; ++y) std::fill(output.Row(y), output.Row(y) + output.width, 0u);
 
   // What the clearing and the per-pixel path's selections and writes leave.
   QOR_SelectImage(OutputSlot);
@@ -414,7 +424,7 @@ struct BetaTables {
   std::vector<int> runStart;  // where viewColumn changes, and N
   std::vector<int> boundaries;
   std::vector<BlendWeights> boundaryWeights;
-  std::vector<uint32_t> samples;
+  std::vector<uint32_t> samples[MaxFrameThreads];  // each thread's own
 };
 BetaTables Beta;
 
@@ -424,7 +434,8 @@ BetaTables Beta;
 void RenderBetaAlongRows(const ComposerState& s, int bands) {
   BetaTables& t = Beta;
   const int W = s.width, subpixels = 3 * W, N = static_cast<int>(t.viewIndex.size());
-  const uint32_t inWidth = static_cast<uint32_t>(QOR_GetImageWidth(WorkSlot));
+  const ImageRows work = RowsOf(WorkSlot), output = RowsOf(OutputSlot);
+  const uint32_t inWidth = static_cast<uint32_t>(work.width);
   // A view's block at or beyond the working image's end stays beyond it for
   // every position of a band.
   t.viewColumn.resize(static_cast<size_t>(N));
@@ -442,48 +453,75 @@ void RenderBetaAlongRows(const ComposerState& s, int bands) {
       t.boundaries.push_back(l);
       t.boundaryWeights.push_back(WeightsOf(t.boundaryFraction[l]));
     }
-  // Two black samples before position 0, for the rows below the band's top.
-  t.samples.assign(static_cast<size_t>(subpixels) + 2, 0);
-  uint32_t* S = t.samples.data() + 2;
 
-  bool pending = false;
-  int saved = 0;
-  double savedFraction = 0;
-  for (int i = 0; i < bands; ++i) {
+  // Band i's samples before any blend, at positions first .. end - 1.
+  auto sample = [&](int i, uint32_t* S, int first, int end) {
     const uint32_t* views = t.viewColumn.data() + 3 * (bands - i);
-    const QOR_Row32 in = QOR_GetImageRow32(WorkSlot, 3 * i);
-    const uint32_t width = in.pixels ? inWidth : 0;
+    const uint32_t* const in = 3 * i < work.height ? work.Row(3 * i) : nullptr;
+    const uint32_t width = in ? inWidth : 0;
     // Positions of one view block read neighbouring working columns: each
     // stretch is copied whole where it lies inside the row.
     const int base = 3 * (bands - i);
-    size_t k = static_cast<size_t>(std::upper_bound(t.runStart.begin(), t.runStart.end(), base) - t.runStart.begin()) - 1;
-    for (int l = 0; l < subpixels; ++k) {
-      const int end = std::min(t.runStart[k + 1] - base, subpixels);
+    size_t k = static_cast<size_t>(std::upper_bound(t.runStart.begin(), t.runStart.end(), base + first) -
+                                   t.runStart.begin()) - 1;
+    for (int l = first; l < end; ++k) {
+      const int stop = std::min(t.runStart[k + 1] - base, end);
       const uint32_t x = static_cast<uint32_t>(l) + views[l];
-      if (x + static_cast<uint64_t>(end - l) <= width) {
-        CopyWords(S + l, in.pixels + x, end - l);
+      if (x + static_cast<uint64_t>(stop - l) <= width) {
+        CopyWords(S + l, in + x, stop - l);
       } else {
-        for (int q = l; q < end; ++q) {
+        for (int q = l; q < stop; ++q) {
           const uint32_t xq = static_cast<uint32_t>(q) + views[q];
-          S[q] = xq < width ? in.pixels[xq] : 0;
+          S[q] = xq < width ? in[xq] : 0;
         }
       }
-      l = end;
+      l = stop;
     }
-    // Each sample after a boundary is blended with the one before it as
-    // that one came out: from the left.
-    if (pending) S[0] = static_cast<uint32_t>(BlendChannels(static_cast<int>(S[0]), saved, savedFraction));
-    for (size_t j = 0; j < t.boundaries.size(); ++j) {
-      const int b = t.boundaries[j];
-      S[b + 1] = static_cast<uint32_t>(BlendChannels(static_cast<int>(S[b + 1]), static_cast<int>(S[b]), t.boundaryWeights[j]));
-    }
-    pending = t.isBoundary[subpixels - 1] != 0;
-    if (pending) {
+  };
+
+  // Only a boundary at the last position carries a blend from one band into
+  // the next: its sample as it came out, after the blends of the boundaries
+  // just before it. When every position but the last is such a boundary,
+  // each band's carry depends on all the bands before it, and one thread
+  // takes them in order.
+  const bool carries = t.isBoundary[subpixels - 1] != 0;
+  const double carriedFraction = t.boundaryFraction[subpixels - 1];
+  int chain = subpixels - 1;
+  while (chain > 0 && t.isBoundary[chain - 1]) --chain;
+  const bool dependsOnEveryBand = carries && chain == 0;
+  // What band i leaves at its last position, from its own samples alone
+  // (chain > 0), into S.
+  auto lastOf = [&](int i, uint32_t* S) {
+    sample(i, S, chain, subpixels);
+    uint32_t v = S[chain];
+    for (int l = chain + 1; l < subpixels; ++l)
+      v = static_cast<uint32_t>(BlendChannels(static_cast<int>(S[l]), static_cast<int>(v), t.boundaryFraction[l - 1]));
+    return v;
+  };
+
+  auto renderBands = [&](int firstBand, int endBand, int lane) {
+    // Two black samples before position 0, for the rows below the band's top.
+    std::vector<uint32_t>& own = t.samples[lane];
+    own.assign(static_cast<size_t>(subpixels) + 2, 0);
+    uint32_t* S = own.data() + 2;
+    bool pending = carries && firstBand > 0;
+    int saved = pending ? static_cast<int>(lastOf(firstBand - 1, S)) : 0;
+    for (int i = firstBand; i < endBand; ++i) {
+      sample(i, S, 0, subpixels);
+      // Each sample after a boundary is blended with the one before it as
+      // that one came out: from the left.
+      if (pending) S[0] = static_cast<uint32_t>(BlendChannels(static_cast<int>(S[0]), saved, carriedFraction));
+      for (size_t j = 0; j < t.boundaries.size(); ++j) {
+        const int b = t.boundaries[j];
+        S[b + 1] = static_cast<uint32_t>(BlendChannels(static_cast<int>(S[b + 1]), static_cast<int>(S[b]), t.boundaryWeights[j]));
+      }
+      pending = carries;
       saved = static_cast<int>(S[subpixels - 1]);
-      savedFraction = t.boundaryFraction[subpixels - 1];
+      ComposeBand(S, output, i, W);
     }
-    ComposeBand(S, i, W);
-  }
+  };
+  if (dependsOnEveryBand) renderBands(0, bands, 0);
+  else ShareRows(bands, 1, renderBands);
 
   // What the per-pixel path's selections and writes leave: per band, the
   // working image for every position, then the output image.

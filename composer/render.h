@@ -10,6 +10,7 @@
 #include <string>
 
 #include "composer/composer_state.h"
+#include "composer/frame_threads.h"
 #include "qorlib.h"
 
 // Truncation toward zero as the x86 conversion does it: NaN and values outside
@@ -21,6 +22,14 @@ inline int TruncToInt(double x) {
 
 // 1 while the slot holds a 32-bit image, whose rows QOR_GetImageRow32 gives.
 inline bool IsImage32(int slot) { return QOR_GetImageRow32(slot, 0).pixels != nullptr; }
+
+// The rows of a slot's 32-bit image, for the frame's threads; none for a free
+// slot or an 8-bit image.
+inline ImageRows RowsOf(int slot) {
+  const QOR_Row32 first = QOR_GetImageRow32(slot, 0);
+  if (!first.pixels) return {};
+  return {first.pixels, first.width, QOR_GetImageHeight(slot)};
+}
 
 // The stages work on rows of their images rather than through a selection
 // and a pixel call each; what those calls leave behind is then put in place

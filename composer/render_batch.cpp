@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "composer/frame_threads.h"
 #include "qorlib.h"
 
 namespace {
@@ -106,6 +107,13 @@ class BatchReport {
   Clock::time_point start_;
 };
 
+// The frame threads of a process of the batch: where several processes
+// render at once they keep every processor busy, so each frame takes one
+// thread unless --threads says otherwise.
+int FrameThreadsInABatch(const CommandLine& command, bool severalProcesses) {
+  return command.start.threads != 0 || !severalProcesses ? command.start.threads : 1;
+}
+
 // The lines between a batch and its render processes: the batch sends a
 // source's number, the process answers with the number, a tab and the
 // reason it failed (nothing when written). A reason is one line.
@@ -124,6 +132,7 @@ bool ParseIndex(const std::string& text, size_t count, size_t& index) {
 // A render process: answers each number it is sent with what that source came to.
 int ServeBatch(const CommandLine& command, const RenderFiles& files, const std::vector<RenderJob>& jobs, int format) {
   QOR_SetPngThreads(1);  // one of several processes rendering at once
+  const FrameThreadsScope threads(FrameThreadsInABatch(command, true));
   for (std::string line; files.takeJob(line);) {
     size_t index = 0;
     if (!ParseIndex(line, jobs.size(), index)) return ExitBadUsage;
@@ -172,6 +181,7 @@ int RunRenderJobs(const CommandLine& command, const RenderFiles& files, const st
   const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
   const size_t processes = std::min<size_t>(command.jobs > 0 ? static_cast<size_t>(command.jobs) : processors,
                                             firsts.size());
+  const FrameThreadsScope threads(FrameThreadsInABatch(command, processes > 1 && files.startWorker));
   if (processes > 1 && files.startWorker) {
     // Each file's PNG on one thread: the batch keeps every processor busy.
     QOR_SetPngThreads(1);

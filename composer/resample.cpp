@@ -74,10 +74,10 @@ struct RowPlan {
   std::vector<Shuffle> shuffles;
   std::vector<Group> groups;
   std::vector<int> singles;
-  std::vector<uint32_t> buffer, blackRow;
+  std::vector<uint32_t> buffers[MaxFrameThreads], blackRow;  // a buffer for each thread
 };
-// Kept from call to call (resampling runs on the worker thread alone): an
-// unchanged size reuses the plan.
+// Kept from call to call (one thread at a time resamples, sharing the rows
+// out itself): an unchanged size reuses the plan.
 RowPlan Plan;
 
 void MakePlan(RowPlan& p, int columns, double sx, int sourceWidth) {
@@ -125,7 +125,7 @@ void MakePlan(RowPlan& p, int columns, double sx, int sourceWidth) {
     st.endSingle = static_cast<int>(p.singles.size());
     p.stretches.push_back(st);
   }
-  p.buffer.assign(static_cast<size_t>(RowsAtOnce) * StretchColumns, 0);
+  for (std::vector<uint32_t>& buffer : p.buffers) buffer.clear();
   p.blackRow.assign(static_cast<size_t>(sourceWidth) + 4, 0);
 }
 
@@ -148,8 +148,7 @@ inline void Emit(uint32_t* to, const uint32_t* from, int count, bool past) {
 }
 
 template <int Rows>
-void CopyRows(RowPlan& p, const uint32_t* const* source, uint32_t* const* work, bool past) {
-  uint32_t* buffer = p.buffer.data();
+void CopyRows(const RowPlan& p, uint32_t* buffer, const uint32_t* const* source, uint32_t* const* work, bool past) {
   for (size_t n = 0; n < p.stretches.size(); ++n) {
     const Stretch& st = p.stretches[n];
     const int start = static_cast<int>(n) * StretchColumns;
@@ -179,30 +178,35 @@ constexpr size_t LargeWorkingImage = size_t{32} << 20;
 
 void ResampleAlongRows(int columns, int rows, double sx, double sy) {
   RowPlan& p = Plan;
-  const QOR_Row32 first = QOR_GetImageRow32(SourceSlot, 0);
-  MakePlan(p, columns, sx, first.width);
-  const int sourceHeight = QOR_GetImageHeight(SourceSlot);
-  const bool past = static_cast<size_t>(QOR_GetImageWidth(WorkSlot)) * QOR_GetImageHeight(WorkSlot) * 4 >= LargeWorkingImage;
-  const uint32_t* source[RowsAtOnce];
-  uint32_t* work[RowsAtOnce];
-  int j = 0;
-  auto take = [&](int r) {
-    const int row = TruncToInt((j + r) * sy);
-    source[r] = row < sourceHeight ? QOR_GetImageRow32(SourceSlot, row).pixels : nullptr;
-    if (!source[r]) source[r] = p.blackRow.data();  // a row outside the source reads black
-    work[r] = QOR_GetImageRow32(WorkSlot, j + r).pixels;
-  };
-  for (; j + RowsAtOnce <= rows; j += RowsAtOnce) {
-    for (int r = 0; r < RowsAtOnce; ++r) take(r);
-    CopyRows<RowsAtOnce>(p, source, work, past);
-  }
-  for (; j < rows; ++j) {
-    take(0);
-    CopyRows<1>(p, source, work, past);
-  }
+  const ImageRows source = RowsOf(SourceSlot), work = RowsOf(WorkSlot);
+  MakePlan(p, columns, sx, source.width);
+  const bool past = static_cast<size_t>(work.width) * work.height * 4 >= LargeWorkingImage;
+  // Working rows are independent: the frame's threads take groups of them.
+  auto resampleRows = [&](int first, int end, int lane) {
+    std::vector<uint32_t>& buffer = p.buffers[lane];
+    buffer.resize(static_cast<size_t>(RowsAtOnce) * StretchColumns);
+    const uint32_t* from[RowsAtOnce];
+    uint32_t* to[RowsAtOnce];
+    int j = first;
+    auto take = [&](int r) {
+      const int row = TruncToInt((j + r) * sy);
+      // A row outside the source reads black.
+      from[r] = row >= 0 && row < source.height ? source.Row(row) : p.blackRow.data();
+      to[r] = work.Row(j + r);
+    };
+    for (; j + RowsAtOnce <= end; j += RowsAtOnce) {
+      for (int r = 0; r < RowsAtOnce; ++r) take(r);
+      CopyRows<RowsAtOnce>(p, buffer.data(), from, to, past);
+    }
+    for (; j < end; ++j) {
+      take(0);
+      CopyRows<1>(p, buffer.data(), from, to, past);
+    }
 #if defined(__SSE2__)
-  if (past) _mm_sfence();
+    if (past) _mm_sfence();  // the stores past the caches are seen before the part counts as done
 #endif
+  };
+  ShareRows(rows, RowsAtOnce, resampleRows);
   // What the per-pixel steps leave: each pixel read from the source and
   // written into the working image, the last at (columns - 1, rows - 1).
   ReplaySelectionPairs(SourceSlot, WorkSlot, static_cast<long long>(rows) * columns);

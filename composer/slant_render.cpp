@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "composer/frame_threads.h"
 #include "qorlib.h"
 
 namespace {
@@ -225,6 +226,11 @@ void RenderSlantRows(const SlantGrid& grid, const WorkingRows& work, const Outpu
     RenderRow(grid, work, out.pixels + y * out.stride, out.width, y, units);
 }
 
+void ShareSlantRows(const SlantGrid& grid, const WorkingRows& work, const OutputRows& out, int y0, int y1) {
+  const int first = std::max(0, y0), end = std::min(y1, out.height);
+  ShareRows(end - first, 1, [&](int a, int b, int) { RenderSlantRows(grid, work, out, first + a, first + b); });
+}
+
 SlantGrid SlantGridOf(const ComposerState& s) {
   SlantGrid g;
   g.slant = s.slant;
@@ -252,7 +258,7 @@ void RenderSlant(const ComposerState& s) {
   work.height = static_cast<int>(in.height);
   work.viewWidth = work.width / s.pic_num;
   const OutputRows out{to.bits32, static_cast<ptrdiff_t>(to.width), static_cast<int>(to.width), static_cast<int>(to.height)};
-  RenderSlantRows(g, work, out, 0, out.height);
+  ShareSlantRows(g, work, out, 0, out.height);
   QOR_SelectImage(OutputSlot);
 }
 

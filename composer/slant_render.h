@@ -56,6 +56,8 @@ struct OutputRows {
 // Renders output rows [y0, y1) (clipped to the output). Shares nothing
 // between calls.
 void RenderSlantRows(const SlantGrid& grid, const WorkingRows& work, const OutputRows& out, int y0, int y1);
+// The same, the rows shared over the frame threads.
+void ShareSlantRows(const SlantGrid& grid, const WorkingRows& work, const OutputRows& out, int y0, int y1);
 
 // The grid the composer's parameters give, unlocked.
 SlantGrid SlantGridOf(const ComposerState& s);

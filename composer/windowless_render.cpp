@@ -56,7 +56,7 @@ int RenderSlantWithoutWindows(const ComposerState& s) {
   work.rowMap = RowMap.data();
   QOR_AttachImageBuffer(OutputSlot, 32, s.width, s.height, output);
   SlantGrid grid = SlantGridOf(s);
-  RenderSlantRows(grid, work, OutputRows{output, s.width, s.width, s.height}, 0, s.height);
+  ShareSlantRows(grid, work, OutputRows{output, s.width, s.width, s.height}, 0, s.height);
   if (s.bgr == 1) {
     SwapRedBlue(SourceSlot, sourceHeight);
     SwapRedBlue(OutputSlot, s.height);

@@ -45,9 +45,10 @@ int QOR_Wait();                     // 1000 ms of pumping messages: 0; 1 when St
 int QOR_WaitForInput(int ms);
 int QOR_StopRequested();            // 1 once Stop or Exit was chosen during a run
 int QOR_ExitRequested();            // 1 once Exit was chosen: the run should return soon
-// A long computation that calls no pumping function (QOR_Printf, QOR_Wait...) should call
-// QOR_StopRequested or QOR_GetButton now and then: besides answering, they let the framework's
-// windows answer the main window (which otherwise hangs while it is minimized, restored or dragged).
+// A long computation that calls no pumping function (QOR_Printf, QOR_Wait...) should call one of
+// QOR_StopRequested, QOR_ExitRequested or QOR_GetButton now and then: besides answering, they let
+// the framework's windows answer the main window (which otherwise hangs while it is minimized,
+// restored or dragged).
 // Brings a framework window to the foreground (the layout source of Window
 // Info ends with it): 0; 1 for any other value or while the window is gone.
 constexpr int QORMAINWINDOW = -1;  // the main window

@@ -10,6 +10,8 @@ as the server answers, until one pixel differs from before the press.
     latency.py EXE SAMPLE WIDTH HEIGHT PRESSES
 
 prints: latency WxH: median M ms, max X ms (n presses)
+and, for the sizes with a target, "; target median <= T ms, max <= U ms",
+followed by "  over" when it is missed.
 """
 
 import os
@@ -26,6 +28,9 @@ from Xlib.ext import xtest  # noqa: E402
 import qor_e2e as e2e  # noqa: E402
 
 FRAME, CAPTION = 4, 19  # Wine's sizing frame and caption heights
+# What a press may take: a 4K panel within one 60 Hz frame (max within a
+# frame and a half), 1920 x 1240 within half a frame. Missed ones say "over".
+TARGETS = {(3840, 2160): (16.7, 25.0), (1920, 1240): (8.0, None)}
 TIMEOUT = 5.0  # seconds a press may take to show before it counts as lost
 
 
@@ -158,8 +163,14 @@ def main():
     n = len(times)
     median = statistics.median(times) if times else float("nan")
     worst = max(times) if times else float("nan")
+    target = ""
+    if (width, height) in TARGETS:
+        most_median, most_max = TARGETS[(width, height)]
+        target = f"; target median <= {most_median:g} ms" + (f", max <= {most_max:g} ms" if most_max else "")
+        if median > most_median or (most_max and worst > most_max):
+            target += "  over"
     print(f"latency {width}x{height}: median {median:.0f} ms, max {worst:.0f} ms ({n} presses)"
-          + (f", {lost} without a change within {TIMEOUT:.0f} s" if lost else ""))
+          + (f", {lost} without a change within {TIMEOUT:.0f} s" if lost else "") + target)
     return 0 if n and not lost else 1
 
 

@@ -7,7 +7,7 @@
 # one typed Pitch with Enter, each timed from the click (or the Enter) to the
 # first changed pixel of the output window (scripts/latency.py). One line per
 # size:
-#   latency WxH: median M ms, max X ms (n presses)
+#   latency WxH: median M ms, max X ms (n presses)[; target ...[  over]]
 #
 #   scripts/latency.sh [PRESSES] [EXE]     (20 presses; build/win/lenticular.exe)
 #

@@ -1,10 +1,13 @@
 // The composer's stages against their memory floors (composer/bench/
-// stage_timing.h), each floor measured in the same run as its stage.
+// stage_timing.h), each floor measured in the same run as its stage, over
+// the same frame threads.
 #include <benchmark/benchmark.h>
 
+#include <utility>
 #include <vector>
 
 #include "composer/bench/stage_timing.h"
+#include "composer/frame_threads.h"
 
 namespace {
 
@@ -17,6 +20,7 @@ double FloorMs(StageImages& images, StagePass stage) {
 }
 
 void RunStage(benchmark::State& state, StagePass stage) {
+  const FrameThreadsScope pool(static_cast<int>(state.range(2)));
   StageImages images(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const double floor = FloorMs(images, stage);
   (images.*stage)();  // tables sized
@@ -36,8 +40,11 @@ void BM_RenderStable(benchmark::State& state) { RunStage(state, &StageImages::Re
 void BM_RenderBeta(benchmark::State& state) { RunStage(state, &StageImages::RenderBeta); }
 void BM_Frame(benchmark::State& state) { RunStage(state, &StageImages::Frame); }
 
+// Width, height and frame threads: one, and one per processor.
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->Args({800, 480})->Args({1920, 1240})->Args({3840, 2160})->UseManualTime()->Unit(benchmark::kMillisecond);
+  for (const auto [width, height] : {std::pair{800, 480}, {1920, 1240}, {3840, 2160}})
+    for (int threads : {1, DefaultFrameThreads()}) b->Args({width, height, threads});
+  b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "composer/frame_threads.h"
 #include "composer/render.h"
 #include "composer/resample.h"
 #include "qorlib.h"
@@ -103,16 +104,20 @@ inline void EndStreaming(bool stream) {
 void StageImages::ReadSourceWriteWork() { SourceToWork(false); }
 void StageImages::ReadSourceStreamWork() { SourceToWork(true); }
 
+// Each floor is spread over the frame's threads as the stages are: whole
+// rows (bands of three for a render) to each.
 void StageImages::SourceToWork(bool stream) {
   const uint32_t* source = pixels_[SourceSlot].data();
   uint32_t* work = scratchWork_.data();
   const size_t sourceRow = pixels_[SourceSlot].size() / s_.sourceHeight;
   const size_t workRow = scratchWork_.size() / s_.height;
-  for (int j = 0; j < s_.height; ++j) {
-    const size_t row = static_cast<size_t>(j) * s_.sourceHeight / s_.height;
-    WriteRow(work + j * workRow, workRow, SumOf(source + row * sourceRow, sourceRow), stream);
-  }
-  EndStreaming(stream);
+  ShareRows(s_.height, 1, [&](int first, int end, int) {
+    for (int j = first; j < end; ++j) {
+      const size_t row = static_cast<size_t>(j) * s_.sourceHeight / s_.height;
+      WriteRow(work + j * workRow, workRow, SumOf(source + row * sourceRow, sourceRow), stream);
+    }
+    EndStreaming(stream);
+  });
   TouchMemory(work);
 }
 
@@ -125,24 +130,31 @@ void StageImages::WorkToOutput(bool stream) {
   const uint32_t* work = pixels_[WorkSlot].data();
   uint32_t* out = scratchOutput_.data();
   const size_t workRow = pixels_[WorkSlot].size() / s_.height, outRow = scratchOutput_.size() / s_.height;
-  uint32_t sum = 0;
-  for (int y = 0; y < s_.height; ++y) {
-    if (y % 3 == 0 && y + 3 <= s_.height) sum = SumOf(work + y * workRow, workRow);
-    WriteRow(out + y * outRow, outRow, sum, stream);
-  }
-  EndStreaming(stream);
+  ShareRows(s_.height, 3, [&](int first, int end, int) {
+    uint32_t sum = 0;
+    for (int y = first; y < end; ++y) {
+      if (y % 3 == 0 && y + 3 <= s_.height) sum = SumOf(work + y * workRow, workRow);
+      WriteRow(out + y * outRow, outRow, sum, stream);
+    }
+    EndStreaming(stream);
+  });
   TouchMemory(out);
 }
 
-void StageImages::MemsetWork() {
-  std::memset(scratchWork_.data(), 0x5A, scratchWork_.size() * 4);
-  TouchMemory(scratchWork_.data());
+namespace {
+
+void SharedMemset(std::vector<uint32_t>& buffer, int rows) {
+  const size_t row = buffer.size() / rows;
+  ShareRows(rows, 1, [&](int first, int end, int) {
+    std::memset(buffer.data() + first * row, 0x5A, (end - first) * row * 4);
+  });
+  TouchMemory(buffer.data());
 }
 
-void StageImages::MemsetOutput() {
-  std::memset(scratchOutput_.data(), 0x5A, scratchOutput_.size() * 4);
-  TouchMemory(scratchOutput_.data());
-}
+}  // namespace
+
+void StageImages::MemsetWork() { SharedMemset(scratchWork_, s_.height); }
+void StageImages::MemsetOutput() { SharedMemset(scratchOutput_, s_.height); }
 
 double PassMs(StageImages& images, StagePass pass) {
   const auto t0 = std::chrono::steady_clock::now();
@@ -178,7 +190,8 @@ StageFloors MeasureFloors(StageImages& images, int passes) {
   return FloorsOf(median);
 }
 
-SizeTimes TimeStages(int width, int height, int passes) {
+SizeTimes TimeStages(int width, int height, int passes, int threads) {
+  const FrameThreadsScope pool(threads);
   StageImages images(width, height);
   constexpr StagePass Stages[] = {&StageImages::Resample, &StageImages::RenderStable, &StageImages::RenderBeta,
                                   &StageImages::Frame};
@@ -192,7 +205,7 @@ SizeTimes TimeStages(int width, int height, int passes) {
   for (int k = 0; k < FloorPassCount + StageCount; ++k) median[k] = MedianOf(ms[k]);
   const StageFloors f = FloorsOf(median);
   const double* stage = median + FloorPassCount;
-  return {width, height,
+  return {width, height, FrameThreadCount(),
           {{"resample", stage[0], f.resample, 1.5, f.resampleWriteOnly},
            {"stable", stage[1], f.render, 1.5, f.renderWriteOnly},
            {"Beta", stage[2], f.render, 1.5, f.renderWriteOnly},
@@ -201,18 +214,19 @@ SizeTimes TimeStages(int width, int height, int passes) {
 
 std::string FormatStageTable(const std::vector<SizeTimes>& sizes, const char* build) {
   std::string out;
-  char line[160];
-  std::snprintf(line, sizeof line, "composer stages, %s, one thread (medians)\n", build);
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "composer stages, %s (medians; each floor spread over the stage's threads)\n", build);
   out += line;
-  std::snprintf(line, sizeof line, "%-10s %-9s %9s %9s %7s %7s %12s %7s\n", "size", "stage", "time ms", "floor ms",
-                "ratio", "target", "write-only", "ratio");
+  std::snprintf(line, sizeof line, "%-10s %7s %-9s %9s %9s %7s %7s %12s %7s\n", "size", "threads", "stage", "time ms",
+                "floor ms", "ratio", "target", "write-only", "ratio");
   out += line;
   for (const SizeTimes& size : sizes) {
     char name[32];
     std::snprintf(name, sizeof name, "%dx%d", size.width, size.height);
     for (const StageTime& t : size.stages) {
-      std::snprintf(line, sizeof line, "%-10s %-9s %9.2f %9.2f %7.2f %7.2f %12.2f %7.2f%s\n", name, t.stage, t.ms,
-                    t.floorMs, t.ratio(), t.target, t.writeOnlyMs, t.ms / t.writeOnlyMs,
+      std::snprintf(line, sizeof line, "%-10s %7d %-9s %9.2f %9.2f %7.2f %7.2f %12.2f %7.2f%s\n", name, size.threads,
+                    t.stage, t.ms, t.floorMs, t.ratio(), t.target, t.writeOnlyMs, t.ms / t.writeOnlyMs,
                     t.ratio() <= t.target ? "" : "  over");
       out += line;
     }
@@ -220,8 +234,10 @@ std::string FormatStageTable(const std::vector<SizeTimes>& sizes, const char* bu
   if (!sizes.empty()) {
     const SizeTimes& last = sizes.back();
     const StageTime& frame = last.stages.back();
-    std::snprintf(line, sizeof line, "frame %dx%d (%s): %.2f ms, floor %.2f ms, ratio %.2f (write-only floor %.2f ms)\n",
-                  last.width, last.height, build, frame.ms, frame.floorMs, frame.ratio(), frame.writeOnlyMs);
+    std::snprintf(line, sizeof line,
+                  "frame %dx%d (%s, %d threads): %.2f ms, floor %.2f ms, ratio %.2f (write-only floor %.2f ms)\n",
+                  last.width, last.height, build, last.threads, frame.ms, frame.floorMs, frame.ratio(),
+                  frame.writeOnlyMs);
     out += line;
   }
   return out;

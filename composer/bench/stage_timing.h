@@ -11,7 +11,9 @@
 //                lines) and write the output;
 //   the frame  - resampling followed by the stable render: the sum of the two.
 // Each pass is run with plain stores and with stores that bypass the caches,
-// and the faster counts. The older, looser floors that only write (the
+// and the faster counts. With several frame threads, each floor's rows are
+// shared over the same threads as the stage's: the floor is then that of
+// the machine's whole memory system. The older, looser floors that only write (the
 // working image for resampling, the output for a render) are kept beside
 // them for comparison.
 #pragma once
@@ -79,13 +81,15 @@ struct StageTime {
 
 struct SizeTimes {
   int width, height;
+  int threads;  // that shared each stage and its floor
   std::vector<StageTime> stages;  // resample, stable, Beta, frame
 };
 
 // Times every stage and floor `passes` times, alternating them so that
-// both see the same machine.
-SizeTimes TimeStages(int width, int height, int passes);
+// both see the same machine, with the work of each shared by `threads`
+// frame threads (as --threads counts them).
+SizeTimes TimeStages(int width, int height, int passes, int threads);
 
-// The table of both sizes, and its last line:
-//   frame WxH (BUILD): T ms, floor F ms, ratio R (write-only floor W ms)
+// The table, and its last line, for the last size timed:
+//   frame WxH (BUILD, N threads): T ms, floor F ms, ratio R (write-only floor W ms)
 std::string FormatStageTable(const std::vector<SizeTimes>& sizes, const char* build);

@@ -4,6 +4,8 @@
 
 #include <regex>
 
+#include "composer/frame_threads.h"
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -57,6 +59,14 @@ TEST(CommandLineOptions, LimitsAreInclusive) {
   EXPECT_EQ(c.start.pic_num, 37);
   EXPECT_EQ(ParseCommandLine({"--width", "1", "--height", "1", "--view-num", "2147483647"}, false).mode,
             CommandMode::Windows);
+}
+
+TEST(CommandLineOptions, ThreadsDefaultToOnePerProcessor) {
+  EXPECT_EQ(ParseCommandLine({}, false).start.threads, 0);
+  EXPECT_EQ(ParseCommandLine({"--threads", "3"}, false).start.threads, 3);
+  EXPECT_EQ(ParseCommandLine({"--render", "a.png", "-o", "b.png", "--threads=1"}, true).start.threads, 1);
+  EXPECT_NE(UsageText("lenticular-render", true).find("[" + std::to_string(DefaultFrameThreads()) + "]"),
+            std::string::npos);
 }
 
 TEST(CommandLineOptions, LockToScreenIsAFlag) {
@@ -209,7 +219,7 @@ TEST(CommandLineOptions, HelpAndVersionNeedNothingElse) {
 // and the value just beyond either end is refused.
 TEST(CommandLineOptions, HelpShowsTheRangesTheParserApplies) {
   const std::string help = UsageText("lenticular", false);
-  for (const char* name : {"--width", "--height", "--gap", "--pos"}) {
+  for (const char* name : {"--width", "--height", "--gap", "--pos", "--threads"}) {
     SCOPED_TRACE(name);
     std::smatch m;
     const std::regex line(std::string("  ") + name + R"( \w +[^\[]*?(-?\d+) to (-?\d+) \[)");

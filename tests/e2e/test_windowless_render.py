@@ -4,7 +4,8 @@ one PNG per source into a folder, names each source that fails and still
 writes the others, and leaves no file where it cannot write, whether one
 process renders them or several at once (-j); its pictures equal, pixel for
 pixel, those of the native lenticular-render for the same sources and
-options, and its PNG files read back whole through zlib alone."""
+options, and those it renders on one thread, and its PNG files read back whole
+through zlib alone."""
 
 import contextlib
 import os
@@ -121,6 +122,24 @@ def check_unwritable(tmp):
         assert code == 1, f"exit code {code}"
         assert f"cannot write {win(locked)}\\out.png: " in err, err
         assert os.listdir(locked) == [], os.listdir(locked)
+
+
+def check_every_thread_count(tmp):
+    """The Windows build's frames are the same whatever number of threads
+    shares them, for every renderer, at a size whose bands no count divides."""
+    size = ["--width", "799", "--height", "482", "--pitch", "5"]
+    for options in ([], ["--beta"], ["--no-aa", "--normal", "--bgr"], ["--slant", "-0.37", "--phase", "7.25"]):
+        rendered = {}
+        for threads in ("1", "2", "3", None):
+            name = os.path.join(tmp, f"threads-{threads}.png")
+            count = ["--threads", threads] if threads else []
+            code, _, err = lenticular("--render", win(SAMPLE), "-o", win(name), *size, *options, *count)
+            assert code == 0, err
+            rendered[threads] = pixels(name)
+        for threads in ("2", "3", None):
+            assert rendered[threads] == rendered["1"], f"{options}: --threads {threads or '(default)'} differs"
+    code, _, err = lenticular("--render", win(SAMPLE), "-o", win(os.path.join(tmp, "x.png")), "--threads", "0")
+    assert code == 2 and "--threads: expected a whole number from 1 to 16, got '0'" in err, (code, err)
 
 
 def png_rows(path):
@@ -275,6 +294,10 @@ class WindowlessRender(unittest.TestCase):
     def test_folder_of_sources(self):
         with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:
             check_folder_of_sources(tmp)
+
+    def test_every_thread_count(self):
+        with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:
+            check_every_thread_count(tmp)
 
     def test_png_file(self):
         with tempfile.TemporaryDirectory(prefix="qor-e2e-render-", ignore_cleanup_errors=True) as tmp:
