@@ -39,6 +39,7 @@ bool FinishRun();
 // The worker left (or was given up on): exit Asked -> WorkerLeft.
 void MarkWorkerLeft();
 
+// Either thread: what the word says now.
 RunPhase CurrentRunPhase();
 ExitStage CurrentExitStage();
 // The user main function has been entered and the worker has not gone back
@@ -49,7 +50,8 @@ bool StopRequested();
 bool ExitRequested();
 uint32_t StopCount();
 
-// Which text window a line input is reading (0 = none waiting); Exit clears it.
+// Which text window a line input is reading (0 = none waiting): the line
+// input on the worker takes it, Exit on the main thread clears it.
 extern std::atomic<intptr_t> LineInputOwner;
 
 // The worker's windows as the main thread may see them. The worker owns its
