@@ -7,15 +7,14 @@
 
 #include "boxes/box_geometry.h"
 #include "boxes/field_text.h"
-#include "image/slot_table.h"
-#include "qorlib.h"
-#include "text/text_win.h"
-
 #include "core/app/app_win.h"
 #include "core/commands.h"
 #include "core/foreground_win.h"
 #include "core/runtime_state.h"
 #include "core/subsystems_win.h"
+#include "image/slot_table.h"
+#include "qorlib.h"
+#include "text/text_win.h"
 
 namespace {
 
