@@ -3,21 +3,15 @@
 // together (core/app/worker_requests_win.cpp).
 #include "core/mailbox_win.h"
 
-#include <memory>
-
 #include "core/foreground_win.h"
+#include "core/fresh_record.h"
 #include "core/message_pumps_win.h"
 #include "core/message_wait_win.h"
 #include "core/runtime_state.h"
 
 RequestMailbox Mailbox;
 
-void ResetMailbox() {
-  // Atomics cannot be assigned as a whole: the record is made afresh, so no
-  // field can be left out.
-  std::destroy_at(&Mailbox);
-  std::construct_at(&Mailbox);
-}
+void ResetMailbox() { MakeAfresh(Mailbox); }
 
 // ---------------------------------------------------------------- the worker's side
 

@@ -9,7 +9,9 @@
 #include "qorlib.h"
 
 void ServeCreateImage(CreateImageRequest& r) {
-  r.result = r.slot >= 256 || r.slot < 0 ? 4 : CreateImageSlot(r.slot, r.title, -1, -1, r.width, r.height, r.depth, 1, 100);
+  r.result = r.slot >= 256 || r.slot < 0
+                 ? 4
+                 : CreateImageSlot(r.slot, r.title, -1, -1, r.width, r.height, r.depth, 1, 100);
   r.window = r.result == 0 ? UsedImageWindow(r.slot) : nullptr;
 }
 
