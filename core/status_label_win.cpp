@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "core/text_encodings_win.h"
 #include "core/process_records_win.h"
 #include "core/status_text.h"
+#include "core/text_encodings_win.h"
 
 void SetStatusText(const char* text) {
   char line[StatusTextCapacity];

@@ -2,10 +2,10 @@
 // Worker.
 #include <windows.h>
 
-#include "core/text_encodings_win.h"
 #include "core/message_pumps_win.h"
 #include "core/message_wait_win.h"
 #include "core/runtime_state.h"
+#include "core/text_encodings_win.h"
 #include "qorlib.h"
 
 int QOR_StopRequested() {

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "core/text_encodings_win.h"
 #include "core/clipboard_win.h"
 #include "core/clock_win.h"
 #include "core/commands.h"
@@ -15,6 +14,7 @@
 #include "core/runtime_state.h"
 #include "core/status_label_win.h"
 #include "core/subsystems_win.h"
+#include "core/text_encodings_win.h"
 #include "qorlib.h"
 #include "text/text_layout.h"
 

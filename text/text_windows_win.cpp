@@ -5,7 +5,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/text_encodings_win.h"
 #include "core/bounded_format.h"
 #include "core/foreground_win.h"
 #include "core/message_pumps_win.h"
@@ -13,6 +12,7 @@
 #include "core/runtime_state.h"
 #include "core/snapping_win.h"
 #include "core/subsystems_win.h"
+#include "core/text_encodings_win.h"
 #include "core/window_classes_win.h"
 #include "qorlib.h"
 #include "text/text_layout.h"

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/text_encodings_win.h"
 #include "core/mailbox_win.h"
 #include "core/process_records_win.h"
 #include "core/runtime_state.h"
 #include "core/subsystems_win.h"
+#include "core/text_encodings_win.h"
 #include "image/image_files_win.h"
 #include "image/slot_table.h"
 

@@ -7,13 +7,13 @@
 
 #include <cstring>
 
-#include "core/text_encodings_win.h"
 #include "core/clock_win.h"
 #include "core/commands.h"
 #include "core/menus_win.h"
 #include "core/process_records_win.h"
 #include "core/scoped_win.h"
 #include "core/status_label_win.h"
+#include "core/text_encodings_win.h"
 
 namespace {
 

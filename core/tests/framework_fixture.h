@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "core/text_encodings_win.h"
 #include "core/app/app_win.h"
 #include "core/clock_win.h"
 #include "core/commands.h"
@@ -26,6 +25,7 @@
 #include "core/runtime_state.h"
 #include "core/snapping_win.h"
 #include "core/status_label_win.h"
+#include "core/text_encodings_win.h"
 
 // The user program the framework runs; tests fill these in before starting.
 struct TestProgram {
