@@ -60,15 +60,14 @@ inline void Pause() {
 #endif
 }
 
-std::atomic<void (*)()> PartHook{nullptr};
+std::atomic<void (*)(int)> PartHook{nullptr};
 
 void RunParts(FramePool& p, int lane) {
   const FramePool::Job& j = p.job;
   for (;;) {
     const int k = p.nextPart.fetch_add(1, std::memory_order_relaxed);
     if (k >= j.parts) return;
-    if (lane != 0)
-      if (void (*hook)() = PartHook.load(std::memory_order_acquire)) hook();
+    if (void (*hook)(int) = PartHook.load(std::memory_order_acquire)) hook(lane);
     // Part k covers units [k × units / parts, (k + 1) × units / parts).
     const int first = static_cast<int>(static_cast<long long>(k) * j.units / j.parts) * j.grain;
     const int end = std::min(j.rows, static_cast<int>(static_cast<long long>(k + 1) * j.units / j.parts) * j.grain);
@@ -109,7 +108,7 @@ void ThreadMain(int lane) {
 
 }  // namespace
 
-void SetFramePartHook(void (*hook)()) { PartHook.store(hook, std::memory_order_release); }
+void SetFramePartHook(void (*hook)(int lane)) { PartHook.store(hook, std::memory_order_release); }
 
 int DefaultFrameThreads() {
   const unsigned processors = std::thread::hardware_concurrency();

@@ -2,6 +2,7 @@
 // flight. The program itself never sets it.
 #pragma once
 
-// Called by each of the pool's own threads (never the sharing thread) as it
-// begins a part, while set; null to clear.
-void SetFramePartHook(void (*hook)());
+// Called by every thread as it begins a part, while set, with its lane (0 for
+// the sharing thread, which may take every part of a frame when the machine
+// holds the pool's threads up); null to clear.
+void SetFramePartHook(void (*hook)(int lane));

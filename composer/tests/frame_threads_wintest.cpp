@@ -1,6 +1,6 @@
 // The frame threads of a run under Stop, Exit and "break" while a render is
-// in flight: one of the pool's threads is held at the start of its part, so
-// the worker waits inside the render until the test lets it go.
+// in flight: the thread that begins the render's first part is held there,
+// so the worker waits inside the render until the test lets it go.
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -56,11 +56,12 @@ int PoolThreadsSeen() {
   return seen;
 }
 
-// While the hold is on, the first part a pool thread begins waits for the
-// release; the others go by.
+// While the hold is on, the first part begun waits for the release; the
+// others go by. Whichever thread begins it: on a busy machine the worker may
+// take every part of a frame before a pool thread wakes.
 std::atomic<bool> Holding{false}, Held{false}, Released{false};
-void OnEveryPart() {
-  NotePoolThread();
+void OnEveryPart(int lane) {
+  if (lane != 0) NotePoolThread();
   if (!Holding.exchange(false)) return;
   Held = true;
   while (!Released) Sleep(1);

@@ -38,31 +38,56 @@ TEST_F(ComposerRun, StartWithWidthZeroThenWidth800RendersWhatWidth800Renders) {
   EXPECT_TRUE(Pixels(OutputSlot) == expected) << "the output differs from a run started at width 800";
 }
 
-// A person tapping "pitch+" five times, 30 ms apart: every tap steps the
-// pitch, and renders once, and once more where the field's 10 digits give
-// back another double, which the Pitch poll then adopts.
-TEST_F(ComposerRun, FivePressesThirtyMillisecondsApartStepThePitchFiveTimes) {
+constexpr int PitchPlusHundredthButton = 3;
+
+// The pitch after one press of a pitch button from `s`: the step, then the
+// field's 10 digits read back by the Pitch poll; true when that poll renders
+// again.
+bool StepPitchAsTheRunDoes(ComposerState& s, int button) {
+  PressButton(s, button);
+  char shown[64];
+  FormatFieldReal(s.pitch, shown, sizeof shown);
+  return PollPitch(s, ParseFieldReal(shown)) == PollResult::Adopted;
+}
+
+// A person tapping "pitch+" five times, each tap taken before the next: every
+// tap steps the pitch, and renders once, and once more where the field's 10
+// digits give back another double, which the Pitch poll then adopts.
+TEST_F(ComposerRun, FivePressesTakenInTurnStepThePitchFiveTimes) {
   MakeSource();
   ASSERT_TRUE(StartRun());
   ComposerState expected = FromWorker<ComposerState>([] { return Composer; });
   unsigned expectedRenders = 0;
-  for (int k = 0; k < 5; ++k) {
-    PressButton(expected, PitchPlusButton);
-    char shown[64];
-    FormatFieldReal(expected.pitch, shown, sizeof shown);
-    expectedRenders += 1 + (PollPitch(expected, ParseFieldReal(shown)) == PollResult::Adopted);
-  }
   const unsigned before = Renders();
   for (int k = 0; k < 5; ++k) {
+    expectedRenders += 1 + StepPitchAsTheRunDoes(expected, PitchPlusButton);
     Click(PitchPlusButton);
-    Sleep(30);
+    ASSERT_TRUE(WaitFor([&] { return Pitch() == expected.pitch; }, 5000))
+        << "pitch " << Pitch() << " after press " << k + 1 << ", expected " << expected.pitch;
   }
-  ASSERT_TRUE(WaitFor([&] { return Pitch() == expected.pitch; }, 5000))
-      << "pitch " << Pitch() << " after five presses, expected " << expected.pitch;
   ASSERT_TRUE(WaitFor([&] { return Renders() - before >= expectedRenders; }, 5000));
   // A render too many would come within the same pass, before its wait.
   PumpFor(300);
   EXPECT_EQ(Renders() - before, expectedRenders);
+}
+
+// Taps faster than the run takes them (while it renders, say) are all there
+// when it next reads the button, and step the pitch once; a tap of another
+// button among them still counts. The pitch only rises, so had the three
+// stepped it three times it would never read as expected.
+TEST_F(ComposerRun, PressesWaitingForTheSameReadStepThePitchOnce) {
+  MakeSource();
+  ASSERT_TRUE(StartRun());
+  ComposerState expected = FromWorker<ComposerState>([] { return Composer; });
+  StepPitchAsTheRunDoes(expected, PitchPlusButton);
+  StepPitchAsTheRunDoes(expected, PitchPlusHundredthButton);
+  // Queued by the worker itself, so that its next pump takes all four.
+  OnWorker([] {
+    for (int button : {PitchPlusButton, PitchPlusButton, PitchPlusButton, PitchPlusHundredthButton})
+      PostMessageW(GetDlgItem(ButtonBox.window, ControlFirstButton + button), BM_CLICK, 0, 0);
+  });
+  EXPECT_TRUE(WaitFor([&] { return Pitch() == expected.pitch; }, 5000))
+      << "pitch " << Pitch() << ", expected " << expected.pitch;
 }
 
 TEST_F(ComposerRun, ATypedPitchIsTakenOnce) {
