@@ -56,12 +56,16 @@ int PoolThreadsSeen() {
   return seen;
 }
 
-// While the hold is on, the first part begun waits for the release; the
-// others go by. Whichever thread begins it: on a busy machine the worker may
-// take every part of a frame before a pool thread wakes.
+// On a busy machine the worker may take every part of a frame before a pool
+// thread wakes. So, while a run starts, the worker's parts wait until a pool
+// thread has begun one (and so is known); and while the hold is on, the first
+// part begun, by whichever thread, waits for the release.
+std::atomic<bool> AwaitingPoolThread{false};
 std::atomic<bool> Holding{false}, Held{false}, Released{false};
 void OnEveryPart(int lane) {
   if (lane != 0) NotePoolThread();
+  if (lane == 0 && AwaitingPoolThread)
+    for (const DWORD t0 = GetTickCount(); PoolThreadsSeen() == 0 && GetTickCount() - t0 < 10000;) Sleep(1);
   if (!Holding.exchange(false)) return;
   Held = true;
   while (!Released) Sleep(1);
@@ -100,7 +104,10 @@ class ComposerThreadsSerial : public ComposerRun {
       Composer.outputX = 680;
       Composer.outputY = 232;
     });
-    ASSERT_TRUE(StartRun());
+    AwaitingPoolThread = true;
+    const bool started = StartRun();
+    AwaitingPoolThread = false;
+    ASSERT_TRUE(started);
     // Every thread of the pool runs; those that took a part are known.
     EXPECT_GE(ProcessThreads(), before + DefaultFrameThreads() - 1);
     ASSERT_GE(PoolThreadsSeen(), 1) << "no frame thread took a part";
