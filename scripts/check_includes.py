@@ -5,7 +5,7 @@
   composer/       qorlib.h and composer/ headers only (tests aside)
   core/ text/ boxes/ image/ tools/
                   the framework: qorlib.h and framework headers, never composer/
-  <dir>/tests/, tests/tools/
+  <dir>/tests/, tests/helper_programs/
                   anything in the tree
   <dir>/*.cpp     platform-free: neither <windows.h> nor a *_win.h header
   NAME_testing.h  the seams tests reach: only tests and NAME.cpp (or

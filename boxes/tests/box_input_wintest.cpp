@@ -1,7 +1,7 @@
 // QOR_WaitForInput in a real run: what ends it, and what does not.
 #include <atomic>
 
-#include "box_test_support.h"
+#include "boxes/tests/box_test_support.h"
 #include "core/commands.h"
 
 using namespace boxtest;

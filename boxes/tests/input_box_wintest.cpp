@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "box_test_support.h"
+#include "boxes/tests/box_test_support.h"
 
 using namespace boxtest;
 

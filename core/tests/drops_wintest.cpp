@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/subsystems_win.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "image/slot_table.h"
 #include "image/tests/picture_fixture.h"
 #include "image/tests/selection_history.h"

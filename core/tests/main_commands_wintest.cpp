@@ -15,7 +15,7 @@
 #include "core/main_commands_win.h"
 #include "core/subsystems_win.h"
 #include "image/tests/dib_fixture.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "image/slot_table.h"
 #include "image/tests/picture_fixture.h"
 #include "qorlib.h"

@@ -4,7 +4,7 @@
 
 #include "core/framework_win.h"
 #include "image/image_slots_win.h"
-#include "pick_fixture.h"
+#include "tools/tests/pick_fixture.h"
 #include "tools/picking_win.h"
 
 using namespace pick_fixture;
