@@ -5,7 +5,6 @@ leave a broken picture or a stale file in the release zip)."""
 
 import os
 import re
-import sys
 import unittest
 
 import qor_harness as harness

@@ -5,7 +5,6 @@ a picture is skipped. The window shows the picture itself."""
 
 import os
 import shutil
-import sys
 import tempfile
 import time
 import unittest
@@ -29,7 +28,7 @@ class CommandLinePictures(unittest.TestCase):
                                        what="the first picture's window")[0]
                 second = harness.wait_until(lambda: app.titled("^001 caf\u00e9\\.png\\(100%\\)$"),
                                         what="the second picture's window")
-                time.sleep(0.5)
+                time.sleep(0.5)  # room for a third window: nothing to wait for when none comes
                 assert not app.titled(r"^002 "), "the text file opened a window"
                 # The last window opened is on top: the screen shows its picture.
                 shot = app.screenshot(os.path.join(work, "screen.png"))

@@ -8,9 +8,6 @@ capture as defined; "break" closes the three image windows, and the next
 Start asks for a new stereo pair in a "Pause" box."""
 
 import os
-import subprocess
-import sys
-import tempfile
 import time
 import unittest
 
@@ -39,28 +36,25 @@ class ComposerRun(unittest.TestCase):
             harness.assert_same(stable, c.windowless(), "--render of the sample")
 
             c.button(15)  # "Beta"
-            time.sleep(PASS)
-            harness.assert_same(c.capture(), c.expected(beta=1), "Beta renderer")
+            c.capture_until(c.expected(beta=1), "Beta renderer")
 
             c.button(14)  # "stable"
             c.button(1)   # "pitch+": 17.33 + 0.1, shown and read back as 17.43
-            time.sleep(PASS)
-            pitched = c.capture()
+            pitched = c.capture_until(c.expected(pitch="17.43"), "pitch+")
             assert pitched[2] != stable[2], "pitch+ left the output as it was"
-            harness.assert_same(pitched, c.expected(pitch="17.43"), "pitch+")
 
             c.button(12)  # "AA" off
-            time.sleep(PASS)
-            harness.assert_same(c.capture(), c.expected(pitch="17.43", aa=0), "AA off")
+            c.capture_until(c.expected(pitch="17.43", aa=0), "AA off")
 
             c.type_field(0, "1920")
-            time.sleep(PASS)
-            harness.assert_same(c.capture(), c.expected(width=1920, pitch="17.43", aa=0), "Width 1920")
+            c.capture_until(c.expected(width=1920, pitch="17.43", aa=0), "Width 1920")
 
             # A working image for 300000 views cannot be made: the old one stays,
             # and the run goes on; a View_num of 0 is refused.
             c.type_field(2, "300000")
             c.type_field(3, "0")
+            # Nothing shows that the run has taken in a refused value: give
+            # its control loop the time of a pass.
             time.sleep(PASS)
             assert app.process.poll() is None, "the program ended"
             assert c.capture()[:2] == (1920, 480)
@@ -83,7 +77,10 @@ class ComposerRun(unittest.TestCase):
             assert not app.titled(r"^Hello,there!"), "a run without a source opened the output window"
             # The box takes the keyboard as it opens; clicking its caption first
             # is the fallback.
-            time.sleep(0.5)
+            try:
+                harness.wait_until(lambda: harness.focused_window() == pause, timeout=5, what="the Pause box's focus")
+            except TimeoutError:
+                pass
             harness.xdo("key", "Return")
             try:
                 harness.wait_until(lambda: not app.titled("^Pause$"), timeout=3, what="the Pause box to close")

@@ -6,9 +6,6 @@ log."""
 
 import glob
 import os
-import subprocess
-import sys
-import time
 import unittest
 
 import qor_harness as harness
@@ -65,13 +62,25 @@ class ConsoleWindowInfo(unittest.TestCase):
             harness.wait_until(lambda: glob.glob(os.path.join(app.cwd, "QORLIB?0.LOG")), timeout=5,
                            what="the log file")
 
-            app.key(text, "space")
-            time.sleep(0.3)
+            client = (*harness.client_origin(text, 198, 198), 198, 198)  # the composer's text window 0
+            app.activate(text)
+            before = harness.screen_bytes(app, client)
+            harness.xdo("key", "space")
+            harness.wait_for_change(app, client, before, "the console's prompt")
             harness.xdo("type", "--delay", 60, "help")
             harness.xdo("key", "Return")
-            time.sleep(0.5)
-            app.key(text, "ctrl+c")
-            clipboard_becomes(HELP_LOG, "the copied log")
+            # The log reaches the clipboard as far as it has been written:
+            # copy again until the command's whole answer is in it.
+            copied = [None]
+
+            def whole_log_copied():
+                app.key(text, "ctrl+c")
+                copied[0] = harness.clipboard()
+                return copied[0] == HELP_LOG
+            try:
+                harness.wait_until(whole_log_copied, timeout=10, interval=0.3, what="the copied log")
+            except TimeoutError:
+                raise AssertionError(f"the copied log: the clipboard holds {copied[0]!r}, expected {HELP_LOG!r}")
 
             app.key(main_window, "x")
             assert app.wait_exit(10) == 0

@@ -28,8 +28,8 @@ class ExitDuringRun(unittest.TestCase):
         harness.titled_window(app, r"^000 stereo_pair\.png")
         c = harness.Composer(app, self.sample)
         c.start()
-        harness.titled_window(app, r"^Hello,there!\(100%\)$", timeout=30)
-        time.sleep(1.5)  # the first render and a pass of the control loop
+        output = harness.titled_window(app, r"^Hello,there!\(100%\)$", timeout=30)
+        harness.wait_for_picture(app, output, (800, 480), what="the run's first render")
         return c
 
     def setUp(self):

@@ -8,7 +8,6 @@ same source."""
 
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 

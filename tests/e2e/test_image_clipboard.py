@@ -7,7 +7,6 @@ its "Text Window" opens a text window with a 400 x 300 client area."""
 import os
 import struct
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
@@ -59,14 +58,6 @@ def popups(app):
     return [w for w in harness.windows_named("", app.process.pid) if harness.window_name(w) == ""]
 
 
-def settled_main_window(app):
-    """The main window once the composer's set-up has opened its windows,
-    which take the activation as they open."""
-    app.window(r"^InputBox$")
-    time.sleep(0.5)
-    return app.main_window()
-
-
 def paste_and_copy_back(app, work):
     picture = os.path.join(work, "picture.bmp")
     write_bmp(picture)
@@ -76,7 +67,7 @@ def paste_and_copy_back(app, work):
     try:
         harness.wait_until(lambda: "image/bmp" in harness.run("xclip", "-o", "-selection", "clipboard", "-t", "TARGETS",
                                                       check=False), what="the picture on the X clipboard")
-        main = settled_main_window(app)
+        main = app.set_up_done()
         app.key(main, "ctrl+v")
         window = harness.wait_until(lambda: app.titled(r"^000\(100%\)$"), what="image window 000")[0]
         x, y, w, h = harness.geometry(window)
@@ -115,7 +106,7 @@ def paste_and_copy_back(app, work):
 
 
 def popup_opens_a_text_window(app):
-    main = settled_main_window(app)
+    main = app.set_up_done()
     first = app.window(r"^TextWindow 0$")
     x, y, w, h = harness.geometry(main)
     app.activate(main)
@@ -124,7 +115,7 @@ def popup_opens_a_text_window(app):
     harness.wait_until(lambda: popups(app), what="the popup menu")
     xdo_key("Escape")
     harness.wait_until(lambda: not popups(app), what="the popup to close")
-    time.sleep(0.5)
+    time.sleep(0.5)  # room for a second menu to show: nothing to wait for when none comes
     assert not popups(app), "a second menu followed the popup"
 
     harness.click(x + w // 2, y + h - 10, button=3)  # the client area
@@ -141,6 +132,9 @@ def popup_opens_a_text_window(app):
 
 def xdo_key(key):
     harness.xdo("key", key)
+    # Keys reach an open menu's loop only at the pace of its messages, and
+    # nothing outside shows that one was taken (the highlight moves inside
+    # the menu window): a short rest between them.
     time.sleep(0.1)
 
 

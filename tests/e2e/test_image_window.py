@@ -5,7 +5,6 @@ and Ctrl with keypad + zoom, as the caption shows; a picture dropped onto the
 window replaces its pixels from the top-left corner."""
 
 import os
-import sys
 import tempfile
 import time
 import unittest
@@ -43,7 +42,7 @@ class ImageWindow(unittest.TestCase):
                     base = harness.open_popup(image, ox + 150, oy + 100, ctrl)
                     harness.xdo("key", "--delay", 60, "Down", "Right")
                     harness.wait_until(lambda: len(harness.visible_windows() - base) >= opened, what="the menus to open")
-                    time.sleep(0.5)  # room for a popup too many to show
+                    time.sleep(0.5)  # room for a popup too many to show: nothing to wait for when none comes
                     assert len(harness.visible_windows() - base) == opened, \
                         f"{'tools' if ctrl else 'window'} menu: {len(harness.visible_windows() - base)} popups after Right"
                     # One Escape for each open menu, the next once it has closed:

@@ -9,7 +9,6 @@ giving a window the X focus as a window manager would, which would hide a
 window that Win32 made active while the keys still went elsewhere."""
 
 import os
-import time
 import unittest
 
 import qor_harness as harness
@@ -28,10 +27,10 @@ class KeysDuringRun(unittest.TestCase):
             output = harness.wait_until(lambda: app.titled(r"^Hello,there!\(100%\)$"), timeout=30,
                                     what="the output window")[0]
             ox, oy = harness.client_origin(output, *OUTPUT)
-            time.sleep(1.5)  # the run's first render and its first pass of the control loop
+            harness.wait_for_picture(app, output, OUTPUT, what="the run's first render")
 
             harness.click(ox + 200, oy + 150)
-            time.sleep(0.5)
+            harness.wait_until(lambda: harness.focused_window() == output, timeout=5, what="the output window active")
             base = harness.visible_windows()
             harness.move_pointer(ox + 250, oy + 170)
             harness.xdo("keydown", "ctrl")

@@ -88,6 +88,8 @@ class LargePanel(unittest.TestCase):
                 harness.assert_same(c.capture(timeout=60), c.expected(width=WIDTH, height=HEIGHT), f"{WIDTH}x{HEIGHT}")
                 # One pixel more than the screen goes back to the last width.
                 c.type_field(0, str(WIDTH + 1))
+                # Nothing shows that the run has taken in a refused width: give
+                # its control loop the time of a pass at this size.
                 time.sleep(3)
                 width = c.capture(timeout=60)[0]
                 assert width == WIDTH, f"the output became {width} wide"

@@ -11,8 +11,6 @@ helpers' activate() would give a window the X focus as a window manager
 would, and so hide a text window that Win32 made active while the X focus,
 and with it every key, stayed on the main window."""
 
-import os
-import subprocess
 import time
 import unittest
 
@@ -23,18 +21,6 @@ TEXT_CLIENT = (198, 198)  # the composer's text window 0
 # Items of the popup by the Down presses that reach them: Paste, Start,
 # Stop, Exit, Image Window, Text Window, Input Box, Button Box.
 IMAGE_WINDOW, TEXT_WINDOW, INPUT_BOX, BUTTON_BOX = 5, 6, 7, 8
-
-
-def screen_bytes(app, rect):
-    """The RGB bytes of a rectangle (x, y, w, h) of the screen."""
-    shot = app.screenshot(os.path.join(app.cwd, "screen.png"))
-    x, y, w, h = rect
-    return subprocess.run([harness.CONVERT, shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
-                          capture_output=True, check=True, timeout=30).stdout
-
-
-def wait_for_change(app, rect, before, what):
-    harness.wait_until(lambda: screen_bytes(app, rect) != before, timeout=10, interval=0.2, what=what)
 
 
 def keys_went_to():
@@ -55,13 +41,13 @@ def rename_button(app, box, name):
     right) and types the new name; returns once that button shows it."""
     x, y, _, _ = harness.geometry(box)
     button = (x + 112, y + 28, 95, 22)
-    before = screen_bytes(app, button)
+    before = harness.screen_bytes(app, button)
     harness.activate(box)
     harness.move_pointer(x + 107, y + 40)
     harness.xdo("click", "--repeat", 2, "--delay", 80, 1)
     answer(name)
     try:
-        wait_for_change(app, button, before, f"the button renamed to {name!r}")
+        harness.wait_for_change(app, button, before, f"the button renamed to {name!r}")
     except TimeoutError:
         raise AssertionError(f"the rename to {name!r} never took its keys: {keys_went_to()}") from None
 
@@ -88,7 +74,8 @@ def choose(app, item, click_caption=True, by_keys=True):
     harness.click(*at, button=3)
     popup = harness.wait_until(lambda: list(harness.visible_windows() - base), what="a popup menu")[0]
     if by_keys:
-        # The right-click made the main window active: its popup takes the keys.
+        # The right-click made the main window active: its popup takes the keys
+        # once its menu loop runs, which nothing on the display shows.
         time.sleep(0.2)
         harness.xdo("key", "--delay", 80, *["Down"] * item, "Return")
         try:
@@ -129,9 +116,9 @@ def answer_the_prompts(app, frame, width, height, bits, slot):
 
 
 def image_window_dialogue(app, text, width, height, bits, slot):
-    before = screen_bytes(app, harness.geometry(text))
+    before = harness.screen_bytes(app, harness.geometry(text))
     choose_image_window(app)
-    wait_for_change(app, harness.geometry(text), before, "the Width prompt")
+    harness.wait_for_change(app, harness.geometry(text), before, "the Width prompt")
     answer_the_prompts(app, frame_of(text), width, height, bits, slot)
 
 
@@ -186,10 +173,7 @@ def image_window_after_a_text_window(app, text, box):
 class MainDialogueKeys(unittest.TestCase):
     def run_in_composer(self, steps):
         with harness.Program() as app:
-            # The set-up opens the boxes last; they take the activation as they open.
-            app.window(r"^InputBox$")
-            time.sleep(0.5)
-            app.main_window()
+            app.set_up_done()
             steps(app, app.window(r"^TextWindow 0$"), app.window(r"^ButtonBox$"))
 
     def test_renames_then_a_dialogue(self):

@@ -1,7 +1,6 @@
 """A person Ctrl-drags the main window towards the screen's left edge: within
 7 pixels it snaps to x = 0. Without Ctrl the same drag does not snap."""
 
-import sys
 import unittest
 
 import qor_harness as harness

@@ -4,7 +4,6 @@ the sample pair in its window and renders it without windows."""
 
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 import zipfile

@@ -28,12 +28,14 @@ class PickAfterStop(unittest.TestCase):
             harness.Composer(app, sample).start()
             output = harness.titled_window(app, r"^Hello,there!\(100%\)$", timeout=30)
             ox, oy = harness.client_origin(output, *OUTPUT)
-            time.sleep(1.5)  # the first render and a pass of the control loop
+            harness.wait_for_picture(app, output, OUTPUT, what="the run's first render")
             shot = os.path.join(app.cwd, "shot.png")
             point = ox + 250, oy + 170
             self.assertNotEqual(harness.pixel(app.screenshot(shot), *point), WHITE, "pick another point")
             app.activate(output)
             harness.xdo("key", "c")  # Stop
+            # Nothing on the screen shows the run's end: give the control loop
+            # the time to take the key in.
             time.sleep(0.5)
             base = harness.visible_windows()
             harness.move_pointer(*point)
@@ -43,7 +45,7 @@ class PickAfterStop(unittest.TestCase):
             harness.wait_until(lambda: len(harness.visible_windows() - base) == 1, what="the tools menu")
             harness.xdo("key", "--delay", 60, *["Down"] * PAINT, "Return")
             harness.wait_until(lambda: not (harness.visible_windows() - base), what="the menu to close")
-            time.sleep(WAITS)
+            time.sleep(WAITS)  # the behaviour under test: the pick waits for its point
             harness.click(*point)
             try:
                 harness.wait_until(lambda: harness.pixel(app.screenshot(shot), *point) == WHITE, timeout=5, interval=0.2,

@@ -5,9 +5,7 @@ window titled by the corners with those pixels; Test Pattern > RGB shows
 the pattern; Process > R. Rotate turns the window and its picture."""
 
 import os
-import sys
 import tempfile
-import time
 import unittest
 
 import qor_harness as harness
@@ -55,7 +53,6 @@ class ProcessingAndPainting(unittest.TestCase):
                     raise TimeoutError(what)
 
                 def pick_rectangle(x0, y0, x1, y1):
-                    time.sleep(0.2)
                     click_until(x0, y0, lambda: at(x0, y0) == BAND, "the rubber band from the first click")
                     harness.click(ox + x1, oy + y1)
 
@@ -66,7 +63,6 @@ class ProcessingAndPainting(unittest.TestCase):
                 pick_rectangle(40, 30, 120, 90)
                 shows(40, 30, WHITE, "the box's corner in white")
                 choose(*["Down"] * 11, "Return")
-                time.sleep(0.2)
                 click_until(80, 60, lambda: at(80, 60) == WHITE, "the box's inside painted")
                 screen = app.screenshot(shot)
                 row = [harness.pixel(screen, ox + x, oy + 60) for x in range(30, 131)]

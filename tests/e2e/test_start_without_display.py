@@ -4,7 +4,6 @@ say so on standard error and end with exit code 1 within seconds, instead of
 waiting for ever in its message loop."""
 import os
 import subprocess
-import sys
 import time
 import unittest
 

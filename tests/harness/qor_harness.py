@@ -153,6 +153,31 @@ def shown_pixels(app, window, size, work, name):
     return picture_pixels(crop)
 
 
+def distinct_colours(png, x, y, w, h):
+    """How many colours a rectangle of a PNG holds."""
+    return int(run(CONVERT, png, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-format", "%k", "info:"))
+
+
+def screen_bytes(app, rect):
+    """The RGB bytes of a rectangle (x, y, w, h) of the screen."""
+    shot = app.screenshot(os.path.join(app.cwd, "screen.png"))
+    x, y, w, h = rect
+    return subprocess.run([CONVERT, shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
+                          capture_output=True, check=True, timeout=30).stdout
+
+
+def wait_for_change(app, rect, before, what):
+    wait_until(lambda: screen_bytes(app, rect) != before, timeout=10, interval=0.2, what=what)
+
+
+def wait_for_picture(app, window, size, timeout=20, what="the first picture in its window"):
+    """Waits until an image window's client area (size = its width and
+    height) shows a picture: more than the one colour it has before."""
+    ox, oy = client_origin(window, *size)
+    shot = os.path.join(app.cwd, "picture-shown.png")
+    wait_until(lambda: distinct_colours(app.screenshot(shot), ox, oy, *size) > 1, timeout, interval=0.2, what=what)
+
+
 def open_popup(window, x, y, ctrl=False):
     """Right-clicks the window at screen position (x, y), with Ctrl held when
     asked, and waits for one popup menu to show. Returns the windows that
@@ -330,6 +355,14 @@ class Program:
             return ok
         wait_until(settled, timeout=10, interval=0.3, what="the main window to settle")
         return main
+
+    def set_up_done(self, timeout=20):
+        """The composer's main window once its set-up has ended: the set-up
+        opens the text window, the button box and last the input box, each
+        taking the activation (and the X focus) as it opens."""
+        box = self.window(r"^InputBox$", timeout)
+        wait_until(lambda: focused_window() == box, timeout, what="the input box, opened last, active")
+        return self.main_window(timeout)
 
     # ---------------------------------------------------------- input
     def activate(self, window):
@@ -516,6 +549,20 @@ class Composer:
             return done
         wait_until(written, timeout=timeout, interval=0.3, what="lenti_test.png")
         return raw_rgb(path)
+
+    def capture_until(self, want, what, timeout=20):
+        """Captures until the capture is `want` (a change made through the
+        boxes shows in the capture once the run's control loop has taken it
+        in and rendered); fails with the last difference otherwise."""
+        deadline = time.monotonic() + timeout
+        while True:
+            got = self.capture()
+            if got == want:
+                return got
+            if time.monotonic() > deadline:
+                assert_same(got, want, what)
+                return got
+            time.sleep(0.2)
 
     def expected(self, width=800, height=480, pitch="17.33", aa=1, beta=0):
         out = os.path.join(self.app.cwd, "expected.png")

@@ -6,7 +6,6 @@ from its own LANG)."""
 import os
 import re
 import subprocess
-import sys
 import unittest
 
 import qor_harness as harness

@@ -5,7 +5,6 @@ run here under a Japanese locale, one process each and one after another
 clipboard to itself), and must really run."""
 
 import os
-import sys
 import unittest
 
 import qor_harness as harness

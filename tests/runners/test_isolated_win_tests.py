@@ -6,7 +6,6 @@ with QOR_ISOLATED set. They are found with --gtest_list_tests, so a new one
 is never left out; finding none is a failure. The code page 932 ones are
 test_double_byte_bounds.py's."""
 import os
-import sys
 import unittest
 
 import qor_harness as harness
