@@ -383,6 +383,9 @@ class Program:
         """Presses the left button at start, moves to end in steps, releases;
         with ctrl, Ctrl is held throughout."""
         (x0, y0), (x1, y1) = start, end
+        # Wine takes the press as a drag's start, and then each motion, at the
+        # pace of the window thread's messages, and nothing on the X side
+        # shows that it has: the steps are paced instead of polled.
         move_pointer(x0, y0)
         if ctrl:
             xdo("keydown", "ctrl")
