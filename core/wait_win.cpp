@@ -1,4 +1,4 @@
-// The user program's waiting calls: QOR_Wait, the Stop test and QOR_Pause.
+// The user program's waiting calls: QOR_Wait, QOR_TakeMessages, the Stop test and QOR_Pause.
 #include "core/framework_win.h"
 #include "core/message_wait_win.h"
 #include "qorlib.h"
@@ -29,6 +29,11 @@ int PumpWhileWaiting(int ms, bool (*until)()) {
 }
 
 int QOR_Wait() { return PumpWhileWaiting(1000, nullptr); }
+
+int QOR_TakeMessages() {
+  PumpDialogMessages();
+  return StopRequested() ? 1 : 0;
+}
 
 void QOR_Pause(const char* text) {
   wchar_t wide[256];

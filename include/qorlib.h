@@ -43,6 +43,10 @@ int QOR_Wait();                     // 1000 ms of pumping messages: 0; 1 when St
 // QOR_Wait for up to ms, ended by a button press, a field edit, or a move of or a letter key in an
 // image window (since the last call): 0 time up, 1 Stop, 2 input.
 int QOR_WaitForInput(int ms);
+// Lets the framework's windows take every message waiting for them (button
+// presses, field edits, repaints, what the main window sends), without
+// waiting: 1 when Stop or Exit was chosen during the run, else 0.
+int QOR_TakeMessages();
 int QOR_StopRequested();            // 1 once Stop or Exit was chosen during a run
 int QOR_ExitRequested();            // 1 once Exit was chosen: the run should return soon
 // A long computation that calls no pumping function (QOR_Printf, QOR_Wait...) should call one of
@@ -324,78 +328,41 @@ void DrawLine(int colour, int x0, int y0, int x1, int y1);  // inclusive of both
 // inside in `fill`.
 void FillBox(int xa, int ya, int xb, int yb, int outline, int fill);
 
-// ================================================================ implementation details
-// Each slot has a view that the inline operations read; the slot code keeps
-// it in step with the slot, and a free slot's view is 0 x 0. No pixel store
-// may look to the compiler as if it could change a view, the selection or the
-// pen, so that loops keep them in registers: hence unsigned long sizes, long
-// slot and pen, a 64-bit history and 8-bit pixels stored as QOR_PixelIndex
-// (a plain byte may alias anything).
-enum class QOR_PixelIndex : uint8_t {};
-struct QOR_PixelView {
-  uint32_t* bits32;  // 32-bit images, else null
-  uint8_t* bits8;    // 8-bit images, else null
-  unsigned long width;
-  unsigned long height;
-  unsigned long stride8;  // bytes per row of an 8-bit image
-};
-struct QOR_SlotView {
-  unsigned long inUse;  // 1 while the slot holds an image
-  QOR_PixelView pixels;
-};
-extern QOR_SlotView QOR_SlotViews[256];
-// The 8 slots that were current before the current one, one byte each,
-// newest in the low byte: a selection shifts the word by one byte.
-extern uint64_t QOR_SelectionHistory;
-
-inline const QOR_PixelView& QOR_CurrentView() { return QOR_SlotViews[CurrentImage].pixels; }
+// ================================================================ inline bodies
+// What they read lives in qorlib_internal.h, which is not part of the
+// interface: use the calls above, never the names declared there.
+#include "qorlib_internal.h"
 
 inline int QOR_ImageInUse(int slot) {
-  return static_cast<uint32_t>(slot) < 256 && QOR_SlotViews[slot].inUse ? 1 : 0;
+  return static_cast<uint32_t>(slot) < 256 && qor_internal::SlotViews[slot].inUse ? 1 : 0;
 }
 
 inline int QOR_SelectImage(int slot) {
   if (!QOR_ImageInUse(slot)) return 1;
-  QOR_SelectionHistory = QOR_SelectionHistory << 8 | static_cast<uint8_t>(CurrentImage);
+  qor_internal::SelectionHistory = qor_internal::SelectionHistory << 8 | static_cast<uint8_t>(CurrentImage);
   CurrentImage = slot;
   return 0;
 }
 
-namespace qor_detail {
-// QOR_SetPixel without the pen. Both pixel operations read the view's fields
-// before the bounds test, on every path, so that they stay in registers.
-inline void StorePixel(int x, int y, int colour) {
-  const QOR_PixelView& v = QOR_CurrentView();
-  uint32_t* const bits32 = v.bits32;
-  const unsigned long width = v.width, height = v.height;
-  if (static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height) return;
-  if (bits32)
-    bits32[static_cast<uint32_t>(y) * width + static_cast<uint32_t>(x)] = static_cast<uint32_t>(colour);
-  else
-    reinterpret_cast<QOR_PixelIndex*>(v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)] =
-        static_cast<QOR_PixelIndex>(static_cast<uint8_t>(colour));
-}
-}  // namespace qor_detail
-
 inline void QOR_SetPixel(int x, int y, int colour) {
   PenX = x;
   if (PenY != y) PenY = y;  // a row of pixels then stores it once
-  qor_detail::StorePixel(x, y, colour);
+  qor_internal::StorePixel(x, y, colour);
 }
 
 inline QOR_Row32 QOR_GetImageRow32(int slot, int y) {
   if (!QOR_ImageInUse(slot)) return {nullptr, 0};
-  const QOR_PixelView& v = QOR_SlotViews[slot].pixels;
+  const qor_internal::PixelView& v = qor_internal::SlotViews[slot].pixels;
   if (!v.bits32 || static_cast<uint32_t>(y) >= v.height) return {nullptr, 0};
   return {v.bits32 + static_cast<uint32_t>(y) * v.width, static_cast<int>(v.width)};
 }
 
 inline int QOR_GetPixel(int x, int y) {
-  const QOR_PixelView& v = QOR_CurrentView();
+  const qor_internal::PixelView& v = qor_internal::CurrentView();
   const uint32_t* const bits32 = v.bits32;
   const unsigned long width = v.width, height = v.height;
   if (static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height) return 0;
   if (bits32) return static_cast<int>(bits32[static_cast<uint32_t>(y) * width + static_cast<uint32_t>(x)]);
-  return static_cast<int>(
-      reinterpret_cast<const QOR_PixelIndex*>(v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)]);
+  return static_cast<int>(reinterpret_cast<const qor_internal::PixelIndex*>(
+      v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)]);
 }
