@@ -12,15 +12,44 @@
 //         QOR_Printf("done\n");
 //     }
 //
-// Texts are ANSI strings in the system code page. Colours are 0x00RRGGBB.
-// Functions return 0 on success and a small positive code for each failure.
-// Nothing here throws.
+// Texts. A `const char*` text is ANSI, in the system code page (double-byte
+// characters included), unless its call says otherwise: titles, labels,
+// QOR_Printf and QOR_Input, and the paths of QOR_LoadImage and QOR_SaveImage.
+// The calls ending in W take UTF-16 (`wchar_t`), as do UserCommandLine's
+// arguments: they reach every file name, whatever the code page. The console
+// lines (QOR_PrintConsoleLine, QOR_PrintConsoleText) take UTF-8, and
+// QOR_Utf8FromWide / QOR_WideFromUtf8 convert between UTF-8 and UTF-16.
+//
+// Colours are 0x00RRGGBB.
+//
+// Results. A call that returns `int` returns 0 when it did what it says and,
+// when it can fail, a small positive code that its comment names ("0; 1 not
+// open"). The numbers are each call's own: 1 means one thing to
+// QOR_CreateImage and another to QOR_LoadImage, and they never change.
+// Getters and tests say what they give instead (a size, a press count, 1 for
+// yes), and so do the few calls with 1 for Stop (the waits).
+//
+// Exceptions. Errors are results, never exceptions. A few calls hand back
+// memory of a size the input decides, in a std::string, std::wstring or
+// std::vector: QOR_ReadMultiPictureIndex, QOR_Utf8FromWide, QOR_WideFromUtf8,
+// and the console lines, which copy their text. These, and any call when the
+// process has run out of memory altogether, may throw std::bad_alloc. A large
+// buffer that cannot be had (an image's pixels, a file's bytes, a PNG) is a
+// result instead: 3 for the creations, 2 for QOR_EncodePng, 1 for a load or
+// a save.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// ---------------------------------------------------------------- version
+// The framework's version; the build reads it from these lines (the .exe's
+// resources and manifest, the release archive), so the text and the numbers
+// must agree.
+constexpr int QOR_VersionMajor = 1, QOR_VersionMinor = 0, QOR_VersionPatch = 0;
+constexpr char QOR_VersionText[] = "1.0.0";
 
 // ---------------------------------------------------------------- user program
 void UserSetup();  // the program's: runs once, on the worker thread, as the program starts
@@ -262,7 +291,8 @@ int QOR_CreateWindowlessImage(int slot, int width, int height);
 void QOR_DestroyWindowlessImage(int slot);  // frees it; the selection stays as it is
 // A windowless image of the picture's size with the picture in it (one
 // file, or several side by side, as QOR_LoadImagesW joins them), each file
-// decoded once: 0; 1 not a picture GDI+ reads; 3 and 4 as for the creation.
+// decoded once: 0; 1 not a picture GDI+ reads, or the slot is in use; 3 and 4
+// as for the creation.
 int QOR_LoadWindowlessPicturesW(int slot, const wchar_t* const* paths, int count);
 // Puts a caller-owned pixel buffer into a free slot, as a windowless image at
 // 100%, and makes it the current image. `pixels` holds at least
