@@ -26,8 +26,9 @@
 // when it can fail, a small positive code that its comment names ("0; 1 not
 // open"). The numbers are each call's own: 1 means one thing to
 // QOR_CreateImage and another to QOR_LoadImage, and they never change.
-// Getters and tests say what they give instead (a size, a press count, 1 for
-// yes), and so do the few calls with 1 for Stop (the waits).
+// Getters and questions say what they give instead (a size, a press count,
+// 1 for yes), and so do the calls that give 1 for Stop (the waits and
+// QOR_TakeMessages).
 //
 // Exceptions. Errors are results, never exceptions. A few calls hand back
 // memory of a size the input decides, in a std::string, std::wstring or
@@ -78,7 +79,7 @@ int QOR_WaitForInput(int ms);
 int QOR_TakeMessages();
 int QOR_StopRequested();            // 1 once Stop or Exit was chosen during a run
 int QOR_ExitRequested();            // 1 once Exit was chosen: the run should return soon
-// A long computation that calls no pumping function (QOR_Printf, QOR_Wait...) should call one of
+// A long computation that calls no pumping function (QOR_Printf, QOR_Wait, QOR_TakeMessages...) should call one of
 // QOR_StopRequested, QOR_ExitRequested or QOR_GetButton now and then: besides answering, they let
 // the framework's windows answer the main window (which otherwise hangs while it is minimized,
 // restored or dragged).
