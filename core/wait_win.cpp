@@ -1,4 +1,4 @@
-// The user program's waiting calls: QOR_Wait, QOR_TakeMessages, the Stop test and QOR_Pause.
+// The user program's waiting calls: QOR_Wait, the Stop test and QOR_Pause.
 #include "core/framework_win.h"
 #include "core/message_wait_win.h"
 #include "qorlib.h"
