@@ -3,6 +3,8 @@
 #include "boxes/boxes_win.h"
 #include "qorlib.h"
 
+#include "core/message_pumps_win.h"
+
 unsigned BoxInputSerial = 0;
 
 namespace {

@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "boxes/field_text.h"
-#include "core/framework_win.h"
+#include "core/commands.h"
+#include "core/runtime_state.h"
 #include "core/subsystems_win.h"
 #include "image/image_files_win.h"
 #include "image/image_slots_win.h"

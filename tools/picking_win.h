@@ -14,8 +14,7 @@
 
 #include <atomic>
 
-// 1 while a picker runs. Written by the worker; the main window's popup reads it.
-extern std::atomic<int> PickMode;
+#include "core/runtime_state.h"  // PickMode: 1 while a picker runs
 
 // The rest of the picking state is the worker thread's alone.
 extern int PickTarget;  // the slot whose window the picker listens to; -1 when idle
