@@ -123,7 +123,8 @@ struct SameFrame : ::testing::Test {
     QOR_SelectImage(SourceSlot);
     ResampleForPanel(s);
     RenderForPanel(s);
-    return {images.Pixels(WorkSlot), images.Pixels(OutputSlot), CurrentImage, PenX, PenY, qor_internal::SelectionHistory};
+    return {images.Pixels(WorkSlot), images.Pixels(OutputSlot), CurrentImage, PenX, PenY,
+            qor_internal::SelectionHistory};
   }
 };
 
