@@ -3,6 +3,7 @@ samples, the user guide and a short README; the .exe unpacked from it opens
 the sample pair in its window and renders it without windows."""
 
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -19,7 +20,8 @@ class Package(unittest.TestCase):
                               text=True, timeout=600, stdin=subprocess.DEVNULL)
         assert done.returncode == 0, done.stderr[-2000:]
         path = done.stdout.strip().splitlines()[-1]
-        version = open(os.path.join(harness.SOURCE, "VERSION")).read().strip()
+        version = re.search(r'QOR_VersionText\[\] = "([0-9.]+)"',
+                            open(os.path.join(harness.SOURCE, "include", "qorlib.h")).read()).group(1)
         assert os.path.basename(path) == f"lenticular-{version}-win32.zip", path
         top = f"lenticular-{version}-win32/"
         names = set(zipfile.ZipFile(path).namelist())
