@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Checks which folders may include which (README, "The map").
 
-  include/        the public header: system headers only
+  include/        the public header: system headers and its internal header only
   composer/       qorlib.h and composer/ headers only (tests aside)
   core/ text/ boxes/ image/ tools/
                   the framework: qorlib.h and framework headers, never composer/
-  <dir>/tests/, tests/tools/
+  <dir>/tests/, tests/helper_programs/
                   anything in the tree
   <dir>/*.cpp     platform-free: neither <windows.h> nor a *_win.h header
   NAME_testing.h  the seams tests reach: only tests and NAME.cpp (or
@@ -40,12 +40,13 @@ def problems(root, path):
             yield f"{rel}: {name} is for tests (and its own .cpp) alone"
         if "tests" in name.split("/")[:-1]:
             yield f"{rel}: {name} is a test header"
-        if parts[0] == "include":
+        if parts[0] == "include" and name != "qorlib_internal.h":
             yield f"{rel}: the public header includes {name}"
         elif parts[0] == "composer" and name != "qorlib.h" and top != "composer":
             yield f"{rel}: the composer sees only qorlib.h and composer/, not {name}"
         elif parts[0] in FRAMEWORK and top == "composer":
             yield f"{rel}: the framework includes the composer's {name}"
+    yield from composer_internals(rel, text)
 
 
 def main():
@@ -60,6 +61,17 @@ def main():
     if not found:
         print("include directions: all kept")
     return 1 if found else 0
+
+
+def composer_internals(rel, text):
+    """The composer uses public calls only: outside its tests it neither
+    includes qorlib_internal.h nor names what it declares (qor_internal)."""
+    if rel.parts[0] != "composer" or "tests" in rel.parts[:-1]:
+        return
+    if re.search(r'^\s*#\s*include\s*[<"]qorlib_internal\.h[>"]', text, re.M):
+        yield f"{rel}: the composer includes qorlib_internal.h, which is not part of the interface"
+    if re.search(r"\bqor_internal\b", text):
+        yield f"{rel}: the composer names qor_internal, the framework's internals behind qorlib.h"
 
 
 if __name__ == "__main__":

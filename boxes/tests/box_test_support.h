@@ -11,7 +11,7 @@
 
 #include "boxes/boxes_win.h"
 #include "core/subsystems_win.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "text/tests/text_fixture.h"
 #include "qorlib.h"
 

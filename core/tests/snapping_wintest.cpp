@@ -7,7 +7,7 @@
 #include <atomic>
 
 #include "core/subsystems_win.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "qorlib.h"
 
 namespace {

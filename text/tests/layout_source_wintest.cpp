@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "boxes/boxes_win.h"
-#include "clipboard_support.h"
-#include "console_fixture.h"
+#include "core/tests/clipboard_support.h"
+#include "text/tests/console_fixture.h"
 
 namespace {
 
