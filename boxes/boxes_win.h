@@ -38,12 +38,6 @@ struct ButtonBoxRecord {
 };
 extern ButtonBoxRecord ButtonBox;
 
-// Moves on at every press the button box counts, at every commit that
-// changes a field's value, and at every move of an image window and letter
-// key for the program in one; QOR_WaitForInput watches it. Worker thread only.
-extern unsigned BoxInputSerial;
-void ResetBoxInput();  // the serial and what the last wait saw
-
 void RenameInputBoxLabel(int row);
 void RenameButton(int index);
 // A row's label, empty for a row without one; at most size bytes.

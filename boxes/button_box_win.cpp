@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/message_wait_win.h"
+#include "core/input_wait.h"
 #include "core/subsystems_win.h"
 #include "core/window_classes_win.h"
 #include "qorlib.h"
@@ -43,7 +44,7 @@ int IndexAt(LPARAM point) {
 void CountPress(int index) {
   if (index < 0 || index >= MaxButtons) return;
   ++ButtonBox.presses[index];
-  ++BoxInputSerial;
+  ++InputSerial;
 }
 
 void OnKey(HWND window, WPARAM key) {

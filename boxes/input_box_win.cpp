@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "boxes/field_text.h"
+#include "core/input_wait.h"
+#include "core/field_text.h"
 #include "core/subsystems_win.h"
 #include "core/window_classes_win.h"
 #include "qorlib.h"
@@ -34,7 +35,7 @@ void Commit(HWND field) {
   GetWindowTextAnsi(field, text, InputTextSize);
   if (std::strcmp(text, InputBox.texts[r].get()) == 0) return;
   std::memcpy(InputBox.texts[r].get(), text, std::strlen(text) + 1);
-  ++BoxInputSerial;
+  ++InputSerial;
 }
 
 void Relayout(int clientWidth) {

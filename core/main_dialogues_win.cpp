@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "boxes/box_geometry.h"
-#include "boxes/field_text.h"
+#include "core/field_text.h"
 #include "core/framework_win.h"
 #include "core/subsystems_win.h"
 #include "image/slot_table.h"

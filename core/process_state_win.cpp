@@ -1,5 +1,6 @@
 #include "boxes/boxes_win.h"
 #include "core/framework_win.h"
+#include "core/input_wait.h"
 #include "core/message_wait_win.h"
 #include "core/subsystems_win.h"
 #include "image/slot_table.h"
@@ -16,5 +17,5 @@ void ResetProcessState() {
   ResetTextDrawingState();  // where text goes into images, the font's size
   InputBox = InputBoxRecord{};
   ButtonBox = ButtonBoxRecord{};
-  ResetBoxInput();
+  ResetInputSerial();
 }

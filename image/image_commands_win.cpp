@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "boxes/field_text.h"
+#include "core/field_text.h"
 #include "core/framework_win.h"
 #include "core/subsystems_win.h"
 #include "image/image_files_win.h"

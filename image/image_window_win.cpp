@@ -5,7 +5,7 @@
 
 #include <shellapi.h>
 
-#include "boxes/boxes_win.h"
+#include "core/input_wait.h"
 #include "core/subsystems_win.h"
 #include "image/file_names.h"
 #include "image/image_files_win.h"
@@ -55,7 +55,7 @@ void OnKeyDown(HWND window, WPARAM key) {
       // Any other letter or digit is the program's to take.
       if (slot >= 0 && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
         ImageSlots[slot].pendingKey = static_cast<int>(key);
-        ++BoxInputSerial;
+        ++InputSerial;
       }
       break;
   }
@@ -129,7 +129,7 @@ LRESULT CALLBACK ImageWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     }
     case WM_MOVE:
       RebuildEdgeList();
-      ++BoxInputSerial;  // a program that follows its windows' places takes the move at once
+      ++InputSerial;  // a program that follows its windows' places takes the move at once
       return 0;
     case WM_SIZING: KeepWindowSize(reinterpret_cast<RECT*>(lParam), window); return TRUE;
     case WM_MOVING: SnapMovingRect(reinterpret_cast<RECT*>(lParam), window); return TRUE;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "boxes/field_text.h"
+#include "core/field_text.h"
 #include "composer/control.h"
 #include "composer/made_pictures.h"
 #include "composer/options.h"
