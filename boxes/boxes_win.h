@@ -38,9 +38,20 @@ struct ButtonBoxRecord {
 };
 extern ButtonBoxRecord ButtonBox;
 
+LRESULT CALLBACK InputBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ButtonBoxProc(HWND, UINT, WPARAM, LPARAM);
+HWND InputBoxWindow();   // null while closed
+HWND ButtonBoxWindow();  // null while closed
+void ReopenInputBox(int items);
+void ReopenButtonBox(int columns, int rows);
+
 void RenameInputBoxLabel(int row);
 void RenameButton(int index);
 // A row's label, empty for a row without one; at most size bytes.
 void GetInputLabelAnsi(int row, char* buffer, int size);
 // A button's label (at most 511 characters), empty for a missing button.
 void GetButtonTextAnsi(int index, char* buffer, int size);
+
+// Window Info: lists the open windows in the current text window and puts
+// source text that recreates the layout on the clipboard.
+void GenerateLayoutSource();

@@ -6,7 +6,6 @@
 
 #include "core/message_wait_win.h"
 #include "core/input_wait.h"
-#include "core/subsystems_win.h"
 #include "core/window_classes_win.h"
 #include "qorlib.h"
 #include "text/text_win.h"

@@ -7,7 +7,6 @@
 
 #include "core/input_wait.h"
 #include "core/field_text.h"
-#include "core/subsystems_win.h"
 #include "core/window_classes_win.h"
 #include "qorlib.h"
 #include "text/text_win.h"

@@ -14,7 +14,7 @@
 #include "image/image_clipboard_win.h"
 #include "image/slot_table.h"
 #include "text/text_win.h"
-#include "tools/picking_win.h"
+#include "core/pick_input.h"
 
 namespace {
 

@@ -18,4 +18,7 @@ void ResetProcessState() {
   InputBox = InputBoxRecord{};
   ButtonBox = ButtonBoxRecord{};
   ResetInputSerial();
+  // The window commands that a layer above their window's serves.
+  ImageTools = {RunImageTool, PickPlacement};
+  TextServices = {GenerateLayoutSource, PrintDrawingColours};
 }

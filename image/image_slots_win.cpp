@@ -8,13 +8,11 @@
 #include <utility>
 
 #include "core/scoped_win.h"
-#include "core/subsystems_win.h"
 #include "core/window_classes_win.h"
 #include "image/dib_win.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
-#include "tools/pixels.h"
 
 namespace {
 

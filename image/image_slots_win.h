@@ -32,6 +32,10 @@ constexpr int ImageTitleBufferSize = 256;
 int SetCurrentPalette(const uint32_t* colours, int count);
 int GetCurrentPalette(uint32_t* colours);  // 256 entries
 
+HWND UsedImageWindow(int slot);  // null for a free slot
+int CreateImageSlot(int slot, const char* title, int x, int y, int width, int height, int bits,
+                    int screenFit, int zoom);
+
 int FindImageByWindow(HWND window);    // slot or -1
 int SelectImageByWindow(HWND window);  // slot or -1
 

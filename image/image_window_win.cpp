@@ -6,7 +6,7 @@
 #include <shellapi.h>
 
 #include "core/input_wait.h"
-#include "core/subsystems_win.h"
+#include "core/pick_input.h"
 #include "image/file_names.h"
 #include "image/image_files_win.h"
 #include "image/image_slots_win.h"
@@ -14,7 +14,6 @@
 #include "image/slot_table.h"
 #include "image/window_rules.h"
 #include "qorlib.h"
-#include "tools/picking_win.h"
 
 namespace {
 
@@ -58,6 +57,28 @@ void OnKeyDown(HWND window, WPARAM key) {
         ++InputSerial;
       }
       break;
+  }
+}
+
+// True when `window` is the running pick's target.
+bool IsPickTargetWindow(HWND window) {
+  return PickMode.load() != 0 && IsImage(PickTarget) && ImageSlots[PickTarget].window == window;
+}
+
+// While a pick runs, moves and left presses on its target window go to it
+// in image pixels (position as the message carries it).
+void HandMouseToPick(HWND window, UINT message, LPARAM position) {
+  if (!IsPickTargetWindow(window)) return;
+  const int zoom = ImageSlots[PickTarget].zoom;
+  const int x = ClientToImage(LOWORD(position), zoom), y = ClientToImage(HIWORD(position), zoom);
+  if (message == WM_LBUTTONDOWN) {
+    ClickPending = 1;
+    ClickX = x;
+    ClickY = y;
+  } else {
+    MovePending = 1;
+    MoveX = x;
+    MoveY = y;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "image/slot_table.h"
 
+#include <cstring>
+
 #include "core/runtime_state.h"
 #include "qorlib.h"
 
@@ -67,6 +69,12 @@ void UnbindSlotPixels(int slot) {
   ImageBits[slot] = nullptr;
   ImageBits8[slot] = nullptr;
   SyncSlotView(slot);
+}
+
+void ClearImagePixels(int slot) {
+  if (!IsImage(slot) || !ImageBits8[slot]) return;
+  const ImageSlot& s = ImageSlots[slot];
+  std::memset(ImageBits8[slot], 0, static_cast<size_t>(QOR_ImageBufferBytes(s.bits, s.width, s.height)));
 }
 
 int QOR_AttachImageBuffer(int slot, int bits, int width, int height, void* pixels) {

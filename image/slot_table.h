@@ -77,3 +77,7 @@ int CreateInLowestSlot(Create create) {
 void BindSlotPixels(int slot, int bits, int width, int height, void* pixels);
 // Marks the slot free and forgets its buffer address.
 void UnbindSlotPixels(int slot);
+
+// Zeroes every byte of the slot's buffer, 8-bit row padding included.
+// Nothing happens for a free slot or one without a buffer.
+void ClearImagePixels(int slot);

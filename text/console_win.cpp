@@ -1,10 +1,8 @@
 // The command console: one command typed into the current text window.
 #include "text/text_win.h"
 
-#include "core/subsystems_win.h"
 #include "qorlib.h"
 #include "text/console_commands.h"
-#include "tools/pixels.h"
 
 int RunCommandConsole() {
   QOR_Printf("Cmd>");
@@ -24,7 +22,7 @@ int RunCommandConsole() {
       if (HWND window = UsedTextWindow(CurrentTextWindow)) PostMessageW(window, WM_COMMAND, CommandAbout, 0);
       return 0;
     case ConsoleCommand::Colour:
-      for (const std::string& text : ColourLines(DrawColour, qor_tttc, qor_tc)) QOR_Printf("%s", text.c_str());
+      if (TextServices.printDrawingColours) TextServices.printDrawingColours();
       return 0;
     case ConsoleCommand::Invalid: break;
   }

@@ -6,7 +6,6 @@
 
 #include "core/clipboard_win.h"
 #include "core/message_wait_win.h"
-#include "core/subsystems_win.h"
 #include "qorlib.h"
 #include "text/text_layout.h"
 

@@ -13,7 +13,6 @@
 #include <mutex>
 
 #include "core/clipboard_win.h"
-#include "core/subsystems_win.h"
 #include "qorlib.h"
 
 namespace {

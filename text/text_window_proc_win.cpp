@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "core/message_wait_win.h"
-#include "core/subsystems_win.h"
 #include "qorlib.h"
 
 namespace {
@@ -47,7 +46,7 @@ void OnCommand(HWND window, int index, int id) {
     case CommandCopyLog: CopyLogToClipboard(index); break;
     case CommandWindowInfo:
       QOR_SelectTextWindow(index);
-      GenerateLayoutSource();
+      if (TextServices.windowInfo) TextServices.windowInfo();
       break;
     case CommandSelectTextWindow: QOR_SelectTextWindow(index); break;
     default: break;

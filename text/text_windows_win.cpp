@@ -7,12 +7,12 @@
 
 #include "core/bounded_format.h"
 #include "core/message_wait_win.h"
-#include "core/subsystems_win.h"
 #include "core/window_classes_win.h"
 #include "qorlib.h"
 #include "text/text_layout.h"
 
 TextSlot TextSlots[TextSlotCount];
+TextWindowServices TextServices;
 std::atomic<int> CurrentTextWindow{0};
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "boxes/boxes_win.h"
 #include "clipboard_support.h"
-#include "console_fixture.h"
+#include "text/tests/console_fixture.h"
 
 namespace {
 
