@@ -52,6 +52,14 @@ int RestoreImageSelection() {
   return 0;
 }
 
+void StartUnzoomedSlot(int slot, int width, int height) {
+  ImageSlot& s = ImageSlots[slot];
+  s = ImageSlot{};
+  s.zoom = 100;
+  s.clientWidth = width;
+  s.clientHeight = height;
+}
+
 void BindSlotPixels(int slot, int bits, int width, int height, void* pixels) {
   ImageSlot& s = ImageSlots[slot];
   s.bits = bits;
@@ -83,11 +91,7 @@ int QOR_AttachImageBuffer(int slot, int bits, int width, int height, void* pixel
   if (width < 1) width = 1;
   if (height < 1) height = 1;
   if ((bits != 8 && bits != 32) || !pixels || !QOR_ImageBufferFits(bits, width, height)) return 3;
-  ImageSlot& s = ImageSlots[slot];
-  s = ImageSlot{};
-  s.zoom = 100;
-  s.clientWidth = width;
-  s.clientHeight = height;
+  StartUnzoomedSlot(slot, width, height);
   BindSlotPixels(slot, bits, width, height, pixels);
   return 0;
 }
