@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "core/message_wait_win.h"
 #include "core/input_wait.h"
+#include "core/message_wait_win.h"
 #include "core/window_classes_win.h"
 #include "qorlib.h"
 #include "text/text_win.h"

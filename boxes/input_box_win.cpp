@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/input_wait.h"
 #include "core/field_text.h"
+#include "core/input_wait.h"
 #include "core/window_classes_win.h"
 #include "qorlib.h"
 #include "text/text_win.h"

@@ -10,11 +10,11 @@
 
 #include "core/framework_win.h"
 #include "core/message_wait_win.h"
+#include "core/pick_input.h"
 #include "core/subsystems_win.h"
 #include "image/image_clipboard_win.h"
 #include "image/slot_table.h"
 #include "text/text_win.h"
-#include "core/pick_input.h"
 
 namespace {
 
