@@ -2,7 +2,7 @@
 // the worker thread. Read by the layout source generator, written only here.
 #pragma once
 
-#include "core/framework_win.h"
+#include <windows.h>
 
 #include <memory>
 

@@ -5,8 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/commands.h"
 #include "core/field_text.h"
+#include "core/foreground_win.h"
 #include "core/input_wait.h"
+#include "core/menus_win.h"
+#include "core/process_records_win.h"
+#include "core/runtime_state.h"
+#include "core/snapping_win.h"
+#include "core/text_encodings_win.h"
 #include "core/window_classes_win.h"
 #include "qorlib.h"
 #include "text/text_win.h"

@@ -1,6 +1,7 @@
-// Every number that names an action: menu command ids, the request codes of
-// the mailbox, control ids and the framework's private window messages. Each
-// is named here once; no other source file spells the number.
+// Every number that names an action: menu command ids, control ids and the
+// framework's private window messages (the mailbox's request codes are in
+// core/mailbox_win.h). Each is named once; no other source file spells the
+// number.
 #pragma once
 
 // Menu and accelerator commands (WM_COMMAND). The same id names one action in
@@ -94,19 +95,6 @@ enum CommandId : int {
   CommandLast = 1071,
 };
 
-// Codes of the one-slot request mailbox, main thread to worker.
-enum RequestCode : int {
-  RequestNone = 0,
-  RequestCodeCreateImage = 9001,
-  RequestCodeUpdateImage = 9002,
-  RequestCodeLoadImage = 9003,
-  RequestCodePasteBitmap = 9004,
-  RequestCodeOpenTextWindow = 9005,
-  RequestCodeOpenInputBox = 9006,
-  RequestCodeOpenButtonBox = 9007,
-  RequestCodeDialogue = 9008,  // a main-window dialogue, run where the text windows live
-};
-
 // Control ids.
 enum ControlId : int {
   ControlStatusLabel = 2001,  // the main window's status text
@@ -118,8 +106,6 @@ enum ControlId : int {
 constexpr unsigned AppMessageBase = 0x8000;
 enum AppMessage : unsigned {
   MessageOpenStartupFiles = AppMessageBase + 1,  // main window: open the command line's pictures
-  MessagePasteLine = AppMessageBase + 20,        // text window: paste the clipboard's first line on
-                                                 // its own thread, the one that puts into KeyRing
   MessageCurrentTime = AppMessageBase + 30,      // thread message, taken at once: brings the
                                                  // thread's message time up to date
 };

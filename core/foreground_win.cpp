@@ -1,8 +1,12 @@
 // Bringing windows forward: QOR_SetForeground, and the one way the framework
 // makes one of its own windows the active one.
-#include "core/framework_win.h"
+#include "core/foreground_win.h"
 
+#include "core/commands.h"
+#include "core/process_records_win.h"
 #include "qorlib.h"
+
+static_assert(AppMessageBase == WM_APP, "private messages are offsets from WM_APP");
 
 // Under Wine's X11 driver the X keyboard focus follows Win32 activation, and
 // the driver stamps its focus request with the calling thread's message time

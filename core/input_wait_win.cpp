@@ -2,7 +2,7 @@
 // core/input_wait.h for what moves the serial on).
 #include "core/input_wait.h"
 
-#include "core/framework_win.h"
+#include "core/message_pumps_win.h"
 #include "qorlib.h"
 
 unsigned InputSerial = 0;

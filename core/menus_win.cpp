@@ -1,7 +1,7 @@
 #include "core/menus_win.h"
 
-#include "core/ansi_text_win.h"
-#include "core/pick_input.h"
+#include "core/runtime_state.h"
+#include "core/text_encodings_win.h"
 
 void AddMenuItem(HMENU menu, int position, int state, int id, const char* text) {
   wchar_t wide[256];

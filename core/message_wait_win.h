@@ -9,24 +9,28 @@
 
 #include <windows.h>
 
-// The worker records itself before it runs any user code; every other
-// thread waits on the main thread's event.
+// Worker: records itself before it runs any user code; every other thread
+// waits on the main thread's event.
 void NoteWorkerThread();
-// Puts both events back to unsignalled (a framework started again).
+// Main thread, before the worker starts: puts both events back to
+// unsignalled (a framework started again).
 void ResetWakeEvents();
 
+// Either thread.
 void WakeWorker();
 void WakeMainThread();
 void WakeBothThreads();
 
-// Sleeps until a message is waiting for the calling thread (one that was
-// already waiting counts), its wake event is signalled, or timeoutMs
-// (INFINITE: no limit) passes. Takes no message itself.
+// Either thread, for itself: sleeps until a message is waiting for the
+// calling thread (one that was already waiting counts), its wake event is
+// signalled, or timeoutMs (INFINITE: no limit) passes. Takes no message
+// itself.
 void SleepUntilWoken(DWORD timeoutMs);
 
-// Handles what other threads sent to the calling thread's windows, and
-// nothing that was posted. Wine sends to every window the main window owns
-// when it is minimized, restored or dragged, and waits for the answer.
+// Either thread, for itself: handles what other threads sent to the calling
+// thread's windows, and nothing that was posted. Wine sends to every window
+// the main window owns when it is minimized, restored or dragged, and waits
+// for the answer.
 void AnswerSentMessages();
 // The same at most every few milliseconds, for the calls a long computation
 // polls: cheap enough to call in a tight loop.

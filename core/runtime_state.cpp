@@ -1,9 +1,11 @@
 #include "core/runtime_state.h"
 
+#include "core/fresh_record.h"
+
 RunControl RunState;
-RequestMailbox Mailbox;
 std::atomic<intptr_t> LineInputOwner{0};
 SharedWindowTable SharedWindows;
+std::atomic<int> PickMode{0};
 
 namespace {
 
@@ -55,7 +57,7 @@ bool AskExit() {
 
 bool BeginRun() { return MovePhase(RunPhase::Starting, RunPhase::Running); }
 
-bool EndRun() { return MovePhase(RunPhase::Running, RunPhase::Idle) || MovePhase(RunPhase::Stopping, RunPhase::Idle); }
+bool FinishRun() { return MovePhase(RunPhase::Running, RunPhase::Idle) || MovePhase(RunPhase::Stopping, RunPhase::Idle); }
 
 void MarkWorkerLeft() { MoveExit(ExitStage::Asked, ExitStage::WorkerLeft); }
 
@@ -77,22 +79,7 @@ bool ExitRequested() { return CurrentExitStage() != ExitStage::None; }
 uint32_t StopCount() { return RunState.stops.load(); }
 
 void ResetRuntimeState() {
-  RunState.word = Pack(RunPhase::Idle, ExitStage::None);
-  RunState.stops = 0;
-  Mailbox.code = 0;
-  Mailbox.done = 1;
-  Mailbox.index = Mailbox.x = Mailbox.y = Mailbox.width = Mailbox.height = 0;
-  Mailbox.zoom = Mailbox.depth = Mailbox.result = 0;
-  Mailbox.title = Mailbox.path = nullptr;
-  Mailbox.widePaths = nullptr;
-  Mailbox.widePathCount = 0;
-  Mailbox.bitmap = nullptr;
-  Mailbox.window = nullptr;
+  MakeAfresh(RunState);
   LineInputOwner = 0;
-  for (int i = 0; i < SharedWindowTable::Slots; ++i) {
-    SharedWindows.image[i] = nullptr;
-    SharedWindows.text[i] = nullptr;
-  }
-  SharedWindows.inputBox = nullptr;
-  SharedWindows.buttonBox = nullptr;
+  MakeAfresh(SharedWindows);
 }

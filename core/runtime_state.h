@@ -1,11 +1,9 @@
-// Values the main thread and the worker thread share. Each has one writer at
-// a time; the mailbox code is the hand-over marker (written last, cleared last).
+// Values the main thread and the worker thread share, other than the request
+// mailbox (core/mailbox_win.h). Each has one writer at a time. Platform-free.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-
-#include "core/commands.h"
 
 // The run state: one word that changes only by compare-and-swap, so that
 // each transition happens once, whoever asks at the same moment.
@@ -27,7 +25,8 @@ struct RunControl {
 };
 extern RunControl RunState;
 
-// Main thread: Start only from Idle; Stop and Exit whenever. Each returns
+// Main thread (ChooseStart, ChooseStop, ExitProgram): Start only from Idle;
+// Stop and Exit whenever. Each returns
 // whether the phase or exit stage changed.
 bool AskStart();
 bool AskStop();
@@ -36,10 +35,11 @@ bool AskExit();
 // main function must not be entered then); Running or Stopping -> Idle,
 // false when Exit was asked (the worker leaves, the phase stays).
 bool BeginRun();
-bool EndRun();
+bool FinishRun();
 // The worker left (or was given up on): exit Asked -> WorkerLeft.
 void MarkWorkerLeft();
 
+// Either thread: what the word says now.
 RunPhase CurrentRunPhase();
 ExitStage CurrentExitStage();
 // The user main function has been entered and the worker has not gone back
@@ -50,30 +50,8 @@ bool StopRequested();
 bool ExitRequested();
 uint32_t StopCount();
 
-// One-slot mailbox from the main thread (the only poster) to the worker.
-// The argument fields are plain: they are written before the release store of
-// `code` and read after the worker's acquire load of it.
-struct RequestMailbox {
-  std::atomic<int> code{0};
-  std::atomic<int> done{1};
-  int index = 0;
-  const char* title = nullptr;
-  const char* path = nullptr;
-  // The real names of a dropped file, when known, or of the files that are
-  // joined side by side into one picture.
-  const wchar_t* const* widePaths = nullptr;
-  int widePathCount = 0;
-  void* bitmap = nullptr;             // HBITMAP; ownership passes to the worker
-  void* window = nullptr;             // HWND the slot of a load must still show
-  int x = 0, y = 0;
-  int width = 0, height = 0;
-  int zoom = 0;
-  int depth = 0;
-  int result = 0;
-};
-extern RequestMailbox Mailbox;
-
-// Which text window a line input is reading (0 = none waiting); Exit clears it.
+// Which text window a line input is reading (0 = none waiting): the line
+// input on the worker takes it, Exit on the main thread clears it.
 extern std::atomic<intptr_t> LineInputOwner;
 
 // The worker's windows as the main thread may see them. The worker owns its
@@ -85,12 +63,17 @@ extern std::atomic<intptr_t> LineInputOwner;
 // window closed just after: calls made with it then fail harmlessly.
 struct SharedWindowTable {
   static constexpr int Slots = 256;
-  std::atomic<void*> image[Slots];  // HWND of each image slot's window
-  std::atomic<void*> text[Slots];   // HWND of each text slot's window
-  std::atomic<void*> inputBox;
-  std::atomic<void*> buttonBox;
+  std::atomic<void*> image[Slots]{};  // HWND of each image slot's window
+  std::atomic<void*> text[Slots]{};   // HWND of each text slot's window
+  std::atomic<void*> inputBox{nullptr};
+  std::atomic<void*> buttonBox{nullptr};
 };
 extern SharedWindowTable SharedWindows;
 
-// Clears everything above to its start-up value.
+// 1 while a picker runs (tools/picking_win.cpp). Written by the worker;
+// every popup reads it, the main window's too. The pick's end clears it.
+extern std::atomic<int> PickMode;
+
+// Clears the run state, LineInputOwner and SharedWindows to their start-up
+// values (PickMode is left to the pick's end).
 void ResetRuntimeState();

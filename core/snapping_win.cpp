@@ -1,9 +1,11 @@
 // Fills the edge list from the open windows and applies it to moving windows.
-#include "core/framework_win.h"
-#include "core/snapping.h"
-#include "core/subsystems_win.h"
+#include "core/snapping_win.h"
 
 #include <mutex>
+
+#include "core/process_records_win.h"
+#include "core/shared_windows_win.h"
+#include "core/snapping.h"
 
 namespace {
 // Both threads rebuild the list (each when one of its windows moves): one at
@@ -22,10 +24,10 @@ void RebuildEdgeList() {
   std::lock_guard<std::mutex> hold(EdgeListLock);
   ResetEdgeList(GetSystemMetrics(SM_CXFULLSCREEN),
                 GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION));
-  for (int i = 0; i < 256; ++i) AppendWindow(UsedImageWindow(i));
-  for (int i = 0; i < 256; ++i) AppendWindow(UsedTextWindow(i));
-  AppendWindow(InputBoxWindow());
-  AppendWindow(ButtonBoxWindow());
+  for (int i = 0; i < SharedWindowTable::Slots; ++i) AppendWindow(PublishedWindow(SharedWindows.image[i]));
+  for (int i = 0; i < SharedWindowTable::Slots; ++i) AppendWindow(PublishedWindow(SharedWindows.text[i]));
+  AppendWindow(PublishedWindow(SharedWindows.inputBox));
+  AppendWindow(PublishedWindow(SharedWindows.buttonBox));
   AppendWindow(MainWindow);
 }
 

@@ -1,7 +1,6 @@
 // Images through the clipboard as device-independent bitmaps: Copy and Cut
 // put one CF_DIB, Paste reads CF_DIB (or CF_BITMAP) into an image, and the
 // main window's Paste hands a read bitmap to the worker.
-#include "core/framework_win.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,4 +1,4 @@
-// The image clipboard. Include after "core/framework_win.h".
+// The image clipboard.
 #pragma once
 
 #include <windows.h>

@@ -2,7 +2,8 @@
 // the hand-off to the tools (which also ask the Zoom and Resize dialogues).
 #include "image/image_window_win.h"
 
-#include "core/framework_win.h"
+#include "core/commands.h"
+#include "core/runtime_state.h"
 #include "image/image_files_win.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"

@@ -1,5 +1,6 @@
 // Pictures between files and the current image, through GDI+.
-#include "core/framework_win.h"
+#include "core/process_records_win.h"
+#include "core/text_encodings_win.h"
 
 #include <commdlg.h>
 #include <shlwapi.h>

@@ -1,7 +1,8 @@
 // The image window's two popup menus.
 #include "image/image_window_win.h"
 
-#include "core/framework_win.h"
+#include "core/commands.h"
+#include "core/menus_win.h"
 #include "image/slot_table.h"
 
 namespace {

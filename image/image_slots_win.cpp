@@ -1,5 +1,9 @@
 // Image slots with their windows and DIB sections.
-#include "core/framework_win.h"
+#include "core/foreground_win.h"
+#include "core/process_records_win.h"
+#include "core/runtime_state.h"
+#include "core/snapping_win.h"
+#include "core/text_encodings_win.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,12 @@
 // The window procedure of the image windows: painting from the slot, a size
 // locked to the zoom, snapping, keys, the two popup menus, the mouse for
 // point picking, Ctrl+wheel zoom and dropped files.
-#include "core/framework_win.h"
+#include "core/commands.h"
+#include "core/foreground_win.h"
+#include "core/menus_win.h"
+#include "core/process_records_win.h"
+#include "core/runtime_state.h"
+#include "core/snapping_win.h"
 
 #include <shellapi.h>
 

@@ -1,6 +1,8 @@
 // The command console: one command typed into the current text window.
 #include "text/text_win.h"
 
+#include "core/commands.h"
+#include "core/process_records_win.h"
 #include "qorlib.h"
 #include "text/console_commands.h"
 

@@ -1,6 +1,6 @@
-// The ring of typed characters from the text windows to line input. One
-// thread puts (the text windows' thread), another may take (a line input on
-// the main thread).
+// The ring of typed characters from the text windows to line input. Both
+// ends are on the worker, which owns the text windows: the window procedure
+// puts while a line input pumps, and the line input takes.
 #pragma once
 
 #include <atomic>

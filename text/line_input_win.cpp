@@ -5,7 +5,15 @@
 #include <cstdio>
 
 #include "core/clipboard_win.h"
+#include "core/clock_win.h"
+#include "core/commands.h"
+#include "core/foreground_win.h"
+#include "core/message_pumps_win.h"
 #include "core/message_wait_win.h"
+#include "core/process_records_win.h"
+#include "core/runtime_state.h"
+#include "core/status_label_win.h"
+#include "core/text_encodings_win.h"
 #include "qorlib.h"
 #include "text/text_layout.h"
 
@@ -44,16 +52,9 @@ void RecallLastLine(HWND window) {
   for (int i = 0; i < 256 && LastLine[i]; ++i) SendMessageW(window, WM_CHAR, LastLine[i], 0);
 }
 
-void Paste(HWND window) {
-  // KeyRing has one writer: the thread of the text windows.
-  if (OwnsWindow(window)) PasteClipboardLine();
-  else PostMessageW(window, MessagePasteLine, 0, 0);
-}
-
 void RestoreStatus() {
-  // While Exit waits for the worker, the main thread answers no messages and
-  // a label set from here would block until the worker is killed; the main
-  // window goes away at once in that case anyway.
+  // Once Exit is asked the main window goes away as soon as the worker has
+  // left: the label is left as it is.
   if (ExitRequested() && StatusLabel && !OwnsWindow(StatusLabel)) return;
   RestoreStatusText();
 }
@@ -97,12 +98,12 @@ namespace {
 // Takes the keyboard for text window `index`: one line input at a time, and
 // none once Exit was asked. False when another input holds it.
 bool ClaimLineInput(int index) {
-  if (WorkerGone()) return false;
+  if (ExitRequested()) return false;
   intptr_t none = 0;
   if (!LineInputOwner.compare_exchange_strong(none, index + 1)) return false;
   // Exit may have come between the look and the claim; it clears the owner
   // after setting the quit state, so one of the two looks sees it.
-  if (!WorkerGone()) return true;
+  if (!ExitRequested()) return true;
   intptr_t mine = index + 1;
   LineInputOwner.compare_exchange_strong(mine, 0);
   return false;
@@ -139,7 +140,7 @@ bool ReadTypedLine(char* buffer) {
 
   for (;;) {
     PumpDialogMessages();
-    if (WorkerGone()) break;  // Exit: an empty line
+    if (ExitRequested()) break;  // Exit: an empty line
     char16_t c = KeyRing.Take();
     if (c == 9) c = 32;
     if (c == 13) {
@@ -148,7 +149,7 @@ bool ReadTypedLine(char* buffer) {
     }
     switch (KeyAction.exchange(KeyActionNone)) {
       case KeyActionRecall: RecallLastLine(window); break;
-      case KeyActionPaste: Paste(window); break;
+      case KeyActionPaste: PasteClipboardLine(); break;
       default: break;
     }
     if (LineInputOwner.load() == 0) break;  // cancelled

@@ -1,11 +1,10 @@
 // Text logs: each text window's log file, its three states and the log
 // commands of the window's menu.
 //
-// Output may reach a log from the worker thread and from the main thread
-// (its dialogues), and Exit closes every log from the main thread while the
-// worker may still print. One lock guards every log stream and state change;
-// it is held over the file operations only, never across a pump, a message
-// box or a sent message.
+// Output reaches a log from the worker thread, and Exit closes every log
+// from the main thread while the worker may still print. One lock guards
+// every log stream and state change; it is held over the file operations
+// only, never across a pump, a message box or a sent message.
 #include "text/text_win.h"
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <mutex>
 
 #include "core/clipboard_win.h"
+#include "core/process_records_win.h"
 #include "qorlib.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Text windows: the slot table and what the other subsystems use of it.
 #pragma once
 
-#include "core/framework_win.h"
+#include <windows.h>
 
 #include <atomic>
 #include <cstdio>

@@ -5,7 +5,12 @@
 
 #include <cstdio>
 
+#include "core/commands.h"
+#include "core/menus_win.h"
 #include "core/message_wait_win.h"
+#include "core/process_records_win.h"
+#include "core/runtime_state.h"
+#include "core/snapping_win.h"
 #include "qorlib.h"
 
 namespace {
@@ -135,19 +140,11 @@ LRESULT CALLBACK TextWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     }
     case WM_PAINT: Paint(window); return 0;
-    // A line input may wait on the main thread (its dialogues): wake it for
-    // what it takes from here.
-    case WM_KEYDOWN:
-      OnKeyDown(window, FindTextSlot(window), wParam, lParam);
-      WakeMainThread();
-      return 0;
+    // A line input takes what these put from inside its own pump, on this
+    // thread: it looks after each pump, so no wake is needed.
+    case WM_KEYDOWN: OnKeyDown(window, FindTextSlot(window), wParam, lParam); return 0;
     case WM_CHAR:
       if (LineInputOwner.load() != 0 && !ControlHeld()) KeyRing.Put(static_cast<char16_t>(wParam));
-      WakeMainThread();
-      return 0;
-    case MessagePasteLine:
-      PasteClipboardLine();
-      WakeMainThread();
       return 0;
     case WM_COMMAND: {
       const int index = FindTextSlot(window);

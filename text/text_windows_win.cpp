@@ -6,7 +6,13 @@
 #include <cstdio>
 
 #include "core/bounded_format.h"
+#include "core/foreground_win.h"
+#include "core/message_pumps_win.h"
 #include "core/message_wait_win.h"
+#include "core/process_records_win.h"
+#include "core/runtime_state.h"
+#include "core/snapping_win.h"
+#include "core/text_encodings_win.h"
 #include "core/window_classes_win.h"
 #include "qorlib.h"
 #include "text/text_layout.h"
@@ -190,7 +196,7 @@ int QOR_CloseTextWindow(int index) {
     }
   }
   intptr_t waiting = index + 1;
-  if (LineInputOwner.compare_exchange_strong(waiting, 0)) WakeMainThread();  // that input ends with an empty line
+  LineInputOwner.compare_exchange_strong(waiting, 0);  // that input ends with an empty line
   ReleaseBackBuffer(s);
   DestroyWindow(s.window);
   s.window = nullptr;

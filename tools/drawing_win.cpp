@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/framework_win.h"
+#include "core/commands.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "image/window_rules.h"

@@ -4,8 +4,9 @@
 
 #include <cstdio>
 
+#include "core/commands.h"
 #include "core/field_text.h"
-#include "core/framework_win.h"
+#include "core/runtime_state.h"
 #include "image/image_slots_win.h"
 #include "qorlib.h"
 #include "text/text_win.h"

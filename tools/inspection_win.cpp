@@ -1,6 +1,6 @@
 // Pixel readouts, line profiles and CrCb plots, from the image window's
 // tools menu ("Information..."). The graphs are new image windows.
-#include "core/framework_win.h"
+#include "core/commands.h"
 
 #include "image/image_block.h"
 #include "image/image_slots_win.h"

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/framework_win.h"
+#include "core/message_pumps_win.h"
+#include "core/process_records_win.h"
+#include "core/runtime_state.h"
+#include "core/status_label_win.h"
 #include "core/message_wait_win.h"
 #include "image/slot_table.h"
 #include "image/window_rules.h"
@@ -18,8 +21,8 @@ constexpr const char* FirstPrompt = "Click the first point";
 constexpr const char* SecondPrompt = "Click the second point";
 constexpr const char* PointPrompt = "Click a point";
 
-// While Exit waits for the worker, the main thread may be past answering the
-// label's messages; the main window goes away at once then anyway.
+// Once Exit is asked the main window goes away as soon as the worker has
+// left: the label is left as it is.
 void ShowStatus(const char* text) {
   if (ExitRequested()) return;
   if (text) SetStatusText(text);

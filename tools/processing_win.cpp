@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "core/framework_win.h"
+#include "core/commands.h"
 #include "core/scoped_win.h"
 #include "image/image_block.h"
 #include "image/image_slots_win.h"

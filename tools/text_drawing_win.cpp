@@ -2,7 +2,8 @@
 // menu's "Draw Text", "TrueType..." / "Draw" and "Font Change".
 #include "tools/text_drawing_win.h"
 
-#include "core/framework_win.h"
+#include "core/commands.h"
+#include "core/process_records_win.h"
 
 #include <commdlg.h>
 

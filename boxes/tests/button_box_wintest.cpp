@@ -116,7 +116,7 @@ TEST_F(ButtonBoxTest, ResizingLaysTheButtonsOutAndTheNextBoxKeepsTheirSize) {
 TEST_F(ButtonBoxTest, MainWindowRequestReplacesTheBoxAtTheCorner) {
   Open(100, 100, 2, 2);
   HWND old = ButtonBox.window;
-  OnMainThread([] { RequestOpenButtonBox(3, 2); });
+  RunDialogue(CommandNewButtonBox, {"3", "2"});
   ASSERT_TRUE(ButtonBox.window);
   EXPECT_FALSE(IsWindow(old));
   RECT outer;
@@ -124,7 +124,7 @@ TEST_F(ButtonBoxTest, MainWindowRequestReplacesTheBoxAtTheCorner) {
   EXPECT_EQ(outer.left, 0);
   EXPECT_EQ(outer.top, 0);
   EXPECT_EQ(Buttons(ButtonBox.window).size(), 6u);
-  OnMainThread([] { RequestOpenButtonBox(0, 2); });  // closes and opens nothing
+  OnWorker([] { ReopenButtonBox(0, 2); });  // closes and opens nothing
   EXPECT_EQ(ButtonBox.window, nullptr);
 }
 

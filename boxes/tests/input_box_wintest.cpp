@@ -125,7 +125,7 @@ TEST_F(InputBoxTest, MainWindowRequestReplacesTheBoxAtTheCorner) {
   Open(300, 300, 2);
   HWND old = InputBox.window;
   OnWorker([] { QOR_SetInputBoxInt(0, 5); });
-  OnMainThread([] { RequestOpenInputBox(4); });
+  RunDialogue(CommandNewInputBox, {"4"});
   ASSERT_TRUE(InputBox.window);
   EXPECT_FALSE(IsWindow(old));
   RECT outer;

@@ -223,9 +223,8 @@ TEST_F(Drops, ALoadWhoseSlotWasFreedOrRemadeDrawsNothingAndKeepsTheSelection) {
     });
     const SavedSelection before = FromWorker<SavedSelection>([] { return SaveSelection(); });
     int result = -1;
-    char ansi[MAX_PATH];
-    WideToAnsi(path.c_str(), ansi, MAX_PATH);
-    OnMainThread([&] { result = RequestLoadImage(0, made, ansi, path.c_str()); });
+    const wchar_t* paths[] = {path.c_str()};
+    OnMainThread([&] { result = RequestLoadFiles(0, made, paths, 1); });
     EXPECT_NE(result, 0) << "remade " << remade;
     OnWorker([&] {
       for (int slot : {1, 2})

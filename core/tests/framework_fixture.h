@@ -13,7 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "core/framework_win.h"
+#include "core/app/app_win.h"
+#include "core/clock_win.h"
+#include "core/commands.h"
+#include "core/foreground_win.h"
+#include "core/mailbox_win.h"
+#include "core/menus_win.h"
+#include "core/message_pumps_win.h"
+#include "core/process_records_win.h"
+#include "core/run_choices_win.h"
+#include "core/runtime_state.h"
+#include "core/snapping_win.h"
+#include "core/status_label_win.h"
+#include "core/text_encodings_win.h"
 
 // The user program the framework runs; tests fill these in before starting.
 struct TestProgram {
@@ -123,6 +135,12 @@ class FrameworkTest : public ::testing::Test {
   void SyncMainThread();
 
   void Command(int id) { PostMessageW(MainWindow, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+  // Types a line into the text window that the waiting line input reads,
+  // and returns once the main thread has gone on past it.
+  void TypePromptAnswer(const char* line);
+  // Chooses a dialogue of the main window (Image Window, Input Box, Button
+  // Box), answers its prompts and waits until it has ended.
+  void RunDialogue(int id, const std::vector<const char*>& answers);
   // Waits for the framework's main thread to return; false on timeout.
   bool WaitForFrameworkEnd(int timeoutMs = 10000);
 

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/scoped_win.h"
+#include "core/subsystems_win.h"
 #include "qorlib.h"
+#include "text/text_win.h"
 
 TestProgram Program;
 
@@ -269,6 +271,24 @@ void FrameworkTest::SyncMainThread() {
   auto reached = std::make_shared<std::atomic<bool>>(false);
   OnMainThreadAsync([reached] { *reached = true; });  // posted: queued behind the others
   EXPECT_TRUE(WaitFor([&] { return reached->load(); })) << "the main thread stopped handling messages";
+}
+
+void FrameworkTest::TypePromptAnswer(const char* line) {
+  ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() != 0; }, 5000)) << "no prompt waits";
+  HWND window = UsedTextWindow(static_cast<int>(LineInputOwner.load() - 1));
+  ASSERT_TRUE(window);
+  for (const char* p = line; *p; ++p) PostMessageW(window, WM_CHAR, static_cast<unsigned char>(*p), 0);
+  PostMessageW(window, WM_CHAR, '\r', 0);
+  ASSERT_TRUE(SyncWorker());  // every character is in the ring
+  ASSERT_TRUE(WaitFor([] { return KeyRing.ReadIndex() < 0; }, 5000)) << "the line was not taken";
+  SyncMainThread();  // handled in the next prompt's wait, or after the dialogue
+}
+
+void FrameworkTest::RunDialogue(int id, const std::vector<const char*>& answers) {
+  Command(id);
+  for (const char* a : answers) TypePromptAnswer(a);
+  SyncMainThread();  // the command has begun: this is handled inside its wait or after it
+  ASSERT_TRUE(WaitFor([] { return !MainCommandRunning(); })) << "the dialogue still runs";
 }
 
 bool FrameworkTest::WaitForFrameworkEnd(int timeoutMs) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "boxes/boxes_win.h"
-#include "core/main_commands_win.h"
+#include "core/app/main_commands_win.h"
 #include "core/subsystems_win.h"
 #include "image/tests/dib_fixture.h"
 #include "framework_fixture.h"
@@ -55,18 +55,6 @@ class MainCommandsSerial : public FrameworkTest {
     StartFramework();
   }
 
-  // Types a line into the text window that the waiting line input reads,
-  // and returns once the main thread has gone on past it.
-  void Answer(const char* line) {
-    ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() != 0; }, 5000)) << "no prompt waits";
-    HWND window = UsedTextWindow(static_cast<int>(LineInputOwner.load() - 1));
-    ASSERT_TRUE(window);
-    for (const char* p = line; *p; ++p) PostMessageW(window, WM_CHAR, static_cast<unsigned char>(*p), 0);
-    PostMessageW(window, WM_CHAR, '\r', 0);
-    ASSERT_TRUE(SyncWorker());  // every character is in the ring
-    ASSERT_TRUE(WaitFor([] { return KeyRing.ReadIndex() < 0; }, 5000)) << "the line was not taken";
-    SyncMainThread();  // handled in the next prompt's wait, or after the dialogue
-  }
   // Returns once the main window's commands chosen so far have ended.
   void WaitForCommands() {
     SyncMainThread();  // each has begun: this is handled inside its wait or after it
@@ -85,12 +73,6 @@ class MainCommandsSerial : public FrameworkTest {
     SyncMainThread();  // the key is handled: the command it posts queues behind this sync
     WaitForCommands();
     OnMainThread([] { HoldControl(false); });
-  }
-  // Runs a dialogue command with its answers and waits until it has ended.
-  void Dialogue(int id, const std::vector<const char*>& answers) {
-    Command(id);
-    for (const char* a : answers) Answer(a);
-    WaitForCommands();
   }
 };
 
@@ -297,9 +279,9 @@ TEST_F(MainCommandsSerial, PopupGreysWhileARunOrALineInputIsInProgressAndStaysSh
   Command(CommandNewImageWindow);  // waits for a typed width on this thread
   ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() != 0; }, 5000));
   EXPECT_EQ(Greyed(PopupAfterRightPress()), busy) << "during a line input";
-  Answer("");
-  Answer("");
-  Answer("16");
+  TypePromptAnswer("");
+  TypePromptAnswer("");
+  TypePromptAnswer("16");
   WaitForCommands();
 
   release = 0;
@@ -317,16 +299,16 @@ TEST_F(MainCommandsSerial, PopupGreysWhileARunOrALineInputIsInProgressAndStaysSh
 }
 
 TEST_F(MainCommandsSerial, ImageWindowDialogueCreatesOnlyThirtyTwoOrEightBits) {
-  Dialogue(CommandNewImageWindow, {"10", "10", "16"});
+  RunDialogue(CommandNewImageWindow, {"10", "10", "16"});
   EXPECT_FALSE(IsImage(0));
-  Dialogue(CommandNewImageWindow, {"  10", "+10x", "32"});
+  RunDialogue(CommandNewImageWindow, {"  10", "+10x", "32"});
   OnWorker([] {
     EXPECT_EQ(Title(0), "000");
     EXPECT_EQ(ImageSlots[0].width, 10);
     EXPECT_EQ(ImageSlots[0].height, 10);
     EXPECT_EQ(ImageSlots[0].bits, 32);
   });
-  Dialogue(CommandNewImageWindow, {"7", "5", "8"});
+  RunDialogue(CommandNewImageWindow, {"7", "5", "8"});
   OnWorker([] {
     EXPECT_EQ(Title(1), "001");
     EXPECT_EQ(ImageSlots[1].bits, 8);
@@ -340,7 +322,7 @@ TEST_F(MainCommandsSerial, ImageWindowDialogueWithEverySlotInUseCreatesNothing) 
   OnWorker([] {
     for (int slot = 0; slot < ImageSlotCount; ++slot) ASSERT_EQ(QOR_AttachImageBuffer(slot, 32, 1, 1, &pixels[slot]), 0);
   });
-  Dialogue(CommandNewImageWindow, {"10", "10", "32"});
+  RunDialogue(CommandNewImageWindow, {"10", "10", "32"});
   OnWorker([] {
     for (int slot = 0; slot < ImageSlotCount; ++slot) {
       EXPECT_EQ(ImageSlots[slot].window, nullptr) << slot;
@@ -348,7 +330,7 @@ TEST_F(MainCommandsSerial, ImageWindowDialogueWithEverySlotInUseCreatesNothing) 
     }
     QOR_DetachImageBuffer(200);
   });
-  Dialogue(CommandNewImageWindow, {"10", "10", "32"});
+  RunDialogue(CommandNewImageWindow, {"10", "10", "32"});
   OnWorker([] {
     EXPECT_EQ(Title(200), "200");
     EXPECT_EQ(ImageSlots[200].width, 10);
@@ -365,14 +347,14 @@ TEST_F(MainCommandsSerial, StartDuringADialogueBeginsTheRunOnlyAfterTheDialogueE
   std::atomic<int> imageAtRunStart{-1};
   Program.main = [&] { imageAtRunStart = IsImage(0) ? 1 : 0; };
   Command(CommandNewImageWindow);
-  Answer("10");
-  Answer("10");
+  TypePromptAnswer("10");
+  TypePromptAnswer("10");
   ASSERT_TRUE(WaitFor([] { return LineInputOwner.load() != 0; }, 5000));
   Command(CommandStart);
   SyncMainThread();
   PumpFor(100);
   EXPECT_EQ(Program.runsStarted.load(), 0) << "a run began inside the dialogue";
-  Answer("32");
+  TypePromptAnswer("32");
   WaitForCommands();
   ASSERT_TRUE(WaitFor([] { return Program.runsFinished.load() == 1; }));
   EXPECT_EQ(imageAtRunStart.load(), 1);
@@ -397,13 +379,13 @@ TEST_F(MainCommandsSerial, ButtonBoxDialogueKeepsTheOpenBoxWhenTheGridIsRefused)
   ASSERT_TRUE(box);
   const std::vector<std::vector<const char*>> refused = {{"0", "3"}, {"", "4"}, {"3", "-1"}, {"17", "16"}};
   for (const auto& answers : refused) {
-    Dialogue(CommandNewButtonBox, answers);
+    RunDialogue(CommandNewButtonBox, answers);
     OnWorker([&] {
       EXPECT_EQ(ButtonBox.window, box) << answers[0] << " x " << answers[1];
       EXPECT_EQ(ButtonBox.count, 4);
     });
   }
-  Dialogue(CommandNewButtonBox, {"16", "16"});
+  RunDialogue(CommandNewButtonBox, {"16", "16"});
   OnWorker([] {
     EXPECT_NE(ButtonBox.window, nullptr);
     EXPECT_EQ(ButtonBox.count, 256);
@@ -411,7 +393,7 @@ TEST_F(MainCommandsSerial, ButtonBoxDialogueKeepsTheOpenBoxWhenTheGridIsRefused)
 }
 
 TEST_F(MainCommandsSerial, InputBoxDialogueOpensTheTypedRowsAndNothingWhenItsTextWindowCloses) {
-  Dialogue(CommandNewInputBox, {"3"});
+  RunDialogue(CommandNewInputBox, {"3"});
   HWND box = nullptr;
   OnWorker([&] {
     box = InputBox.window;
@@ -480,10 +462,10 @@ TEST_F(MainCommandsAndDropsSerial, ADropWhileADialogueWaitsOpensNothing) {
   ASSERT_TRUE(WaitFor([] { return Mailbox.code.load() == RequestCodeDialogue; }));
   Drop();
   held.Release();
-  Answer("30");
+  TypePromptAnswer("30");
   Drop();  // while the dialogue waits for the height
-  Answer("40");
-  Answer("32");
+  TypePromptAnswer("40");
+  TypePromptAnswer("32");
   WaitForCommands();
   OnWorker([] {
     EXPECT_EQ(Title(0), "000") << "the dialogue's image";

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "boxes/boxes_win.h"
-#include "core/main_commands_win.h"
+#include "core/app/main_commands_win.h"
 #include "core/subsystems_win.h"
 #include "framework_fixture.h"
 #include "image/slot_table.h"
@@ -192,7 +192,7 @@ DWORD WINAPI ChooseImageWindowThenExit(LPVOID) {
   PostMessageW(MainWindow, WM_COMMAND, CommandNewImageWindow, 0);
   WaitFor([] { return Mailbox.code.load() != 0; });
   PostMessageW(MainWindow, WM_COMMAND, CommandExit, 0);
-  WaitFor([] { return WorkerGone(); });
+  WaitFor([] { return ExitRequested(); });
   PostMessageW(PauseBox(), WM_COMMAND, IDOK, 0);
   return 0;
 }

@@ -26,7 +26,7 @@ TEST_F(RunStateTest, ARunGoesFromStartToIdleAndStopEndsWithIt) {
   EXPECT_TRUE(AskStop());
   EXPECT_TRUE(StopRequested());
   EXPECT_TRUE(RunInProgress());
-  EXPECT_TRUE(EndRun());
+  EXPECT_TRUE(FinishRun());
   EXPECT_EQ(CurrentRunPhase(), RunPhase::Idle);
   EXPECT_FALSE(StopRequested()) << "a Stop ends with its run";
 }
@@ -61,7 +61,7 @@ TEST_F(RunStateTest, ExitFreezesThePhase) {
     EXPECT_FALSE(AskExit());
     EXPECT_TRUE(StopRequested());
     EXPECT_FALSE(BeginRun()) << "Exit wins over a Start that has not begun";
-    EXPECT_FALSE(EndRun()) << "the worker leaves instead";
+    EXPECT_FALSE(FinishRun()) << "the worker leaves instead";
     EXPECT_FALSE(AskStart());
     EXPECT_EQ(CurrentRunPhase(), phase);
     EXPECT_EQ(CurrentExitStage(), ExitStage::Asked);
@@ -74,7 +74,7 @@ TEST_F(RunStateTest, ExitFreezesThePhase) {
 // Every call from every phase, with no Exit asked: what it returns and the
 // phase it leaves. A call that is not allowed from a phase changes nothing.
 TEST_F(RunStateTest, EveryCallFromEveryPhase) {
-  enum class Call { AskStart, AskStop, AskExit, BeginRun, EndRun, MarkWorkerLeft };
+  enum class Call { AskStart, AskStop, AskExit, BeginRun, FinishRun, MarkWorkerLeft };
   constexpr RunPhase I = RunPhase::Idle, S = RunPhase::Starting, R = RunPhase::Running, P = RunPhase::Stopping;
   struct Case {
     RunPhase from;
@@ -91,14 +91,14 @@ TEST_F(RunStateTest, EveryCallFromEveryPhase) {
       {R, Call::AskExit, true, R, ExitStage::Asked},    {P, Call::AskExit, true, P, ExitStage::Asked},
       {I, Call::BeginRun, false, I, ExitStage::None},   {S, Call::BeginRun, true, R, ExitStage::None},
       {R, Call::BeginRun, false, R, ExitStage::None},   {P, Call::BeginRun, false, P, ExitStage::None},
-      {I, Call::EndRun, false, I, ExitStage::None},     {S, Call::EndRun, false, S, ExitStage::None},
-      {R, Call::EndRun, true, I, ExitStage::None},      {P, Call::EndRun, true, I, ExitStage::None},
+      {I, Call::FinishRun, false, I, ExitStage::None},     {S, Call::FinishRun, false, S, ExitStage::None},
+      {R, Call::FinishRun, true, I, ExitStage::None},      {P, Call::FinishRun, true, I, ExitStage::None},
       // Leaving without Exit asked moves nothing (it returns nothing either).
       {I, Call::MarkWorkerLeft, false, I, ExitStage::None}, {S, Call::MarkWorkerLeft, false, S, ExitStage::None},
       {R, Call::MarkWorkerLeft, false, R, ExitStage::None}, {P, Call::MarkWorkerLeft, false, P, ExitStage::None},
   };
   const char* phaseNames[] = {"Idle", "Starting", "Running", "Stopping"};
-  const char* callNames[] = {"AskStart", "AskStop", "AskExit", "BeginRun", "EndRun", "MarkWorkerLeft"};
+  const char* callNames[] = {"AskStart", "AskStop", "AskExit", "BeginRun", "FinishRun", "MarkWorkerLeft"};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(callNames[static_cast<int>(c.call)]) + " from " +
                  phaseNames[static_cast<int>(c.from)]);
@@ -114,7 +114,7 @@ TEST_F(RunStateTest, EveryCallFromEveryPhase) {
       case Call::AskStop: result = AskStop(); break;
       case Call::AskExit: result = AskExit(); break;
       case Call::BeginRun: result = BeginRun(); break;
-      case Call::EndRun: result = EndRun(); break;
+      case Call::FinishRun: result = FinishRun(); break;
       case Call::MarkWorkerLeft: MarkWorkerLeft(); break;
     }
     EXPECT_EQ(result, c.result);

@@ -54,7 +54,7 @@ def build(setup, folder, name):
     win = e2e.BUILD
     command = ["i686-w64-mingw32-g++-posix", "-std=c++20", "-O1", "-DUNICODE", "-D_UNICODE", "-DNOMINMAX",
                "-D_WIN32_WINNT=0x0601", "-I", os.path.join(e2e.SOURCE, "include"), "-I", e2e.SOURCE,
-               source, os.path.join(e2e.SOURCE, "core", "entry_win.cpp"), "-o", exe,
+               source, os.path.join(e2e.SOURCE, "core", "app", "entry_win.cpp"), "-o", exe,
                os.path.join(win, "libqorlib.a"),
                "-lz", "-lgdiplus", "-lcomdlg32", "-lshlwapi", "-lshell32", "-lgdi32", "-luser32", "-lkernel32",
                "-static", "-static-libgcc", "-static-libstdc++", "-mwindows", "-municode"]

@@ -2,7 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "core/framework_win.h"
+#include "core/commands.h"
+#include "core/mailbox_win.h"
+#include "core/message_pumps_win.h"
+#include "core/process_records_win.h"
+#include "core/runtime_state.h"
 #include "image/image_slots_win.h"
 #include "pick_fixture.h"
 #include "tools/picking_win.h"

@@ -2,15 +2,18 @@
 // open in new 32-bit image windows, one per file, each in the next slot that
 // accepts it. Runs on the main thread; the worker creates, loads and repaints
 // through the request mailbox.
-#include "core/framework_win.h"
+#include <windows.h>
 
 #include <shellapi.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "core/main_commands_win.h"
+#include "core/mailbox_win.h"
+#include "core/process_records_win.h"
+#include "core/runtime_state.h"
 #include "core/subsystems_win.h"
+#include "core/text_encodings_win.h"
 #include "image/image_files_win.h"
 #include "image/slot_table.h"
 
@@ -63,7 +66,7 @@ void OpenPicture(const wchar_t* const* paths, int count, int& next) {
     // A run that starts before the load may free the slot or make another
     // image there: the load goes only into the window made here.
     MarkRestoreAfterLoad(slot, true);
-    RequestLoadJoinedImage(slot, made, fullPaths.data(), count);
+    RequestLoadFiles(slot, made, fullPaths.data(), count);
     MarkRestoreAfterLoad(slot, false);
     RequestUpdateImage(slot);
     return;

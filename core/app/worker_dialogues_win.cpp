@@ -6,8 +6,11 @@
 #include <cstdio>
 
 #include "boxes/box_geometry.h"
+#include "core/app/app_win.h"
+#include "core/commands.h"
 #include "core/field_text.h"
-#include "core/framework_win.h"
+#include "core/foreground_win.h"
+#include "core/runtime_state.h"
 #include "core/subsystems_win.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
@@ -25,12 +28,12 @@ void ShowTextWindowZero() {
 // the dialogue must stop: Exit was chosen, another line input holds the
 // keyboard, or the window it read from closed (or never opened).
 bool ReadNumber(const char* prompt, int* value) {
-  if (WorkerGone()) return false;
+  if (ExitRequested()) return false;
   QOR_Printf("%s", prompt);
   const int reading = CurrentTextWindow.load();
   HWND window = UsedTextWindow(reading);
   char line[256] = {};
-  if (!window || !ReadTypedLine(line) || WorkerGone() || UsedTextWindow(reading) != window) return false;
+  if (!window || !ReadTypedLine(line) || ExitRequested() || UsedTextWindow(reading) != window) return false;
   *value = ParseFieldInt(line);
   return true;
 }

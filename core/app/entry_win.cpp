@@ -1,6 +1,6 @@
 // The process entry: the user program looks at the command line first; the
 // pictures it leaves open as if they had been dropped onto the main window.
-#include "core/framework_win.h"
+#include "core/app/app_win.h"
 
 #include <shellapi.h>
 

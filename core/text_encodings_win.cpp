@@ -1,4 +1,6 @@
-#include "core/ansi_text_win.h"
+#include "core/text_encodings_win.h"
+
+#include "qorlib.h"
 
 int AnsiToWide(const char* text, wchar_t* out, int capacity) {
   if (capacity <= 0) return 0;
@@ -58,4 +60,22 @@ void SetWindowTextAnsi(HWND window, const char* text) {
   wchar_t wide[256];
   AnsiToWide(text, wide, 256);
   SetWindowTextW(window, wide);
+}
+
+std::string QOR_Utf8FromWide(const wchar_t* text) {
+  const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 1) return "";
+  std::string out(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, out.data(), bytes, nullptr, nullptr);
+  out.resize(static_cast<size_t>(bytes - 1));
+  return out;
+}
+
+std::wstring QOR_WideFromUtf8(const std::string& text) {
+  const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, nullptr, 0);
+  if (units <= 1) return L"";
+  std::wstring out(static_cast<size_t>(units), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, out.data(), units);
+  out.resize(static_cast<size_t>(units - 1));
+  return out;
 }

@@ -1,14 +1,17 @@
 #include "boxes/boxes_win.h"
-#include "core/framework_win.h"
+#include "core/app/app_win.h"
 #include "core/input_wait.h"
+#include "core/mailbox_win.h"
 #include "core/message_wait_win.h"
+#include "core/runtime_state.h"
 #include "core/subsystems_win.h"
 #include "image/slot_table.h"
 #include "tools/pixels.h"
 #include "tools/text_cursor.h"
 
 void ResetProcessState() {
-  ResetRuntimeState();      // run control, the mailbox, LineInputOwner
+  ResetRuntimeState();      // run control, LineInputOwner, the published windows
+  ResetMailbox();           // no request left over
   ResetWakeEvents();        // no wake left over from an earlier start
   ResetImageSlotTable();    // every slot free, CurrentImage 0, an empty history
   ResetTextSlots();         // every slot free, text window 0 current, the line input's ring

@@ -1,5 +1,7 @@
-// ANSI (system code page) texts at the platform's UTF-16 calls. Every result
-// is terminated and cut at a whole character, never mid double-byte pair or
+// Text encodings at the platform's UTF-16 calls: ANSI (the system code
+// page) here, and UTF-8 through the public QOR_Utf8FromWide and
+// QOR_WideFromUtf8 (qorlib.h), defined with them. Every ANSI result is
+// terminated and cut at a whole character, never mid double-byte pair or
 // surrogate pair.
 #pragma once
 

@@ -2,24 +2,23 @@
 // typed into a text window, Text Window and Window Info. They run on the
 // main thread and reach the worker through the request posters, which keep
 // serving this thread's messages while they wait; the dialogues themselves
-// run on the worker (main_dialogues_win.cpp).
-#include "core/main_commands_win.h"
+// run on the worker (worker_dialogues_win.cpp). Window Info is no request:
+// it posts its command to the text window, whose thread answers it.
+#include "core/app/main_commands_win.h"
 
-#include <atomic>
 #include <cstdio>
 
-#include "core/framework_win.h"
+#include "core/commands.h"
+#include "core/mailbox_win.h"
+#include "core/menus_win.h"
 #include "core/message_wait_win.h"
-#include "core/pick_input.h"
+#include "core/runtime_state.h"
 #include "core/subsystems_win.h"
 #include "image/image_clipboard_win.h"
 #include "image/slot_table.h"
 #include "text/text_win.h"
 
 namespace {
-
-// Held by the main window's commands and by drops (one at a time).
-std::atomic<bool> MailboxInUse{false};
 
 constexpr int Greyed = MFS_GRAYED | MFS_DISABLED;
 
@@ -74,15 +73,6 @@ void WindowInfo() {
 }
 
 }  // namespace
-
-MainCommandGuard::MainCommandGuard() : taken_(!MailboxInUse.exchange(true)) {}
-MainCommandGuard::~MainCommandGuard() {
-  if (!taken_) return;
-  MailboxInUse = false;
-  WakeWorker();  // a Start chosen meanwhile waits for this
-}
-
-bool MainCommandRunning() { return MailboxInUse.load(); }
 
 // A Start the worker has taken but not yet begun counts as a run: the worker
 // looked at the guard already, and a command's request would wait for the
