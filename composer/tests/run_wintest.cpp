@@ -10,7 +10,6 @@
 #include "composer/options.h"
 #include "composer/tests/composer_run_fixture.h"
 #include "core/gdiplus_win.h"
-#include "core/subsystems_win.h"
 #include "image/image_slots_win.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "core/menus_win.h"
 #include "core/message_wait_win.h"
 #include "core/runtime_state.h"
-#include "core/subsystems_win.h"
 #include "image/image_clipboard_win.h"
 #include "image/slot_table.h"
 #include "text/text_win.h"

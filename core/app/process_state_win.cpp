@@ -4,8 +4,11 @@
 #include "core/mailbox_win.h"
 #include "core/message_wait_win.h"
 #include "core/runtime_state.h"
-#include "core/subsystems_win.h"
+#include "image/image_window_win.h"
 #include "image/slot_table.h"
+#include "text/text_win.h"
+#include "tools/image_tools_win.h"
+#include "tools/picking_win.h"
 #include "tools/pixels.h"
 #include "tools/text_cursor.h"
 

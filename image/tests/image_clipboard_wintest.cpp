@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/clipboard_win.h"
-#include "core/subsystems_win.h"
 #include "dib_fixture.h"
 #include "framework_fixture.h"
 #include "image/image_clipboard_win.h"
