@@ -26,8 +26,8 @@ struct RunControl {
 extern RunControl RunState;
 
 // Main thread (ChooseStart, ChooseStop, ExitProgram): Start only from Idle;
-// Stop and Exit whenever. Each returns
-// whether the phase or exit stage changed.
+// Stop and Exit whenever. Each returns whether the phase or exit stage
+// changed.
 bool AskStart();
 bool AskStop();
 bool AskExit();

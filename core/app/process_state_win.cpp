@@ -1,3 +1,5 @@
+// The one reset of every subsystem's process-wide records (docs/architecture.md
+// lists them). Main thread, before any other thread of the framework runs.
 #include "boxes/boxes_win.h"
 #include "core/app/app_win.h"
 #include "core/input_wait.h"
