@@ -1,5 +1,6 @@
 // The input box and the button box: one process-wide record each, owned by
-// the worker thread. Read by the layout source generator, written only here.
+// the worker thread. Read by Window Info (boxes/layout_source_win.cpp),
+// written only by the boxes.
 #pragma once
 
 #include <windows.h>

@@ -11,7 +11,6 @@
 #include "core/commands.h"
 #include "core/mailbox_win.h"
 #include "core/menus_win.h"
-#include "core/message_wait_win.h"
 #include "core/runtime_state.h"
 #include "image/image_clipboard_win.h"
 #include "image/slot_table.h"
