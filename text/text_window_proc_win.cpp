@@ -7,7 +7,6 @@
 
 #include "core/commands.h"
 #include "core/menus_win.h"
-#include "core/message_wait_win.h"
 #include "core/process_records_win.h"
 #include "core/runtime_state.h"
 #include "core/snapping_win.h"

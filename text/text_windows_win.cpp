@@ -8,7 +8,6 @@
 #include "core/bounded_format.h"
 #include "core/foreground_win.h"
 #include "core/message_pumps_win.h"
-#include "core/message_wait_win.h"
 #include "core/process_records_win.h"
 #include "core/runtime_state.h"
 #include "core/snapping_win.h"
