@@ -590,4 +590,4 @@ std::string UsageText(const char* program, bool renderOnly) {
   return text;
 }
 
-std::string VersionText(const char* program) { return std::string(program) + " " + QOR_VERSION + "\n"; }
+std::string VersionText(const char* program) { return std::string(program) + " " + QOR_VersionText + "\n"; }

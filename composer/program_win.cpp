@@ -220,8 +220,8 @@ void RunComposer() {
                       QOR_GetInputBoxInt(FieldPicNum), QOR_GetInputBoxInt(FieldViewNum),
                       QOR_GetInputBoxReal(FieldPitch));
   OpenDepthViews();  // again after a "break" closed them
-  if (GetImageStretchMode(SourceSlot) == 0 && s.calibrate == 1) MakeCalibrationSource();
-  if (GetImageStretchMode(SourceSlot) == 0) {
+  if (!QOR_ImageInUse(SourceSlot) && s.calibrate == 1) MakeCalibrationSource();
+  if (!QOR_ImageInUse(SourceSlot)) {
     QOR_PauseW(DragRequest);
     return;
   }
@@ -236,7 +236,7 @@ void RunComposer() {
 
   for (;;) {
     for (int i = 0; i < ButtonCount; ++i) {
-      QOR_Printf("%s", "");  // an empty print lets the windows take their messages
+      QOR_TakeMessages();  // Stop alone does not end the composer: "break" and Exit do
       // Exit ends the run at once (a save in progress has finished, as it
       // runs here): the worker then leaves by itself, within Exit's wait.
       if (QOR_ExitRequested()) return;

@@ -10,7 +10,7 @@
 
 #include "composer/channel_blend.h"
 #include "composer/control.h"
-#include "composer/pixel_vectors.h"
+#include "composer/pixels4.h"
 #include "qorlib.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "composer/pixel_vectors.h"
+#include "composer/pixels4.h"
 #include "composer/render.h"
 #include "qorlib.h"
 

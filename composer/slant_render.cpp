@@ -243,21 +243,21 @@ SlantGrid SlantGridOf(const ComposerState& s) {
 }
 
 void RenderSlant(const ComposerState& s) {
-  const QOR_PixelView& in = QOR_SlotViews[WorkSlot].pixels;
-  const QOR_PixelView& to = QOR_SlotViews[OutputSlot].pixels;
-  if (!QOR_ImageInUse(WorkSlot) || !QOR_ImageInUse(OutputSlot) || !in.bits32 || !to.bits32 || s.pic_num < 1) return;
+  // Row 0 of a 32-bit image is its whole buffer: rows follow each other.
+  const QOR_Row32 in = QOR_GetImageRow32(WorkSlot, 0), to = QOR_GetImageRow32(OutputSlot, 0);
+  if (!in.pixels || !to.pixels || s.pic_num < 1) return;
   SlantGrid g = SlantGridOf(s);
   if (s.lockToScreen == 1) {
     g.originX = s.screenX;
     g.originY = s.screenY;
   }
   WorkingRows work;
-  work.pixels = in.bits32;
-  work.stride = static_cast<ptrdiff_t>(in.width);
-  work.width = static_cast<int>(in.width);
-  work.height = static_cast<int>(in.height);
+  work.pixels = in.pixels;
+  work.stride = in.width;
+  work.width = in.width;
+  work.height = QOR_GetImageHeight(WorkSlot);
   work.viewWidth = work.width / s.pic_num;
-  const OutputRows out{to.bits32, static_cast<ptrdiff_t>(to.width), static_cast<int>(to.width), static_cast<int>(to.height)};
+  const OutputRows out{to.pixels, to.width, to.width, QOR_GetImageHeight(OutputSlot)};
   ShareSlantRows(g, work, out, 0, out.height);
   QOR_SelectImage(OutputSlot);
 }

@@ -20,6 +20,11 @@ int QOR_ExitRequested() {
 
 int QOR_Wait() { return PumpWhileWaiting(1000, nullptr); }
 
+int QOR_TakeMessages() {
+  PumpDialogMessages();
+  return StopRequested() ? 1 : 0;
+}
+
 void QOR_Pause(const char* text) {
   wchar_t wide[256];
   AnsiToWide(text, wide, 256);

@@ -498,13 +498,6 @@ int LoadImageIntoCurrent(const char* path, const wchar_t* const* widePaths, int 
 int ChooseLoadFile(char* path, wchar_t* widePath) { return ChooseFile(false, path, widePath); }
 int ChooseSaveFile(char* path, wchar_t* widePath) { return ChooseFile(true, path, widePath); }
 
-int SaveCurrentImageAs() {
-  if (!IsImage(CurrentImage)) return 3;
-  wchar_t widePath[PathCapacity];
-  if (ChooseSaveFile(nullptr, widePath) != 0) return 1;
-  return SaveCurrentImageToChosen(widePath);
-}
-
 int SaveCurrentImageToChosen(const wchar_t* widePath) {
   if (!IsImage(CurrentImage)) return 3;  // closed while the dialog was open
   const int format = SaveFormatForFilter(SaveFilterIndex);

@@ -24,11 +24,9 @@ bool FindEncoder(const wchar_t* mimeType, CLSID* encoder);
 int ChooseLoadFile(char* path, wchar_t* widePath = nullptr);
 int ChooseSaveFile(char* path, wchar_t* widePath = nullptr);
 
-// Save as: the save dialog, then the current image in the format of the
-// chosen filter. 0 written; 1 cancelled or not written; 3 no current image.
-int SaveCurrentImageAs();
-// Its second half: the current image into the file the save dialog chose, in
-// the format of the chosen filter. 0 written; 1 not written; 3 no current image.
+// The second half of Save as (the image window's command): the current
+// image into the file the save dialog chose, in the format of the chosen
+// filter. 0 written; 1 not written; 3 no current image.
 int SaveCurrentImageToChosen(const wchar_t* widePath);
 
 // Marked by the main thread around the load request of a slot that a request

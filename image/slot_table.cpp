@@ -9,22 +9,22 @@ ImageSlot ImageSlots[ImageSlotCount];
 uint32_t* ImageBits[ImageSlotCount];
 uint8_t* ImageBits8[ImageSlotCount];
 long CurrentImage;
-uint64_t QOR_SelectionHistory;
-QOR_SlotView QOR_SlotViews[ImageSlotCount];
+uint64_t qor_internal::SelectionHistory;
+qor_internal::SlotView qor_internal::SlotViews[ImageSlotCount];
 
 static_assert(ImageSlotCount == 256, "the inline selection's table and history hold slots 0..255");
 static_assert(ImageSlotCount == SharedWindowTable::Slots, "every slot's window is published");
 
 void ResetImageSlotTable() {
   for (ImageSlot& s : ImageSlots) s.inUse = 0;
-  for (QOR_SlotView& v : QOR_SlotViews) v = QOR_SlotView{};
+  for (qor_internal::SlotView& v : qor_internal::SlotViews) v = qor_internal::SlotView{};
   CurrentImage = 0;
-  QOR_SelectionHistory = 0;
+  qor_internal::SelectionHistory = 0;
 }
 
 void SyncSlotView(int slot) {
   if (slot < 0 || slot >= ImageSlotCount) return;
-  QOR_SlotView v{};
+  qor_internal::SlotView v{};
   if (ImageSlots[slot].inUse) {
     const ImageSlot& s = ImageSlots[slot];
     v.inUse = 1;
@@ -35,7 +35,7 @@ void SyncSlotView(int slot) {
     else v.pixels.bits8 = ImageBits8[slot];
     if (!v.pixels.bits32 && !v.pixels.bits8) v.pixels.width = v.pixels.height = 0;  // no buffer: touch nothing
   }
-  QOR_SlotViews[slot] = v;
+  qor_internal::SlotViews[slot] = v;
   // Bound after its window was made, unbound before the window goes.
   SharedWindows.image[slot].store(v.inUse ? ImageSlots[slot].window : nullptr, std::memory_order_release);
 }
@@ -44,11 +44,12 @@ int QOR_GetImageWidth(int slot) { return IsImage(slot) ? ImageSlots[slot].width 
 int QOR_GetImageHeight(int slot) { return IsImage(slot) ? ImageSlots[slot].height : 0; }
 
 int RestoreImageSelection() {
-  const int previous = static_cast<int>(QOR_SelectionHistory & 0xFF);
+  uint64_t& history = qor_internal::SelectionHistory;
+  const int previous = static_cast<int>(history & 0xFF);
   if (!IsImage(previous)) return 1;
   CurrentImage = previous;
   // Popping keeps the oldest entry: it moves down and also stays in place.
-  QOR_SelectionHistory = QOR_SelectionHistory >> 8 | (QOR_SelectionHistory & 0xFF00000000000000u);
+  history = history >> 8 | (history & 0xFF00000000000000u);
   return 0;
 }
 

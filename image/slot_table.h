@@ -38,7 +38,7 @@ inline bool IsImage(int slot) {
 
 // Marks every slot free and clears the selection and its history.
 void ResetImageSlotTable();
-// Brings the slot's view (QOR_SlotViews), which the inline selection and
+// Brings the slot's view (qor_internal::SlotViews), which the inline selection and
 // pixel operations use, and its published window (SharedWindows) in step
 // with its record; call after anything that changes a slot's use, size or
 // buffer.
@@ -52,10 +52,10 @@ struct SavedSelection {
   long image;
   uint64_t history;
 };
-inline SavedSelection SaveSelection() { return {CurrentImage, QOR_SelectionHistory}; }
+inline SavedSelection SaveSelection() { return {CurrentImage, qor_internal::SelectionHistory}; }
 inline void PutSelectionBack(const SavedSelection& saved) {
   CurrentImage = saved.image;
-  QOR_SelectionHistory = saved.history;
+  qor_internal::SelectionHistory = saved.history;
 }
 
 // Creates an image in the lowest slot where creation succeeds: tries

@@ -12,15 +12,45 @@
 //         QOR_Printf("done\n");
 //     }
 //
-// Texts are ANSI strings in the system code page. Colours are 0x00RRGGBB.
-// Functions return 0 on success and a small positive code for each failure.
-// Nothing here throws.
+// Texts. A `const char*` text is ANSI, in the system code page (double-byte
+// characters included), unless its call says otherwise: titles, labels,
+// QOR_Printf and QOR_Input, and the paths of QOR_LoadImage and QOR_SaveImage.
+// The calls ending in W take UTF-16 (`wchar_t`), as do UserCommandLine's
+// arguments: they reach every file name, whatever the code page. The console
+// lines (QOR_PrintConsoleLine, QOR_PrintConsoleText) take UTF-8, and
+// QOR_Utf8FromWide / QOR_WideFromUtf8 convert between UTF-8 and UTF-16.
+//
+// Colours are 0x00RRGGBB.
+//
+// Results. A call that returns `int` returns 0 when it did what it says and,
+// when it can fail, a small positive code that its comment names ("0; 1 not
+// open"). The numbers are each call's own: 1 means one thing to
+// QOR_CreateImage and another to QOR_LoadImage, and they never change.
+// Getters and questions say what they give instead (a size, a press count,
+// 1 for yes), and so do the calls that give 1 for Stop (the waits and
+// QOR_TakeMessages).
+//
+// Exceptions. Errors are results, never exceptions. A few calls hand back
+// memory of a size the input decides, in a std::string, std::wstring or
+// std::vector: QOR_ReadMultiPictureIndex, QOR_Utf8FromWide, QOR_WideFromUtf8,
+// and the console lines, which copy their text. These, and any call when the
+// process has run out of memory altogether, may throw std::bad_alloc. A large
+// buffer that cannot be had (an image's pixels, a file's bytes, a PNG) is a
+// result instead: 3 for the creations, 2 for QOR_EncodePng, 1 for a load or
+// a save.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// ---------------------------------------------------------------- version
+// The framework's version; the build reads it from these lines (the .exe's
+// resources and manifest, the release archive), so the text and the numbers
+// must agree.
+constexpr int QOR_VersionMajor = 1, QOR_VersionMinor = 0, QOR_VersionPatch = 0;
+constexpr char QOR_VersionText[] = "1.0.0";
 
 // ---------------------------------------------------------------- user program
 void UserSetup();  // the program's: runs once, on the worker thread, as the program starts
@@ -43,9 +73,13 @@ int QOR_Wait();                     // 1000 ms of pumping messages: 0; 1 when St
 // QOR_Wait for up to ms, ended by a button press, a field edit, or a move of or a letter key in an
 // image window (since the last call): 0 time up, 1 Stop, 2 input.
 int QOR_WaitForInput(int ms);
+// Lets the framework's windows take every message waiting for them (button
+// presses, field edits, repaints, what the main window sends), without
+// waiting: 1 when Stop or Exit was chosen during the run, else 0.
+int QOR_TakeMessages();
 int QOR_StopRequested();            // 1 once Stop or Exit was chosen during a run
 int QOR_ExitRequested();            // 1 once Exit was chosen: the run should return soon
-// A long computation that calls no pumping function (QOR_Printf, QOR_Wait...) should call one of
+// A long computation that calls no pumping function (QOR_Printf, QOR_Wait, QOR_TakeMessages...) should call one of
 // QOR_StopRequested, QOR_ExitRequested or QOR_GetButton now and then: besides answering, they let
 // the framework's windows answer the main window (which otherwise hangs while it is minimized,
 // restored or dragged).
@@ -258,7 +292,8 @@ int QOR_CreateWindowlessImage(int slot, int width, int height);
 void QOR_DestroyWindowlessImage(int slot);  // frees it; the selection stays as it is
 // A windowless image of the picture's size with the picture in it (one
 // file, or several side by side, as QOR_LoadImagesW joins them), each file
-// decoded once: 0; 1 not a picture GDI+ reads; 3 and 4 as for the creation.
+// decoded once: 0; 1 not a picture GDI+ reads, or the slot is in use; 3 and 4
+// as for the creation.
 int QOR_LoadWindowlessPicturesW(int slot, const wchar_t* const* paths, int count);
 // Puts a caller-owned pixel buffer into a free slot, as a windowless image at
 // 100%, and makes it the current image. `pixels` holds at least
@@ -324,78 +359,41 @@ void DrawLine(int colour, int x0, int y0, int x1, int y1);  // inclusive of both
 // inside in `fill`.
 void FillBox(int xa, int ya, int xb, int yb, int outline, int fill);
 
-// ================================================================ implementation details
-// Each slot has a view that the inline operations read; the slot code keeps
-// it in step with the slot, and a free slot's view is 0 x 0. No pixel store
-// may look to the compiler as if it could change a view, the selection or the
-// pen, so that loops keep them in registers: hence unsigned long sizes, long
-// slot and pen, a 64-bit history and 8-bit pixels stored as QOR_PixelIndex
-// (a plain byte may alias anything).
-enum class QOR_PixelIndex : uint8_t {};
-struct QOR_PixelView {
-  uint32_t* bits32;  // 32-bit images, else null
-  uint8_t* bits8;    // 8-bit images, else null
-  unsigned long width;
-  unsigned long height;
-  unsigned long stride8;  // bytes per row of an 8-bit image
-};
-struct QOR_SlotView {
-  unsigned long inUse;  // 1 while the slot holds an image
-  QOR_PixelView pixels;
-};
-extern QOR_SlotView QOR_SlotViews[256];
-// The 8 slots that were current before the current one, one byte each,
-// newest in the low byte: a selection shifts the word by one byte.
-extern uint64_t QOR_SelectionHistory;
-
-inline const QOR_PixelView& QOR_CurrentView() { return QOR_SlotViews[CurrentImage].pixels; }
+// ================================================================ inline bodies
+// What they read lives in qorlib_internal.h, which is not part of the
+// interface: use the calls above, never the names declared there.
+#include "qorlib_internal.h"
 
 inline int QOR_ImageInUse(int slot) {
-  return static_cast<uint32_t>(slot) < 256 && QOR_SlotViews[slot].inUse ? 1 : 0;
+  return static_cast<uint32_t>(slot) < 256 && qor_internal::SlotViews[slot].inUse ? 1 : 0;
 }
 
 inline int QOR_SelectImage(int slot) {
   if (!QOR_ImageInUse(slot)) return 1;
-  QOR_SelectionHistory = QOR_SelectionHistory << 8 | static_cast<uint8_t>(CurrentImage);
+  qor_internal::SelectionHistory = qor_internal::SelectionHistory << 8 | static_cast<uint8_t>(CurrentImage);
   CurrentImage = slot;
   return 0;
 }
 
-namespace qor_detail {
-// QOR_SetPixel without the pen. Both pixel operations read the view's fields
-// before the bounds test, on every path, so that they stay in registers.
-inline void StorePixel(int x, int y, int colour) {
-  const QOR_PixelView& v = QOR_CurrentView();
-  uint32_t* const bits32 = v.bits32;
-  const unsigned long width = v.width, height = v.height;
-  if (static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height) return;
-  if (bits32)
-    bits32[static_cast<uint32_t>(y) * width + static_cast<uint32_t>(x)] = static_cast<uint32_t>(colour);
-  else
-    reinterpret_cast<QOR_PixelIndex*>(v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)] =
-        static_cast<QOR_PixelIndex>(static_cast<uint8_t>(colour));
-}
-}  // namespace qor_detail
-
 inline void QOR_SetPixel(int x, int y, int colour) {
   PenX = x;
   if (PenY != y) PenY = y;  // a row of pixels then stores it once
-  qor_detail::StorePixel(x, y, colour);
+  qor_internal::StorePixel(x, y, colour);
 }
 
 inline QOR_Row32 QOR_GetImageRow32(int slot, int y) {
   if (!QOR_ImageInUse(slot)) return {nullptr, 0};
-  const QOR_PixelView& v = QOR_SlotViews[slot].pixels;
+  const qor_internal::PixelView& v = qor_internal::SlotViews[slot].pixels;
   if (!v.bits32 || static_cast<uint32_t>(y) >= v.height) return {nullptr, 0};
   return {v.bits32 + static_cast<uint32_t>(y) * v.width, static_cast<int>(v.width)};
 }
 
 inline int QOR_GetPixel(int x, int y) {
-  const QOR_PixelView& v = QOR_CurrentView();
+  const qor_internal::PixelView& v = qor_internal::CurrentView();
   const uint32_t* const bits32 = v.bits32;
   const unsigned long width = v.width, height = v.height;
   if (static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height) return 0;
   if (bits32) return static_cast<int>(bits32[static_cast<uint32_t>(y) * width + static_cast<uint32_t>(x)]);
-  return static_cast<int>(
-      reinterpret_cast<const QOR_PixelIndex*>(v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)]);
+  return static_cast<int>(reinterpret_cast<const qor_internal::PixelIndex*>(
+      v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)]);
 }

@@ -14,10 +14,11 @@ headers and the folders below it, never one beside or above it:
 
 and the rest of the tree:
 
-  include/        the public header: system headers only
-  composer/       qorlib.h and composer/ headers only (tests aside)
+  include/        the public header: system headers and its internal header only
+  composer/       qorlib.h and composer/ headers only (tests aside), and
+                  no name of qorlib_internal.h's (qor_internal)
   core/app/       included by nothing outside it but tests
-  <dir>/tests/, tests/tools/
+  <dir>/tests/, tests/helper_programs/
                   anything in the tree
   platform-free   a <dir>/*.cpp or a header not named *_win.cpp / *_win.h
                   includes neither <windows.h> nor a *_win.h header
@@ -78,7 +79,7 @@ def problems(root, path, edges):
             yield f"{rel}: {name} is for tests (and its own .cpp) alone"
         if "tests" in name_parts[:-1]:
             yield f"{rel}: {name} is a test header"
-        if here == "include":
+        if here == "include" and name != "qorlib_internal.h":
             yield f"{rel}: the public header includes {name}"
         elif here == "composer" and name != "qorlib.h" and there != "composer":
             yield f"{rel}: the composer sees only qorlib.h and composer/, not {name}"
@@ -90,6 +91,18 @@ def problems(root, path, edges):
             yield f"{rel}: {here}/ is below {there}/ and may not include {name}"
         if there and there != here:
             edges.setdefault(here, {}).setdefault(there, f"{rel} includes {name}")
+    yield from composer_internals(rel, text)
+
+
+def composer_internals(rel, text):
+    """The composer uses public calls only: outside its tests it neither
+    includes qorlib_internal.h nor names what it declares (qor_internal)."""
+    if rel.parts[0] != "composer" or "tests" in rel.parts[:-1]:
+        return
+    if re.search(r'^\s*#\s*include\s*[<"]qorlib_internal\.h[>"]', text, re.M):
+        yield f"{rel}: the composer includes qorlib_internal.h, which is not part of the interface"
+    if re.search(r"\bqor_internal\b", text):
+        yield f"{rel}: the composer names qor_internal, the framework's internals behind qorlib.h"
 
 
 def circles(edges):

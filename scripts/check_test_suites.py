@@ -81,11 +81,10 @@ def main():
     for path in files:
         raw = path.read_text(encoding="utf-8", errors="replace")
         includes[path] = []
+        # Tests name the headers of the tree from its root ("core/tests/NAME.h").
         for name in INCLUDE.findall(raw):
-            for base in (path.parent, root, root / "core" / "tests"):
-                if (base / name).is_file():
-                    includes[path].append((base / name).resolve())
-                    break
+            if (root / name).is_file():
+                includes[path].append((root / name).resolve())
         defined[path] = {}
         for head, body in items(strip(raw)):
             words = set(IDENT.findall(head + body))

@@ -7,6 +7,8 @@ export WINEARCH=win32
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 QOR_LOCPATH="$QOR_BUILD/locale"
+# The harness that tests and scripts share, imported as qor_harness.
+export PYTHONPATH="$QOR_ROOT/tests/harness${PYTHONPATH:+:$PYTHONPATH}"
 # JOBS may be set from outside to share a machine with other builds.
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 

@@ -7,8 +7,7 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import qor_e2e as e2e  # noqa: E402
+import qor_harness as harness
 
 SPAN = 5.0
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -72,9 +71,9 @@ def measure(program, server):
 
 
 def main():
-    sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
+    sample = os.path.join(harness.SOURCE, "samples", "stereo_pair.png")
     rows = []
-    with e2e.Program(e2e.to_windows_path(sample)) as app:
+    with harness.Program(harness.to_windows_path(sample)) as app:
         main_window = app.main_window()
         picture = app.window(r"^000 stereo_pair\.png")
         text = app.window(r"^TextWindow 0")
@@ -84,23 +83,23 @@ def main():
         rows.append(("idle, no run", measure(program, server)))
 
         # Tools menu (Ctrl+right click), Information > Line(RGB): a pick waits for its row.
-        x, y, w, h = e2e.geometry(picture)
-        e2e.open_popup(picture, x + w // 3, y + h // 3, ctrl=True)
-        e2e.xdo("key", "--delay", 80, "Down", "Down", "Right", "Down", "Return")
+        x, y, w, h = harness.geometry(picture)
+        harness.open_popup(picture, x + w // 3, y + h // 3, ctrl=True)
+        harness.xdo("key", "--delay", 80, "Down", "Down", "Right", "Down", "Return")
         time.sleep(1)
         rows.append(("a pick waiting (Line(RGB))", measure(program, server)))
-        e2e.click(x + w // 3, y + h // 3, button=3)  # a right click cancels it
+        harness.click(x + w // 3, y + h // 3, button=3)  # a right click cancels it
         time.sleep(0.5)
 
         # The main window's popup, Image Window: "Width=" waits in text window 0.
-        x, y, w, h = e2e.geometry(main_window)
-        e2e.open_popup(main_window, x + w // 2, y + h // 2)
-        e2e.xdo("key", "--delay", 80, "Down", "Down", "Down", "Down", "Down", "Return")
+        x, y, w, h = harness.geometry(main_window)
+        harness.open_popup(main_window, x + w // 2, y + h // 2)
+        harness.xdo("key", "--delay", 80, "Down", "Down", "Down", "Down", "Down", "Return")
         time.sleep(1.5)
         rows.append(("Image Window dialogue waiting for Width=", measure(program, server)))
         for value in ("16", "16", "32"):
             app.type(text, value)
-            e2e.xdo("key", "Return")
+            harness.xdo("key", "Return")
             time.sleep(0.3)
 
         app.key(main_window, "s")

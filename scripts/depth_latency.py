@@ -16,26 +16,27 @@ import statistics
 import sys
 import time
 
-sys.path.append(os.path.dirname(os.path.abspath(__file__)))
-import latency  # noqa: E402
-from latency import FRAME, CAPTION, e2e  # noqa: E402
+import latency
+import qor_harness as harness
+
+FRAME, CAPTION = harness.FRAME, harness.CAPTION
 
 
 def main():
     exe, picture, depth = (os.path.abspath(a) for a in sys.argv[1:4])
     width, height, views, presses = (int(a) for a in sys.argv[4:8])
     random.seed(width + views)
-    args = [e2e.to_windows_path(picture), "--depth", e2e.to_windows_path(depth), "--width", str(width),
+    args = [harness.to_windows_path(picture), "--depth", harness.to_windows_path(depth), "--width", str(width),
             "--height", str(height), "--depth-views", str(views), "--view-num", str(views)]
-    with e2e.Program(*args, exe=exe) as app:
+    with harness.Program(*args, exe=exe) as app:
         output = latency.start(app)
-        ox, oy, ow, oh = e2e.geometry(output)
+        ox, oy, ow, oh = harness.geometry(output)
         cw, ch = min(width, ow - 2 * FRAME), min(height, oh - 2 * FRAME - CAPTION)
         cx, cy = ox + FRAME, oy + FRAME + CAPTION
         area = (cx, [cy + ch // 3, cy + ch // 2, cy + 2 * ch // 3], cw)
         screen = latency.Screen()
-        e2e.wait_until(lambda: all(any(row) for row in screen.rows(*area)), timeout=30, what="the first render")
-        e2e.click(cx + cw // 2, cy + ch // 2)  # the keys go to the output window
+        harness.wait_until(lambda: all(any(row) for row in screen.rows(*area)), timeout=30, what="the first render")
+        harness.click(cx + cw // 2, cy + ch // 2)  # the keys go to the output window
         latency.settle(screen, area, quiet=1.0)
         times = []
         for n in range(presses):

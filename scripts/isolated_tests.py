@@ -2,7 +2,7 @@
 """Runs the Win32 tests of win_tests.exe whose Suite.Name matches a regular
 expression and that must have the display to themselves (suites named
 *Isolated, code page 932 ones left out), each in a process of its own, as
-tests/e2e/test_isolated_win_tests.py does. Prints one line a test; exits 0
+tests/runners/test_isolated_win_tests.py does. Prints one line a test; exits 0
 when all passed, 1 when one failed, 2 when none matched.
 
     isolated_tests.py REGEX        (with QOR_BUILD, QOR_SOURCE, DISPLAY set)
@@ -11,8 +11,7 @@ import os
 import re
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import qor_e2e as e2e  # noqa: E402
+import qor_harness as harness
 
 FILTER = "*Isolated.*-DoubleByte*"
 
@@ -20,12 +19,12 @@ FILTER = "*Isolated.*-DoubleByte*"
 def main():
     pattern = re.compile(sys.argv[1])
     env = dict(os.environ, QOR_ISOLATED="1")
-    names = [n for n in e2e.win_test_names(FILTER, env) if pattern.search(n)]
+    names = [n for n in harness.win_test_names(FILTER, env) if pattern.search(n)]
     if not names:
         return 2
     failed = 0
     for name in names:
-        passed, output = e2e.run_win_test(name, env)
+        passed, output = harness.run_win_test(name, env)
         print(f"  {'passed' if passed else 'FAILED'} {name}", flush=True)
         if not passed:
             failed += 1

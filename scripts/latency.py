@@ -21,13 +21,12 @@ import sys
 import time
 
 sys.path.append("/usr/lib/python3/dist-packages")  # Debian's python3-xlib under another Python
-sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from Xlib import X, XK, display  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
-import qor_e2e as e2e  # noqa: E402
+import qor_harness as harness
 
-FRAME, CAPTION = 4, 19  # Wine's sizing frame and caption heights
+FRAME, CAPTION = harness.FRAME, harness.CAPTION
 # What a press may take: a 4K panel within one 60 Hz frame (max within a
 # frame and a half), 1920 x 1240 within half a frame. Missed ones say "over".
 TARGETS = {(3840, 2160): (16.7, 25.0), (1920, 1240): (8.0, None)}
@@ -66,10 +65,6 @@ class Screen:
         return t
 
 
-def window(app, pattern, timeout=30):
-    return e2e.wait_until(lambda: app.titled(pattern), timeout, what=f"window {pattern!r}")[0]
-
-
 def start(app):
     """Chooses Start until the output window shows (a Start that comes
     before the set-up has finished is not taken); returns that window."""
@@ -77,7 +72,7 @@ def start(app):
     for _ in range(6):
         app.key(main, "s")
         try:
-            return window(app, r"^Hello,there!\(100%\)$", timeout=5)
+            return harness.titled_window(app, r"^Hello,there!\(100%\)$", timeout=5)
         except TimeoutError:
             pass
     raise TimeoutError("Start never opened the output window")
@@ -109,25 +104,22 @@ def main():
     exe, sample = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     width, height, presses = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
     random.seed(width * 7919 + height)
-    args = [e2e.to_windows_path(sample), "--width", str(width), "--height", str(height)]
-    with e2e.Program(*args, exe=exe) as app:  # in a scratch folder of its own
+    args = [harness.to_windows_path(sample), "--width", str(width), "--height", str(height)]
+    with harness.Program(*args, exe=exe) as app:  # in a scratch folder of its own
         output = start(app)
-        box = window(app, "^ButtonBox$")
-        inputs = window(app, "^InputBox$")
-        ox, oy, ow, oh = e2e.geometry(output)
+        box = harness.titled_window(app, "^ButtonBox$", timeout=30)
+        inputs = harness.titled_window(app, "^InputBox$", timeout=30)
+        ox, oy, ow, oh = harness.geometry(output)
         # Strips across the client area: near the top, the middle and the bottom.
         cw, ch = min(width, ow - 2 * FRAME), min(height, oh - 2 * FRAME - CAPTION)
         cx, cy = ox + FRAME, oy + FRAME + CAPTION
         area = (cx, [cy + 1, cy + ch // 2, cy + ch - 2], cw)
-        bx, by, bw, bh = e2e.geometry(box)
-        button_w = (bw - 2 * FRAME - 3 * 4) // 2
-        button_h = (bh - 2 * FRAME - CAPTION - 9 * 4) // 8
-        pitch_plus = (bx + FRAME + 4 + (button_w + 4) + button_w // 2, by + FRAME + CAPTION + 4 + button_h // 2)
+        pitch_plus = harness.button_centre(box, 1)
         screen = Screen()
-        e2e.activate(box)
+        harness.activate(box)
         # The first render on the screen: no strip is all black any more.
         try:
-            e2e.wait_until(lambda: all(any(row) for row in screen.rows(*area)), timeout=15,
+            harness.wait_until(lambda: all(any(row) for row in screen.rows(*area)), timeout=15,
                            what="the output window to show the first render")
         except TimeoutError:
             print(f"latency {width}x{height}: the output window never showed the first render", file=sys.stderr)
@@ -141,11 +133,11 @@ def main():
             before = settle(screen, area)
             time.sleep(random.uniform(0.0, 1.1))  # a random moment of the loop
             if n == typed_at:
-                ix, iy, iw, _ = e2e.geometry(inputs)
-                e2e.click(ix + iw - FRAME - 20, iy + FRAME + CAPTION + 4 + 28 * 4 + 12)
-                e2e.xdo("key", "--delay", 20, "End", *["BackSpace"] * 8)
+                ix, iy, iw, _ = harness.geometry(inputs)
+                harness.click(ix + iw - FRAME - 20, iy + FRAME + CAPTION + 4 + 28 * 4 + 12)
+                harness.xdo("key", "--delay", 20, "End", *["BackSpace"] * 8)
                 pitch += 0.05
-                e2e.xdo("type", "--delay", 20, f"{pitch:.2f}")
+                harness.xdo("type", "--delay", 20, f"{pitch:.2f}")
                 before = settle(screen, area, quiet=0.2)
                 since = screen.key("Return")
             else:

@@ -33,9 +33,8 @@ export QOR_BUILD_WIN="$QOR_BUILD/win"
 isolated=0
 QOR_BUILD="$QOR_BUILD_WIN" QOR_SOURCE="$QOR_ROOT" python3 - "$regex" <<'PY' && isolated=1
 import os, re, sys
-sys.path.insert(0, os.path.join(os.environ["QOR_SOURCE"], "tests", "e2e"))
-import qor_e2e as e2e
-names = e2e.win_test_names("*Isolated.*-DoubleByte*", dict(os.environ, QOR_ISOLATED="1"))
+import qor_harness as harness
+names = harness.win_test_names("*Isolated.*-DoubleByte*", dict(os.environ, QOR_ISOLATED="1"))
 sys.exit(0 if any(re.search(sys.argv[1], n) for n in names) else 1)
 PY
 

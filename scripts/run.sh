@@ -22,6 +22,10 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 sample="$QOR_ROOT/samples/stereo_pair.png"
 args=()
-[ -f "$sample" ] && args+=("$(winepath -w "$sample" 2>/dev/null)")
+# The sample's Windows name on Wine's drive Z: (the whole Unix tree), made
+# without winepath: a Wine tool run just before the program starts a session
+# of its own that ends as the program starts, and the program could meet
+# that session's desktop as it closes and fail to make its main window.
+[ -f "$sample" ] && args+=("Z:${sample//\//\\}")
 cd "$QOR_BUILD"
 wine "$QOR_BUILD/win/lenticular.exe" "${args[@]}"

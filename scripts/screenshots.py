@@ -6,22 +6,21 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import mpo_file  # noqa: E402
-import qor_e2e as e2e  # noqa: E402
+import mpo_file
+import qor_harness as harness
 
-CONVERT = e2e.CONVERT
-FRAME, CAPTION = 4, 19  # Wine's sizing frame and caption heights
+CONVERT = harness.CONVERT
+FRAME, CAPTION = harness.FRAME, harness.CAPTION
 # No time stamps in the pictures: made again, an unchanged picture stays the same file.
 STAMPLESS = ["-strip", "-define", "png:exclude-chunks=date,time"]
 
 
 def crop(shot, out, x, y, w, h):
-    e2e.run(CONVERT, shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", *STAMPLESS, out)
+    harness.run(CONVERT, shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", *STAMPLESS, out)
 
 
 def union(windows):
-    boxes = [e2e.geometry(w) for w in windows]
+    boxes = [harness.geometry(w) for w in windows]
     x0 = min(b[0] for b in boxes)
     y0 = min(b[1] for b in boxes)
     x1 = max(b[0] + b[2] for b in boxes)
@@ -47,40 +46,36 @@ def shoot_windows(app, out, windows):
     x0, y0, w, h = union(windows)
     args = [CONVERT, "-size", f"{w}x{h}", "xc:white"]
     for window in windows:
-        x, y, ww, wh = e2e.geometry(window)
+        x, y, ww, wh = harness.geometry(window)
         args += ["(", shot, "-crop", f"{ww}x{wh}+{x}+{y}", "+repage", ")", "-geometry", f"+{x - x0}+{y - y0}",
                  "-composite"]
-    e2e.run(*args, *STAMPLESS, out)
+    harness.run(*args, *STAMPLESS, out)
     os.remove(shot)
     print("wrote", out)
 
 
 def new_windows(before):
-    return [v for v in e2e.windows_named(".*") if v not in before]
+    return [v for v in harness.windows_named(".*") if v not in before]
 
 
 def button(app, box, index):
     app.activate(box)
-    x, y, w, h = e2e.geometry(box)
-    bw = (w - 2 * FRAME - 3 * 4) // 2
-    bh = (h - 2 * FRAME - CAPTION - 9 * 4) // 8
-    col, row = index % 2, index // 2
-    app.click(x + FRAME + 4 + col * (bw + 4) + bw // 2, y + FRAME + CAPTION + 4 + row * (bh + 4) + bh // 2)
+    app.click(*harness.button_centre(box, index))
 
 
 def popup(app, window, ctrl=False):
     """Right-clicks a window (Ctrl held when asked) and returns the popup
     menu's X windows."""
-    before = set(e2e.windows_named(".*"))
+    before = set(harness.windows_named(".*"))
     app.activate(window)
-    x, y, w, h = e2e.geometry(window)
-    e2e.move_pointer(x + w // 3, y + h // 3)
+    x, y, w, h = harness.geometry(window)
+    harness.move_pointer(x + w // 3, y + h // 3)
     if ctrl:
-        e2e.xdo("keydown", "ctrl")
-    e2e.xdo("click", 3)
+        harness.xdo("keydown", "ctrl")
+    harness.xdo("click", 3)
     if ctrl:
-        e2e.xdo("keyup", "ctrl")
-    new = e2e.wait_until(lambda: new_windows(before), timeout=5, what="the popup menu")
+        harness.xdo("keyup", "ctrl")
+    new = harness.wait_until(lambda: new_windows(before), timeout=5, what="the popup menu")
     time.sleep(0.5)
     return new
 
@@ -90,8 +85,8 @@ def console(app, text, command):
     command typed and Enter."""
     app.key(text, "space")
     time.sleep(0.5)
-    e2e.xdo("type", "--delay", 40, command)
-    e2e.xdo("key", "Return")
+    harness.xdo("type", "--delay", 40, command)
+    harness.xdo("key", "Return")
     time.sleep(0.5)
 
 
@@ -99,13 +94,13 @@ def answer(app, text, *values):
     """Types the answers to the questions a dialogue asks in a text window."""
     for value in values:
         app.type(text, value)
-        e2e.xdo("key", "Return")
+        harness.xdo("key", "Return")
         time.sleep(0.3)
 
 
 def composer_shots(folder):
-    sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
-    with e2e.Program(e2e.to_windows_path(sample)) as app:
+    sample = os.path.join(harness.SOURCE, "samples", "stereo_pair.png")
+    with harness.Program(harness.to_windows_path(sample)) as app:
         main_window = app.main_window()
         app.window(r"^000 stereo_pair\.png")
         text = app.window(r"^TextWindow 0")
@@ -116,7 +111,7 @@ def composer_shots(folder):
 
         menu = popup(app, main_window)
         shoot_windows(app, os.path.join(folder, "main-popup.png"), [main_window] + menu)
-        e2e.xdo("key", "Escape")
+        harness.xdo("key", "Escape")
         time.sleep(0.5)
 
         app.key(main_window, "alt+s")
@@ -130,10 +125,10 @@ def composer_shots(folder):
 
         menu = popup(app, output)
         shoot(app, os.path.join(folder, "image-menu.png"), menu)
-        e2e.xdo("key", "Escape")
+        harness.xdo("key", "Escape")
         time.sleep(0.5)
         button(app, buttons, 6)  # "break"
-        e2e.wait_until(lambda: not e2e.windows_named(r"^Hello,there!", app.process.pid), timeout=10,
+        harness.wait_until(lambda: not harness.windows_named(r"^Hello,there!", app.process.pid), timeout=10,
                        what="the run to end")
 
 
@@ -141,7 +136,7 @@ def framework_shots(folder):
     """Without a picture the text window lies free: the command console, then
     a small image from the main window's popup, a test pattern on it, the
     tools menu and a line profile of one of its rows."""
-    with e2e.Program() as app:
+    with harness.Program() as app:
         main_window = app.main_window()
         text = app.window(r"^TextWindow 0")
         time.sleep(1)
@@ -150,7 +145,7 @@ def framework_shots(folder):
         shoot(app, os.path.join(folder, "console.png"), [text])
 
         popup(app, main_window)
-        e2e.xdo("key", "--delay", 80, "Down", "Down", "Down", "Down", "Down", "Return")  # "Image Window"
+        harness.xdo("key", "--delay", 80, "Down", "Down", "Down", "Down", "Down", "Return")  # "Image Window"
         time.sleep(1)
         answer(app, text, "256", "96", "32")  # Width, Height, Bit
         image = app.window(r"^000\(100%\)$")
@@ -160,29 +155,29 @@ def framework_shots(folder):
         time.sleep(0.5)
 
         popup(app, image, ctrl=True)
-        e2e.xdo("key", "--delay", 80, "Down", "Down", "Down", "Right", "Down", "Return")  # Test Pattern... > HSV
+        harness.xdo("key", "--delay", 80, "Down", "Down", "Down", "Right", "Down", "Return")  # Test Pattern... > HSV
         time.sleep(1)
 
-        before = set(e2e.windows_named(".*"))
+        before = set(harness.windows_named(".*"))
         menu = popup(app, image, ctrl=True)
-        e2e.xdo("key", "--delay", 80, "Down", "Down", "Right")  # Information... opened
-        submenu = e2e.wait_until(lambda: [v for v in new_windows(before) if v not in menu], timeout=5,
+        harness.xdo("key", "--delay", 80, "Down", "Down", "Right")  # Information... opened
+        submenu = harness.wait_until(lambda: [v for v in new_windows(before) if v not in menu], timeout=5,
                                  what="the Information submenu")
         time.sleep(0.5)
         shoot_windows(app, os.path.join(folder, "tools-menu.png"), menu + submenu)
 
-        e2e.xdo("key", "--delay", 80, "Down", "Return")  # Line(RGB)
+        harness.xdo("key", "--delay", 80, "Down", "Return")  # Line(RGB)
         time.sleep(0.5)
-        x, y, _, _ = e2e.geometry(image)
-        e2e.click(x + 100, y + FRAME + CAPTION + 48)  # row 48
+        x, y, _, _ = harness.geometry(image)
+        harness.click(x + 100, y + FRAME + CAPTION + 48)  # row 48
         graph = app.window(r"^RGB\(Y=48\)\(100%\)$")
         time.sleep(1)
         shoot_windows(app, os.path.join(folder, "line-rgb.png"), [graph, image])
 
 
 def calibration_shot(folder):
-    calibration = os.path.join(e2e.SOURCE, "samples", "pitch_calibration.png")
-    with e2e.Program(e2e.to_windows_path(calibration), "--no-aa") as app:
+    calibration = os.path.join(harness.SOURCE, "samples", "pitch_calibration.png")
+    with harness.Program(harness.to_windows_path(calibration), "--no-aa") as app:
         main_window = app.main_window()
         app.window(r"^000 pitch_calibration\.png")
         time.sleep(1)
@@ -192,7 +187,7 @@ def calibration_shot(folder):
         shot = os.path.join(folder, "calibration.full.png")
         app.screenshot(shot, output)
         # A corner at four times the size, so that the slanted stripes show.
-        e2e.run(CONVERT, shot, "-crop", "120x60+" + str(FRAME + 300) + "+" + str(CAPTION + FRAME + 200), "+repage",
+        harness.run(CONVERT, shot, "-crop", "120x60+" + str(FRAME + 300) + "+" + str(CAPTION + FRAME + 200), "+repage",
                 "-filter", "point", "-resize", "400%", *STAMPLESS, os.path.join(folder, "calibration.png"))
         os.remove(shot)
         print("wrote", os.path.join(folder, "calibration.png"))
@@ -201,22 +196,22 @@ def calibration_shot(folder):
 def stereo_file_shot(folder):
     """A 3D camera's file: the sample pair's views as two JPEGs in one .mpo,
     dropped on the main window."""
-    sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
+    sample = os.path.join(harness.SOURCE, "samples", "stereo_pair.png")
     work = os.path.join(folder, "mpo.tmp")
     os.makedirs(work, exist_ok=True)
     jpegs = []
     for i, name in enumerate(("left.jpg", "right.jpg")):
         path = os.path.join(work, name)
-        e2e.run(CONVERT, sample, "-crop", f"640x480+{640 * i}+0", "+repage", "-resize", "50%", "-quality", "90", path)
+        harness.run(CONVERT, sample, "-crop", f"640x480+{640 * i}+0", "+repage", "-resize", "50%", "-quality", "90", path)
         with open(path, "rb") as f:
             jpegs.append(f.read())
     mpo = os.path.join(work, "camera.mpo")
     with open(mpo, "wb") as f:
         f.write(mpo_file.make_mpo(jpegs))
-    with e2e.Program() as app:
+    with harness.Program() as app:
         main_window = app.main_window()
-        x, y, w, h = e2e.geometry(main_window)
-        e2e.drop_files(main_window, [mpo], x + w // 2, y + h // 2)
+        x, y, w, h = harness.geometry(main_window)
+        harness.drop_files(main_window, [mpo], x + w // 2, y + h // 2)
         image = app.window(r"^000 camera\.mpo")
         time.sleep(1)
         shoot(app, os.path.join(folder, "stereo-file.png"), [image])
@@ -228,8 +223,8 @@ def stereo_file_shot(folder):
 def locked_grid_shot(folder):
     """The grid locked to the screen: key L in the output window, and the
     status line that says so."""
-    calibration = os.path.join(e2e.SOURCE, "samples", "pitch_calibration.png")
-    with e2e.Program(e2e.to_windows_path(calibration), "--width", "400", "--height", "240") as app:
+    calibration = os.path.join(harness.SOURCE, "samples", "pitch_calibration.png")
+    with harness.Program(harness.to_windows_path(calibration), "--width", "400", "--height", "240") as app:
         main_window = app.main_window()
         app.window(r"^000 pitch_calibration\.png")
         text = app.window(r"^TextWindow 0")
@@ -238,7 +233,7 @@ def locked_grid_shot(folder):
         output = app.window(r"^Hello,there!\(100%\)$", timeout=30)
         time.sleep(2)
         app.activate(output)
-        e2e.xdo("key", "l")
+        harness.xdo("key", "l")
         time.sleep(2.5)
         shoot_windows(app, os.path.join(folder, "locked-grid.png"), [output, text])
 
@@ -246,8 +241,8 @@ def locked_grid_shot(folder):
 def any_slant_shot(folder):
     """The any-slant renderer at half a sub-pixel per row on the sample pair,
     and its status lines."""
-    sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
-    with e2e.Program(e2e.to_windows_path(sample), "--width", "400", "--height", "240", "--slant", "0.5") as app:
+    sample = os.path.join(harness.SOURCE, "samples", "stereo_pair.png")
+    with harness.Program(harness.to_windows_path(sample), "--width", "400", "--height", "240", "--slant", "0.5") as app:
         main_window = app.main_window()
         app.window(r"^000 stereo_pair\.png")
         text = app.window(r"^TextWindow 0")
@@ -261,7 +256,7 @@ def any_slant_shot(folder):
 def calibrate_shot(folder):
     """--calibrate: the composer's own source of four numbered flat views,
     interlaced by the any-slant renderer."""
-    with e2e.Program("--calibrate", "--view-num", "4", "--pitch", "13.7", "--slant", "1", "--width", "400",
+    with harness.Program("--calibrate", "--view-num", "4", "--pitch", "13.7", "--slant", "1", "--width", "400",
                      "--height", "240") as app:
         main_window = app.main_window()
         text = app.window(r"^TextWindow 0")
@@ -271,7 +266,7 @@ def calibrate_shot(folder):
         output = app.window(r"^Hello,there!\(100%\)$", timeout=30)
         time.sleep(2)
         # The source beside the output, so that both show.
-        x, y, w, h = e2e.geometry(output)
+        x, y, w, h = harness.geometry(output)
         app.drag((x + 130, y + 8), (x + 130, y + 8 + 140))
         time.sleep(2)
         shoot_windows(app, os.path.join(folder, "calibrate.png"), [source, output, text])
@@ -281,9 +276,9 @@ def pitch_test_shot(folder):
     """A corner of a printed pitch test chart, as lenticular.exe --render
     writes it."""
     chart = os.path.join(folder, "pitch-test.full.png")
-    e2e.run("wine", e2e.EXE, "--render", "--pitch-test", "11.8", "12.2", "0.1", "--dpi", "300", "--print-size",
-            "2x1.5in", "-o", e2e.to_windows_path(chart), timeout=60)
-    e2e.run(CONVERT, chart, "-crop", "300x450+0+0", "+repage", *STAMPLESS, os.path.join(folder, "pitch-test.png"))
+    harness.run("wine", harness.EXE, "--render", "--pitch-test", "11.8", "12.2", "0.1", "--dpi", "300", "--print-size",
+            "2x1.5in", "-o", harness.to_windows_path(chart), timeout=60)
+    harness.run(CONVERT, chart, "-crop", "300x450+0+0", "+repage", *STAMPLESS, os.path.join(folder, "pitch-test.png"))
     os.remove(chart)
     print("wrote", os.path.join(folder, "pitch-test.png"))
 
@@ -291,13 +286,13 @@ def depth_shots(folder):
     """A picture with depth: the sample photo and its depth map (drawn by
     scripts/make_depth_sample.py), the four views the start makes of them
     (image 0), and the output with the status lines after two presses of D."""
-    photo = os.path.join(e2e.SOURCE, "samples", "depth_scene.png")
-    depth = os.path.join(e2e.SOURCE, "samples", "depth_scene_depth.png")
-    e2e.run(CONVERT, photo, *STAMPLESS, os.path.join(folder, "depth-photo.png"))
-    e2e.run(CONVERT, depth, "-depth", "8", *STAMPLESS, os.path.join(folder, "depth-map.png"))
-    args = [e2e.to_windows_path(photo), "--depth", e2e.to_windows_path(depth), "--depth-views", "4",
+    photo = os.path.join(harness.SOURCE, "samples", "depth_scene.png")
+    depth = os.path.join(harness.SOURCE, "samples", "depth_scene_depth.png")
+    harness.run(CONVERT, photo, *STAMPLESS, os.path.join(folder, "depth-photo.png"))
+    harness.run(CONVERT, depth, "-depth", "8", *STAMPLESS, os.path.join(folder, "depth-map.png"))
+    args = [harness.to_windows_path(photo), "--depth", harness.to_windows_path(depth), "--depth-views", "4",
             "--view-num", "4", "--depth-strength", "16", "--width", "480", "--height", "300"]
-    with e2e.Program(*args) as app:
+    with harness.Program(*args) as app:
         main_window = app.main_window()
         views = app.window(r"^000 depth_scene\.png")
         text = app.window(r"^TextWindow 0")
@@ -307,7 +302,7 @@ def depth_shots(folder):
         output = app.window(r"^Hello,there!\(100%\)$", timeout=30)
         time.sleep(2)
         app.activate(output)
-        e2e.xdo("key", "--delay", 200, "d", "d")
+        harness.xdo("key", "--delay", 200, "d", "d")
         time.sleep(2.5)
         shoot_windows(app, os.path.join(folder, "depth-output.png"), [output, text])
 
@@ -323,4 +318,4 @@ def main(folder, only=None):
 
 if __name__ == "__main__":
     # screenshots.py [FOLDER [SHOT...]]: every picture, or the shots named (as their functions).
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(e2e.SOURCE, "docs", "images"), sys.argv[2:] or None)
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(harness.SOURCE, "docs", "images"), sys.argv[2:] or None)

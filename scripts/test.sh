@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: native unit tests, the fuzz targets
-# over their seed corpora, in-process Win32 tests under Wine and end-to-end
-# tests, on an Xvfb of its own.
+# over their seed corpora, in-process Win32 tests under Wine, and the Python
+# tests (tests/e2e, tests/runners, tests/checks), on an Xvfb of its own.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 "$QOR_ROOT/scripts/setup.sh"
@@ -22,6 +22,6 @@ echo "== Win32 tests under Wine"
 # At most ten copies of the framework may run at once (the instance limit).
 win_jobs=$(( JOBS < 8 ? JOBS : 8 ))
 ctest --test-dir "$QOR_BUILD/win" -L win -j "$win_jobs" --output-on-failure --timeout 120 || status=1
-echo "== end-to-end tests"
+echo "== end-to-end tests, runners of Win32 test groups, repository checks"
 ctest --test-dir "$QOR_BUILD/win" -L e2e --output-on-failure --timeout 240 || status=1
 exit $status

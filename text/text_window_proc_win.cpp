@@ -122,7 +122,7 @@ void ShowAbout(int index) {
   const int current = CurrentTextWindow;
   CurrentTextWindow = index;
   QOR_PushColor(0x80FF80, 0x404040);
-  QOR_Printf("QORLIB %s - imaging framework, built %s\n", QOR_VERSION, __DATE__);
+  QOR_Printf("QORLIB %s - imaging framework, built %s\n", QOR_VersionText, __DATE__);
   QOR_PopColor();
   if (IsTextWindow(current)) CurrentTextWindow = current;
 }

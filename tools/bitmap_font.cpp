@@ -41,7 +41,7 @@ void FontPutChar(int c) {
       if (bits & (0x80u >> j)) QOR_SetPixel(TextCursorX + j, top + i, qor_tc);
   }
   TextCursorX += FontCellWidth;
-  const int64_t width = static_cast<int64_t>(QOR_CurrentView().width);
+  const int64_t width = static_cast<int64_t>(qor_internal::CurrentView().width);
   if (TextCursorX > width - FontCellWidth) NewLine();
 }
 

@@ -190,7 +190,7 @@ int Fill(Pixel* bits, size_t stride, int width, int height, int x, int y, Pixel 
 }  // namespace
 
 int FloodFillWithSeedLimit(int x, int y, size_t maxSeeds) {
-  const QOR_PixelView v = QOR_CurrentView();
+  const qor_internal::PixelView v = qor_internal::CurrentView();
   // Tested on the bounds, not on the checked read's -1: a 32-bit word
   // 0xFFFFFFFF inside the image reads the same.
   if (!pixel_detail::Inside(v, x, y)) return 0;

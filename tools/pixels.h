@@ -16,25 +16,26 @@ extern int qor_tttc;
 void ResetDrawingState();
 
 namespace pixel_detail {
-inline bool Inside(const QOR_PixelView& v, int x, int y) {
+inline bool Inside(const qor_internal::PixelView& v, int x, int y) {
   return static_cast<uint32_t>(x) < v.width && static_cast<uint32_t>(y) < v.height;
 }
-inline void Invert(const QOR_PixelView& v, int x, int y) {
+inline void Invert(const qor_internal::PixelView& v, int x, int y) {
   if (v.bits32)
     v.bits32[static_cast<uint32_t>(y) * v.width + static_cast<uint32_t>(x)] ^= 0x00FFFFFFu;
   else {
-    auto& p = reinterpret_cast<QOR_PixelIndex*>(v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)];
-    p = static_cast<QOR_PixelIndex>(static_cast<uint8_t>(~static_cast<uint8_t>(p)));
+    using qor_internal::PixelIndex;
+    auto& p = reinterpret_cast<PixelIndex*>(v.bits8)[static_cast<uint32_t>(y) * v.stride8 + static_cast<uint32_t>(x)];
+    p = static_cast<PixelIndex>(static_cast<uint8_t>(~static_cast<uint8_t>(p)));
   }
 }
 }  // namespace pixel_detail
 
 // As QOR_SetPixel, leaving the pen where it is.
-inline void SetPixelKeepPen(int x, int y, int colour) { qor_detail::StorePixel(x, y, colour); }
+inline void SetPixelKeepPen(int x, int y, int colour) { qor_internal::StorePixel(x, y, colour); }
 
 // As QOR_GetPixel, but -1 outside the image.
 inline int GetPixelChecked(int x, int y) {
-  const QOR_PixelView& v = QOR_CurrentView();
+  const qor_internal::PixelView& v = qor_internal::CurrentView();
   if (!pixel_detail::Inside(v, x, y)) return -1;
   return QOR_GetPixel(x, y);
 }
@@ -44,11 +45,11 @@ inline int GetPixelChecked(int x, int y) {
 inline void XorPixel(int x, int y) {
   PenX = x;
   PenY = y;
-  const QOR_PixelView& v = QOR_CurrentView();
+  const qor_internal::PixelView& v = qor_internal::CurrentView();
   if (pixel_detail::Inside(v, x, y)) pixel_detail::Invert(v, x, y);
 }
 
 inline void XorPixelKeepPen(int x, int y) {
-  const QOR_PixelView& v = QOR_CurrentView();
+  const qor_internal::PixelView& v = qor_internal::CurrentView();
   if (pixel_detail::Inside(v, x, y)) pixel_detail::Invert(v, x, y);
 }

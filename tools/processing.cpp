@@ -10,8 +10,8 @@
 namespace {
 
 // Rows of an 8-bit view as plain bytes: these loops store nothing that a
-// view or the selection could alias, so they need no QOR_PixelIndex.
-uint8_t* Row8(const QOR_PixelView& v, unsigned long y) { return v.bits8 + y * v.stride8; }
+// view or the selection could alias, so they need no qor_internal::PixelIndex.
+uint8_t* Row8(const qor_internal::PixelView& v, unsigned long y) { return v.bits8 + y * v.stride8; }
 
 int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 1, INT_MAX)); }
 
@@ -102,7 +102,7 @@ void Rotate(const Pixel* from, int width, int height, Pixel* to, size_t toStride
 
 }  // namespace
 
-void InvertPixels(const QOR_PixelView& v) {
+void InvertPixels(const qor_internal::PixelView& v) {
   if (v.bits32) {
     uint32_t* p = v.bits32;
     const size_t n = size_t{v.width} * v.height;
@@ -116,7 +116,7 @@ void InvertPixels(const QOR_PixelView& v) {
   }
 }
 
-void FlipPixelsHorizontally(const QOR_PixelView& v) {
+void FlipPixelsHorizontally(const qor_internal::PixelView& v) {
   for (unsigned long y = 0; y < v.height; ++y) {
     if (v.bits32) {
       uint32_t* row = v.bits32 + y * v.width;
@@ -128,7 +128,7 @@ void FlipPixelsHorizontally(const QOR_PixelView& v) {
   }
 }
 
-void FlipPixelsVertically(const QOR_PixelView& v) {
+void FlipPixelsVertically(const qor_internal::PixelView& v) {
   if (v.height < 2) return;
   for (unsigned long top = 0, bottom = v.height - 1; top < bottom; ++top, --bottom) {
     if (v.bits32) {
@@ -141,7 +141,7 @@ void FlipPixelsVertically(const QOR_PixelView& v) {
   }
 }
 
-int RotatePackedPixels(const void* packed, int bits, int width, int height, const QOR_PixelView& to,
+int RotatePackedPixels(const void* packed, int bits, int width, int height, const qor_internal::PixelView& to,
                        QuarterTurn turn) {
   const bool fits = packed && width >= 1 && height >= 1 && to.width == static_cast<unsigned long>(height) &&
                     to.height == static_cast<unsigned long>(width) &&

@@ -1,5 +1,5 @@
 // Whole-image operations of the image window's "Process..." menu and of
-// "Clipping", on a pixel view (QOR_SlotViews[slot].pixels). They work in
+// "Clipping", on a pixel view (qor_internal::SlotViews[slot].pixels). They work in
 // place on rows and touch only the pixels: 8-bit row padding is left alone.
 #pragma once
 
@@ -9,11 +9,11 @@
 
 // R, G and B of every 32-bit pixel become 255 minus their value (the top byte
 // is kept, as the pixel XOR does); an 8-bit index i becomes 255 - i.
-void InvertPixels(const QOR_PixelView& view);
+void InvertPixels(const qor_internal::PixelView& view);
 // The pixel at (x, y) takes the value that was at (width - 1 - x, y).
-void FlipPixelsHorizontally(const QOR_PixelView& view);
+void FlipPixelsHorizontally(const qor_internal::PixelView& view);
 // The pixel at (x, y) takes the value that was at (x, height - 1 - y).
-void FlipPixelsVertically(const QOR_PixelView& view);
+void FlipPixelsVertically(const qor_internal::PixelView& view);
 
 enum class QuarterTurn { Clockwise, CounterClockwise };
 // Writes a packed copy of a width x height image (32-bit words or bytes, rows
@@ -22,7 +22,7 @@ enum class QuarterTurn { Clockwise, CounterClockwise };
 // = old (width - 1 - Y, X). `to` must be height pixels wide, width pixels high
 // and of the same depth as the copy (`bits`): 0; 1 it is not, and nothing is
 // written.
-int RotatePackedPixels(const void* packed, int bits, int width, int height, const QOR_PixelView& to,
+int RotatePackedPixels(const void* packed, int bits, int width, int height, const qor_internal::PixelView& to,
                        QuarterTurn turn);
 
 // One side of a rescaled image: (length * perMille + 500) / 1000, rounded half

@@ -22,11 +22,11 @@ void Redraw(HWND window) { InvalidateRect(window, nullptr, FALSE); }
 
 // Invert and the flips work in place on the pixel buffer and leave the
 // current image alone. GDI drawing into the buffer is finished first.
-void InPlace(HWND window, void (*pass)(const QOR_PixelView&)) {
+void InPlace(HWND window, void (*pass)(const qor_internal::PixelView&)) {
   const int slot = FindImageByWindow(window);
   if (slot < 0) return;
   GdiFlush();
-  pass(QOR_SlotViews[slot].pixels);
+  pass(qor_internal::SlotViews[slot].pixels);
   Redraw(window);
 }
 
@@ -44,7 +44,7 @@ void Rotate(HWND window, QuarterTurn turn) {
   ReadImageBlock(packed.get(), 0, 0, w, h);
   if (QOR_ResizeImage(slot, h, w) != 0) return;
   // The resize made a new buffer and a new window.
-  RotatePackedPixels(packed.get(), bits, w, h, QOR_SlotViews[slot].pixels, turn);
+  RotatePackedPixels(packed.get(), bits, w, h, qor_internal::SlotViews[slot].pixels, turn);
   Redraw(SlotWindow(slot));
 }
 

@@ -61,7 +61,7 @@ void GreyPattern(int w, int h) {
 }  // namespace
 
 void DrawTestPattern(TestPattern pattern) {
-  const QOR_PixelView& v = QOR_CurrentView();
+  const qor_internal::PixelView& v = qor_internal::CurrentView();
   const int w = static_cast<int>(v.width), h = static_cast<int>(v.height);
   if (w < 1 || h < 1) return;
   switch (pattern) {

@@ -1,7 +1,7 @@
 // QOR_WaitForInput in a real run: what ends it, and what does not.
 #include <atomic>
 
-#include "box_test_support.h"
+#include "boxes/tests/box_test_support.h"
 #include "core/commands.h"
 
 using namespace boxtest;
@@ -10,7 +10,7 @@ namespace {
 
 constexpr int Forever = 60000;  // a wait that only an event may end within the test
 
-class WaitForInputTest : public FrameworkTest {
+class WaitForInput : public FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
@@ -43,7 +43,7 @@ class WaitForInputTest : public FrameworkTest {
   std::atomic<bool> waiting{false};
 };
 
-TEST_F(WaitForInputTest, APressEndsTheWait) {
+TEST_F(WaitForInput, APressEndsTheWait) {
   StartWaiting(Forever);
   HWND button = FromWorker<HWND>([] { return GetDlgItem(ButtonBox.window, ControlFirstButton + 3); });
   PostMessageW(button, BM_CLICK, 0, 0);
@@ -52,14 +52,14 @@ TEST_F(WaitForInputTest, APressEndsTheWait) {
   EXPECT_EQ(FromWorker<int>([] { return QOR_GetButton(3); }), 1) << "the wait took the press away";
 }
 
-TEST_F(WaitForInputTest, ADigitKeyCountsAsAPress) {
+TEST_F(WaitForInput, ADigitKeyCountsAsAPress) {
   StartWaiting(Forever);
   PostMessageW(ButtonBox.window, WM_KEYDOWN, '1', 0);
   ASSERT_TRUE(WaitForRunEnd(10000));
   EXPECT_EQ(result.load(), 2);
 }
 
-TEST_F(WaitForInputTest, AnEditedFieldEndsTheWaitAndAnUnchangedOneDoesNot) {
+TEST_F(WaitForInput, AnEditedFieldEndsTheWaitAndAnUnchangedOneDoesNot) {
   // Leaving a field that still holds its value changes nothing the program
   // reads: the wait runs out.
   StartWaiting(300);
@@ -74,7 +74,7 @@ TEST_F(WaitForInputTest, AnEditedFieldEndsTheWaitAndAnUnchangedOneDoesNot) {
   EXPECT_EQ(FromWorker<int>([] { return QOR_GetInputBoxInt(1); }), 42);
 }
 
-TEST_F(WaitForInputTest, StopEndsTheWaitAndEveryLaterOneAtOnce) {
+TEST_F(WaitForInput, StopEndsTheWaitAndEveryLaterOneAtOnce) {
   result = -1;
   std::atomic<int> second{-1};
   StartRun([&] {
@@ -89,7 +89,7 @@ TEST_F(WaitForInputTest, StopEndsTheWaitAndEveryLaterOneAtOnce) {
   EXPECT_EQ(second.load(), 1);
 }
 
-TEST_F(WaitForInputTest, InputWhileTheProgramWasBusyEndsTheNextWaitAtOnce) {
+TEST_F(WaitForInput, InputWhileTheProgramWasBusyEndsTheNextWaitAtOnce) {
   // The press is counted inside a pump between two waits (as QOR_Printf
   // pumps); the next wait must not sleep through it.
   std::atomic<bool> pressed{false};
@@ -109,7 +109,7 @@ TEST_F(WaitForInputTest, InputWhileTheProgramWasBusyEndsTheNextWaitAtOnce) {
   EXPECT_EQ(result.load(), 2);
 }
 
-TEST_F(WaitForInputTest, RunsOutAfterItsTimeWithoutInput) {
+TEST_F(WaitForInput, RunsOutAfterItsTimeWithoutInput) {
   StartWaiting(50);
   ASSERT_TRUE(WaitForRunEnd(10000));
   EXPECT_EQ(result.load(), 0);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "boxes/boxes_win.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "text/tests/text_fixture.h"
 #include "qorlib.h"
 

@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "box_test_support.h"
+#include "boxes/tests/box_test_support.h"
 
 using namespace boxtest;
 
 namespace {
 
-class ButtonBoxTest : public FrameworkTest {
+class ButtonBoxes : public FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
@@ -26,7 +26,7 @@ std::vector<HWND> Buttons(HWND box) {
   return found;
 }
 
-TEST_F(ButtonBoxTest, OpensAGridOf256ButtonsAndRefusesBiggerOrEmptyGrids) {
+TEST_F(ButtonBoxes, OpensAGridOf256ButtonsAndRefusesBiggerOrEmptyGrids) {
   Open(30, 40, 16, 16);
   HWND box = ButtonBox.window;
   ASSERT_TRUE(box);
@@ -65,7 +65,7 @@ TEST_F(ButtonBoxTest, OpensAGridOf256ButtonsAndRefusesBiggerOrEmptyGrids) {
   EXPECT_EQ(Get(0), 0) << "a closed box reads as not pressed";
 }
 
-TEST_F(ButtonBoxTest, OpeningWhileOpenKeepsTheOldBoxItsLabelsAndCounters) {
+TEST_F(ButtonBoxes, OpeningWhileOpenKeepsTheOldBoxItsLabelsAndCounters) {
   Open(0, 0, 2, 2);
   HWND box = ButtonBox.window;
   OnWorker([] { QOR_SetButtonBoxTitle(1, "one\nline two"); });
@@ -83,7 +83,7 @@ TEST_F(ButtonBoxTest, OpeningWhileOpenKeepsTheOldBoxItsLabelsAndCounters) {
   OnWorker([] { QOR_SetButtonBoxTitle(4, "nowhere"); });  // ignored
 }
 
-TEST_F(ButtonBoxTest, ResizingLaysTheButtonsOutAndTheNextBoxKeepsTheirSize) {
+TEST_F(ButtonBoxes, ResizingLaysTheButtonsOutAndTheNextBoxKeepsTheirSize) {
   Open(0, 0, 2, 8);
   HWND box = ButtonBox.window;
   OnWorker([] { QOR_ResizeButtonBox(300, 324); });
@@ -113,7 +113,7 @@ TEST_F(ButtonBoxTest, ResizingLaysTheButtonsOutAndTheNextBoxKeepsTheirSize) {
   EXPECT_EQ(r.right - r.left, 144);
 }
 
-TEST_F(ButtonBoxTest, MainWindowRequestReplacesTheBoxAtTheCorner) {
+TEST_F(ButtonBoxes, MainWindowRequestReplacesTheBoxAtTheCorner) {
   Open(100, 100, 2, 2);
   HWND old = ButtonBox.window;
   RunDialogue(CommandNewButtonBox, {"3", "2"});
@@ -130,11 +130,11 @@ TEST_F(ButtonBoxTest, MainWindowRequestReplacesTheBoxAtTheCorner) {
 
 // ---------------------------------------------------------------- by hand
 
-class ButtonBoxIsolated : public ButtonBoxTest {
+class ButtonBoxIsolated : public ButtonBoxes {
  protected:
   void SetUp() override {
     if (!RunsIsolated()) GTEST_SKIP() << NotIsolated;
-    ButtonBoxTest::SetUp();
+    ButtonBoxes::SetUp();
   }
 };
 

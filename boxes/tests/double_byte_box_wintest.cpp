@@ -2,12 +2,12 @@
 // page 932, Shift-JIS): cut at whole characters, nothing written past them.
 //
 // Skipped unless the process's ANSI code page is 932;
-// tests/e2e/test_double_byte_bounds.py runs them under a Japanese locale.
+// tests/runners/test_double_byte_bounds.py runs them under a Japanese locale.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "box_test_support.h"
+#include "boxes/tests/box_test_support.h"
 
 using namespace boxtest;
 
@@ -33,7 +33,7 @@ class DoubleByteBoxes : public FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    if (GetACP() != 932) GTEST_SKIP() << "needs code page 932: run by tests/e2e/test_double_byte_bounds.py";
+    if (GetACP() != 932) GTEST_SKIP() << "needs code page 932: run by tests/runners/test_double_byte_bounds.py";
     std::printf("ANSI code page %u\n", GetACP());
     ASSERT_EQ(AnsiBytes(L"\u6F22"), "\x8A\xBF") << "not Shift-JIS";
     StartFramework();

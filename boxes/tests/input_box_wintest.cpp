@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "box_test_support.h"
+#include "boxes/tests/box_test_support.h"
 
 using namespace boxtest;
 
 namespace {
 
-class InputBoxTest : public FrameworkTest {
+class InputBoxes : public FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
@@ -23,7 +23,7 @@ class InputBoxTest : public FrameworkTest {
 };
 
 
-TEST_F(InputBoxTest, OpensOneToThirtyRowsLabelledItemNWithZeroValues) {
+TEST_F(InputBoxes, OpensOneToThirtyRowsLabelledItemNWithZeroValues) {
   Open(20, 30, 0);
   HWND box = InputBox.window;
   ASSERT_TRUE(box);
@@ -68,7 +68,7 @@ TEST_F(InputBoxTest, OpensOneToThirtyRowsLabelledItemNWithZeroValues) {
   EXPECT_EQ(InputBox.items, 30);
 }
 
-TEST_F(InputBoxTest, ValuesWrittenByTheProgramReadBackAtOnce) {
+TEST_F(InputBoxes, ValuesWrittenByTheProgramReadBackAtOnce) {
   Open(0, 0, 5);
   OnWorker([] {
     QOR_SetInputBoxInt(2, 800);
@@ -87,7 +87,7 @@ TEST_F(InputBoxTest, ValuesWrittenByTheProgramReadBackAtOnce) {
   EXPECT_EQ(GetReal(-1), 0.0);
 }
 
-TEST_F(InputBoxTest, CommittingCopiesAtMost255BytesOfAField) {
+TEST_F(InputBoxes, CommittingCopiesAtMost255BytesOfAField) {
   Open(0, 0, 2);
   const std::wstring longText = L"12" + std::wstring(398, L'a');
   SetWindowTextW(InputBox.fields[1], longText.c_str());
@@ -102,7 +102,7 @@ TEST_F(InputBoxTest, CommittingCopiesAtMost255BytesOfAField) {
   EXPECT_DOUBLE_EQ(GetReal(1), 12.0);
 }
 
-TEST_F(InputBoxTest, ResizingSetsBothWidthsAndTheNextBoxKeepsThem) {
+TEST_F(InputBoxes, ResizingSetsBothWidthsAndTheNextBoxKeepsThem) {
   Open(0, 0, 3);
   OnWorker([] { QOR_ResizeInputBox(120, 90); });
   HWND box = InputBox.window;
@@ -121,7 +121,7 @@ TEST_F(InputBoxTest, ResizingSetsBothWidthsAndTheNextBoxKeepsThem) {
   EXPECT_EQ(ClientOf(InputBox.fields[1]).right - 108, 110);
 }
 
-TEST_F(InputBoxTest, MainWindowRequestReplacesTheBoxAtTheCorner) {
+TEST_F(InputBoxes, MainWindowRequestReplacesTheBoxAtTheCorner) {
   Open(300, 300, 2);
   HWND old = InputBox.window;
   OnWorker([] { QOR_SetInputBoxInt(0, 5); });
@@ -138,11 +138,11 @@ TEST_F(InputBoxTest, MainWindowRequestReplacesTheBoxAtTheCorner) {
 
 // ---------------------------------------------------------------- by hand
 
-class InputBoxIsolated : public InputBoxTest {
+class InputBoxIsolated : public InputBoxes {
  protected:
   void SetUp() override {
     if (!RunsIsolated()) GTEST_SKIP() << NotIsolated;
-    InputBoxTest::SetUp();
+    InputBoxes::SetUp();
   }
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "composer/native/picture_files.h"
+#include "composer/render.h"
 #include "composer/windowless_render.h"
 #include "qorlib.h"
 
@@ -26,8 +27,8 @@ const std::vector<uint32_t>& Output(int& width, int& height) {
     start.width.Start(width);
     start.height.Start(height);
     if (RenderWithoutWindows(start) != WindowlessDone) return pixels;
-    const QOR_PixelView& v = QOR_SlotViews[OutputSlot].pixels;
-    pixels.assign(v.bits32, v.bits32 + static_cast<size_t>(width) * height);
+    const ImageRows v = RowsOf(OutputSlot);
+    pixels.assign(v.bits, v.bits + static_cast<size_t>(width) * height);
     ReleaseWindowlessRender();
     QOR_DetachImageBuffer(SourceSlot);
   }

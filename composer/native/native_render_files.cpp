@@ -36,9 +36,11 @@ void ReleaseSource() {
 
 std::string WriteCurrentImage(const std::string& path, int format, double dpi) {
   if (format != QOR_FormatPng) return "only PNG is written here";
-  const QOR_PixelView& v = QOR_CurrentView();
-  if (!v.bits32) return "no image to write";
-  return WritePng(path, v.bits32, static_cast<int>(v.width), static_cast<int>(v.height), QOR_PixelsPerMetre(dpi));
+  // Row 0 of a 32-bit image is its whole buffer: rows follow each other.
+  const int slot = static_cast<int>(CurrentImage);
+  const QOR_Row32 first = QOR_GetImageRow32(slot, 0);
+  if (!first.pixels) return "no image to write";
+  return WritePng(path, first.pixels, first.width, QOR_GetImageHeight(slot), QOR_PixelsPerMetre(dpi));
 }
 
 bool IsFolder(const std::string& path) {

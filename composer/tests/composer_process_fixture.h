@@ -9,7 +9,7 @@
 
 #include "core/commands.h"
 #include "core/scoped_win.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 
 struct ComposerWindows {
   HWND main = nullptr, buttons = nullptr, inputs = nullptr, text = nullptr;

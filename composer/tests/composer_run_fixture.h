@@ -11,7 +11,7 @@
 #include "composer/composer_state.h"
 #include "composer/program_win.h"
 #include "core/commands.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
 #include "text/text_win.h"

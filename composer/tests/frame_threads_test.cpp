@@ -14,6 +14,9 @@
 #include "composer/render_testing.h"
 #include "composer/windowless_render.h"
 #include "composer/tests/image_fixture.h"
+// The selection history is compared whole, and no public call reads it
+// without changing it: this test looks inside.
+#include "qorlib_internal.h"
 
 namespace {
 
@@ -120,7 +123,8 @@ struct SameFrame : ::testing::Test {
     QOR_SelectImage(SourceSlot);
     ResampleForPanel(s);
     RenderForPanel(s);
-    return {images.Pixels(WorkSlot), images.Pixels(OutputSlot), CurrentImage, PenX, PenY, QOR_SelectionHistory};
+    return {images.Pixels(WorkSlot), images.Pixels(OutputSlot), CurrentImage, PenX, PenY,
+            qor_internal::SelectionHistory};
   }
 };
 
@@ -216,8 +220,8 @@ TEST_F(SameFrame, TheAnySlantRendererForEveryThreadCount) {
   auto windowless = [&](int threads) {
     StartFrameThreads(threads);
     EXPECT_EQ(RenderWithoutWindows(s), WindowlessDone);
-    const QOR_PixelView& v = QOR_SlotViews[OutputSlot].pixels;
-    std::vector<uint32_t> out(v.bits32, v.bits32 + v.width * v.height);
+    const ImageRows v = RowsOf(OutputSlot);
+    std::vector<uint32_t> out(v.bits, v.bits + v.width * v.height);
     ReleaseWindowlessRender();
     return out;
   };

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "composer/frame_threads.h"
+#include "qorlib.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ TEST(CommandLineOptions, HelpAndVersionNeedNothingElse) {
   EXPECT_EQ(ParseCommandLine({"--version"}, true).mode, CommandMode::Version);
   // A bad option still wins: the command would not do what was asked.
   EXPECT_EQ(ParseCommandLine({"--help", "--width", "0"}, false).mode, CommandMode::Invalid);
-  EXPECT_EQ(VersionText("lenticular"), std::string("lenticular ") + QOR_VERSION + "\n");
+  EXPECT_EQ(VersionText("lenticular"), std::string("lenticular ") + QOR_VersionText + "\n");
   EXPECT_NE(UsageText("lenticular", false).find("--render SOURCE... -o OUT"), std::string::npos);
 }
 

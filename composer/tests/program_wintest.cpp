@@ -4,7 +4,7 @@
 #include <string>
 
 #include "composer/tests/composer_process_fixture.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 
 namespace {
 

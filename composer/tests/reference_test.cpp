@@ -12,6 +12,9 @@
 #include "composer/render_testing.h"
 #include "composer/resample.h"
 #include "composer/tests/image_fixture.h"
+// The selection history is compared whole, and no public call reads it
+// without changing it: this test looks inside.
+#include "qorlib_internal.h"
 #include "tools/primitives.h"
 
 namespace {
@@ -199,7 +202,7 @@ struct Reference : ::testing::Test {
   Outcome Run(const ComposerState& s, void (*stage)(const ComposerState&), int slot) {
     Fill(s);
     stage(s);
-    return {images.Pixels(slot), CurrentImage, QOR_SelectionHistory, PenX, PenY};
+    return {images.Pixels(slot), CurrentImage, qor_internal::SelectionHistory, PenX, PenY};
   }
   void Compare(const ComposerState& s, void (*mine)(const ComposerState&), void (*reference)(const ComposerState&),
                int slot, bool pen) {

@@ -8,7 +8,7 @@
 #include "composer/render.h"
 #include "composer/tests/composer_process_fixture.h"
 #include "core/commands.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "qorlib.h"
 #include "text/tests/text_fixture.h"
 

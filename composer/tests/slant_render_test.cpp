@@ -7,6 +7,7 @@
 
 #include "composer/control.h"
 #include "composer/panel_order.h"
+#include "composer/render.h"
 #include "composer/slant_render.h"
 #include "composer/tests/image_fixture.h"
 #include "composer/windowless_render.h"
@@ -39,8 +40,8 @@ std::vector<uint32_t> Windowless(const ComposerState& start, int sourceWidth, in
   MakeSource(images, sourceWidth, sourceHeight);
   const std::vector<uint32_t> source = images.Pixels(SourceSlot);
   EXPECT_EQ(RenderWithoutWindows(start), WindowlessDone);
-  const QOR_PixelView& v = QOR_CurrentView();
-  std::vector<uint32_t> out(v.bits32, v.bits32 + v.width * v.height);
+  const ImageRows v = RowsOf(static_cast<int>(CurrentImage));
+  std::vector<uint32_t> out(v.bits, v.bits + v.width * v.height);
   ReleaseWindowlessRender();
   EXPECT_EQ(images.Pixels(SourceSlot), source) << "the source is left as it was";
   return out;

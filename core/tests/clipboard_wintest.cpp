@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "clipboard_support.h"
+#include "core/tests/clipboard_support.h"
 #include "core/clipboard_win.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 
 namespace {
 

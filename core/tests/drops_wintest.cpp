@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/subsystems_win.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "image/slot_table.h"
 #include "image/tests/picture_fixture.h"
 #include "image/tests/selection_history.h"
@@ -234,7 +234,7 @@ TEST_F(Drops, ALoadWhoseSlotWasFreedOrRemadeDrawsNothingAndKeepsTheSelection) {
         EXPECT_NE(ImageBits[0][0], Pattern(0, 0, 0x00FF00)) << "the run's image was left alone";
       }
       EXPECT_EQ(CurrentImage, before.image);
-      EXPECT_EQ(QOR_SelectionHistory, before.history) << "no entry popped that was never pushed";
+      EXPECT_EQ(qor_internal::SelectionHistory, before.history) << "no entry popped that was never pushed";
     });
   }
 }

@@ -103,13 +103,13 @@ inline void HoldControl(bool held) {
 // ---------------------------------------------------------------- isolation
 // Tests that need the display's keyboard or mouse, or the clipboard, to
 // themselves are in suites named *Isolated. ctest leaves them out; the
-// end-to-end runner tests/e2e/test_isolated_win_tests.py lists them with
+// runner tests/runners/test_isolated_win_tests.py lists them with
 // --gtest_list_tests and runs them one process at a time with QOR_ISOLATED
 // set (test_double_byte_bounds.py does the same for the DoubleByte* ones).
 // Their SetUp begins with
 //     if (!RunsIsolated()) GTEST_SKIP() << NotIsolated;
 bool RunsIsolated();
-inline constexpr const char* NotIsolated = "needs the display to itself: run by tests/e2e/test_isolated_win_tests.py";
+inline constexpr const char* NotIsolated = "needs the display to itself: run by tests/runners/test_isolated_win_tests.py";
 // Asks that runner to act on the display as a person would and returns once
 // it has: "activate <title pattern>" clicks the caption of this process's
 // window of that title, "xdotool <arguments>" runs xdotool. False when the

@@ -1,4 +1,4 @@
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 
 #include <cstdio>
 #include <cstring>

@@ -14,7 +14,7 @@
 #include "boxes/boxes_win.h"
 #include "core/app/main_commands_win.h"
 #include "image/tests/dib_fixture.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "image/slot_table.h"
 #include "image/tests/picture_fixture.h"
 #include "qorlib.h"
@@ -81,7 +81,7 @@ TEST_F(MainCommandsSerial, CtrlVOpensThePictureInTheLowestFreeSlotAndKeepsTheSel
     ASSERT_EQ(QOR_CreateImage(2, "taken too", 0, 0, 50, 50, 100), 0);
     QOR_SelectImage(0);
   });
-  const uint64_t history = FromWorker<uint64_t>([] { return QOR_SelectionHistory; });
+  const uint64_t history = FromWorker<uint64_t>([] { return qor_internal::SelectionHistory; });
   ASSERT_TRUE(PutBlock(CF_DIB, Picture(6, 4, Gradient)));
   PressKey('V', true);
   OnWorker([&] {
@@ -92,7 +92,7 @@ TEST_F(MainCommandsSerial, CtrlVOpensThePictureInTheLowestFreeSlotAndKeepsTheSel
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 6; ++x) EXPECT_EQ(ImageBits[1][y * 6 + x], Gradient(x, y)) << x << "," << y;
     EXPECT_EQ(CurrentImage, 0) << "the selection before the paste is back";
-    EXPECT_EQ(QOR_SelectionHistory, history);
+    EXPECT_EQ(qor_internal::SelectionHistory, history);
   });
 }
 

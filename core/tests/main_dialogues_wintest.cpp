@@ -13,7 +13,7 @@
 
 #include "boxes/boxes_win.h"
 #include "core/app/main_commands_win.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
 #include "text/text_win.h"

@@ -10,12 +10,12 @@
 
 namespace {
 
-class RunStateTest : public ::testing::Test {
+class RunPhases : public ::testing::Test {
  protected:
   void SetUp() override { ResetRuntimeState(); }
 };
 
-TEST_F(RunStateTest, ARunGoesFromStartToIdleAndStopEndsWithIt) {
+TEST_F(RunPhases, ARunGoesFromStartToIdleAndStopEndsWithIt) {
   EXPECT_FALSE(BeginRun()) << "no Start asked";
   ASSERT_TRUE(AskStart());
   EXPECT_FALSE(AskStart()) << "one Start pending is enough";
@@ -31,7 +31,7 @@ TEST_F(RunStateTest, ARunGoesFromStartToIdleAndStopEndsWithIt) {
   EXPECT_FALSE(StopRequested()) << "a Stop ends with its run";
 }
 
-TEST_F(RunStateTest, StopBeforeTheRunBeganDropsTheStartAndIdleStopsOnlyCount) {
+TEST_F(RunPhases, StopBeforeTheRunBeganDropsTheStartAndIdleStopsOnlyCount) {
   const uint32_t stops = StopCount();
   EXPECT_FALSE(AskStop());
   EXPECT_EQ(CurrentRunPhase(), RunPhase::Idle);
@@ -42,7 +42,7 @@ TEST_F(RunStateTest, StopBeforeTheRunBeganDropsTheStartAndIdleStopsOnlyCount) {
   EXPECT_EQ(StopCount(), stops + 2);
 }
 
-TEST_F(RunStateTest, ExitFreezesThePhase) {
+TEST_F(RunPhases, ExitFreezesThePhase) {
   struct Case {
     const char* name;
     bool start, begin;
@@ -73,7 +73,7 @@ TEST_F(RunStateTest, ExitFreezesThePhase) {
 
 // Every call from every phase, with no Exit asked: what it returns and the
 // phase it leaves. A call that is not allowed from a phase changes nothing.
-TEST_F(RunStateTest, EveryCallFromEveryPhase) {
+TEST_F(RunPhases, EveryCallFromEveryPhase) {
   enum class Call { AskStart, AskStop, AskExit, BeginRun, FinishRun, MarkWorkerLeft };
   constexpr RunPhase I = RunPhase::Idle, S = RunPhase::Starting, R = RunPhase::Running, P = RunPhase::Stopping;
   struct Case {
@@ -125,7 +125,7 @@ TEST_F(RunStateTest, EveryCallFromEveryPhase) {
 
 // The worker begins the run while Stop comes: either the Stop drops the
 // Start or it stops the run that began, never neither.
-TEST_F(RunStateTest, StopRacingTheRunsBeginIsNeverLost) {
+TEST_F(RunPhases, StopRacingTheRunsBeginIsNeverLost) {
   constexpr int Rounds = 100000;
   std::atomic<int> round{0}, ready{0};
   std::atomic<bool> stopTook{false};
@@ -163,7 +163,7 @@ TEST_F(RunStateTest, StopRacingTheRunsBeginIsNeverLost) {
 
 // Many Starts at once from several threads, and the worker beginning the
 // run among them: exactly one run begins.
-TEST_F(RunStateTest, RacingStartsBeginOneRun) {
+TEST_F(RunPhases, RacingStartsBeginOneRun) {
   for (int round = 0; round < 200; ++round) {
     ResetRuntimeState();
     std::atomic<bool> go{false};

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "boxes/tests/box_test_support.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "qorlib.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <atomic>
 
 #include "boxes/boxes_win.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "image/image_slots_win.h"
 #include "qorlib.h"
 #include "text/text_win.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 
 namespace dialog_fixture {
 

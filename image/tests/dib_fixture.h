@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "clipboard_support.h"
+#include "core/tests/clipboard_support.h"
 
 namespace dib_fixture {
 

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "framework_fixture.h"
+#include "core/commands.h"
+#include "core/tests/framework_fixture.h"
 #include "image/image_files_win.h"
+#include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "image/tests/dialog_fixture.h"
 #include "image/tests/picture_fixture.h"
@@ -109,13 +111,20 @@ TEST_F(FileDialogs, OpenDialogOffersItsFiltersAndRemembersFolderAndFilter) {
   EXPECT_EQ(std::wstring(OpenDirectory.wide), folder + L"sub\\");
 }
 
+// Save as from the image window's menu: the WM_COMMAND the menu sends, the
+// dialog on the window's (the worker's) thread, the save once it closes.
+void ChooseSaveAs(int slot) {
+  PostMessageW(SlotWindow(slot), WM_COMMAND, static_cast<WPARAM>(CommandSaveImageAs), 0);
+}
+
+// The command has returned once its dialog is gone and the worker has taken
+// the next message.
+bool SaveAsDone() { return WaitFor([] { return FindDialog(L"Save as") == nullptr; }) && SyncWorker(); }
+
 TEST_F(FileDialogs, SaveAsWritesTheFormatOfTheChosenFilter) {
-  std::atomic<int> result{-1};
   JpegQuality = 40;
-  StartRun([&] {
-    QOR_CreateImage(0, "shot", 0, 0, 32, 24, 100);
-    result = SaveCurrentImageAs();
-  });
+  RunAsUserMain([] { QOR_CreateImage(0, "shot", 0, 0, 32, 24, 100); });
+  ChooseSaveAs(0);
   HWND dialog = WaitForDialog(L"Save as");
   ASSERT_TRUE(dialog);
   EXPECT_EQ(Text(FileNameBox(dialog)), L"noname");
@@ -125,8 +134,7 @@ TEST_F(FileDialogs, SaveAsWritesTheFormatOfTheChosenFilter) {
   EXPECT_EQ(SendMessageW(GetDlgItem(dialog, cmb1), CB_GETCURSEL, 0, 0), 1);
   ChooseFilter(dialog, 3);
   Answer(dialog, folder + L"sub\\shot");
-  ASSERT_TRUE(WaitForRunEnd());
-  EXPECT_EQ(result.load(), 0);
+  ASSERT_TRUE(SaveAsDone());
   const std::vector<uint8_t> jpeg = ReadBytes(folder + L"sub\\shot.jpg");
   ASSERT_GT(jpeg.size(), 2u);
   EXPECT_EQ(jpeg[0], 0xFF);
@@ -138,13 +146,12 @@ TEST_F(FileDialogs, SaveAsWritesTheFormatOfTheChosenFilter) {
   EXPECT_EQ(std::wstring(SaveDirectory.wide), folder + L"sub\\");
 
   // All Files writes BMP, and the name gets its extension.
-  StartRun([&] { result = SaveCurrentImageAs(); });
+  ChooseSaveAs(0);
   dialog = WaitForDialog(L"Save as");
   ASSERT_TRUE(dialog);
   ChooseFilter(dialog, 1);
   Answer(dialog, L"typed");
-  ASSERT_TRUE(WaitForRunEnd());
-  EXPECT_EQ(result.load(), 0);
+  ASSERT_TRUE(SaveAsDone());
   const std::vector<uint8_t> bmp = ReadBytes(folder + L"sub\\typed.bmp");
   ASSERT_GT(bmp.size(), 2u);
   EXPECT_EQ(bmp[0], 'B');

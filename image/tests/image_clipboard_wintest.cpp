@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/clipboard_win.h"
-#include "dib_fixture.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
+#include "image/tests/dib_fixture.h"
 #include "image/image_clipboard_win.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"

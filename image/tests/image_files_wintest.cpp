@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "image/image_block.h"
 #include "image/image_files_win.h"
 #include "image/image_slots_win.h"

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
 
 namespace {
 
-class ImageSlotsTest : public FrameworkTest {
+class ImageSlotWindows : public FrameworkTest {
  protected:
   // Runs `body` once as the user program, on the worker thread that owns
   // every image window.
@@ -42,7 +42,7 @@ int ImageWindowCount() {
 }
 
 
-TEST_F(ImageSlotsTest, CreationResultsAndSizes) {
+TEST_F(ImageSlotWindows, CreationResultsAndSizes) {
   AsUserMain([] {
     ASSERT_EQ(QOR_CreateImage(3, "first", 40, 40, 20, 10, 100), 0);
     const HWND window = UsedImageWindow(3);
@@ -77,7 +77,7 @@ TEST_F(ImageSlotsTest, CreationResultsAndSizes) {
   });
 }
 
-TEST_F(ImageSlotsTest, BuffersThatCannotBeMadeFailCleanly) {
+TEST_F(ImageSlotWindows, BuffersThatCannotBeMadeFailCleanly) {
   AsUserMain([] {
     // 30000 x 30000 overflows 32-bit sizes; 15000 x 15000 passes that test
     // but no 32-bit process gets a DIB section that large, so it fails after
@@ -96,7 +96,7 @@ TEST_F(ImageSlotsTest, BuffersThatCannotBeMadeFailCleanly) {
   });
 }
 
-TEST_F(ImageSlotsTest, CaptionsFollowZoomDepthAndStretchMode) {
+TEST_F(ImageSlotWindows, CaptionsFollowZoomDepthAndStretchMode) {
   AsUserMain([] {
     ASSERT_EQ(QOR_CreateImage8(4, "gray", 30, 30, 400, 300, 50), 0);
     const HWND window = UsedImageWindow(4);
@@ -125,7 +125,7 @@ TEST_F(ImageSlotsTest, CaptionsFollowZoomDepthAndStretchMode) {
   });
 }
 
-TEST_F(ImageSlotsTest, SelectionHistoryAndDestroyingTheCurrentImage) {
+TEST_F(ImageSlotWindows, SelectionHistoryAndDestroyingTheCurrentImage) {
   AsUserMain([] {
     ASSERT_EQ(QOR_CreateImage(3, "three", 20, 20, 64, 64, 100), 0);
     ASSERT_EQ(QOR_CreateImage8(5, "five", 120, 20, 64, 64, 100), 0);
@@ -162,7 +162,7 @@ TEST_F(ImageSlotsTest, SelectionHistoryAndDestroyingTheCurrentImage) {
   });
 }
 
-TEST_F(ImageSlotsTest, ResizeKeepsTableZoomAndModeButNotPixels) {
+TEST_F(ImageSlotWindows, ResizeKeepsTableZoomAndModeButNotPixels) {
   AsUserMain([] {
     ASSERT_EQ(QOR_CreateImage8(6, "eight", 200, 150, 61, 40, 200), 0);
     uint32_t table[256];
@@ -199,7 +199,7 @@ TEST_F(ImageSlotsTest, ResizeKeepsTableZoomAndModeButNotPixels) {
   });
 }
 
-TEST_F(ImageSlotsTest, AFailedResizeKeepsTheOldImage) {
+TEST_F(ImageSlotWindows, AFailedResizeKeepsTheOldImage) {
   AsUserMain([] {
     ASSERT_EQ(QOR_CreateImage(2, "keep", 100, 100, 50, 40, 100), 0);
     for (int y = 0; y < 40; ++y)
@@ -230,7 +230,7 @@ TEST_F(ImageSlotsTest, AFailedResizeKeepsTheOldImage) {
 }
 
 // Reads the screen back: runs alone, since other tests' windows share the display.
-class ImageScreenSerial : public ImageSlotsTest {};
+class ImageScreenSerial : public ImageSlotWindows {};
 
 TEST_F(ImageScreenSerial, UpdatePutsTheBufferOnTheScreen) {
   AsUserMain([] {
@@ -282,7 +282,7 @@ TEST_F(ImageScreenSerial, UpdatePutsTheBufferOnTheScreen) {
   });
 }
 
-TEST_F(ImageSlotsTest, ZoomChangesResizeTheWindowAndBorderDragsDoNot) {
+TEST_F(ImageSlotWindows, ZoomChangesResizeTheWindowAndBorderDragsDoNot) {
   AsUserMain([] {
     ASSERT_EQ(QOR_CreateImage(1, "z", 100, 100, 200, 100, 100), 0);
     const HWND window = UsedImageWindow(1);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "boxes/boxes_win.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "image/image_files_win.h"
 #include "image/image_slots_win.h"
 #include "image/image_window_win.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "image/tests/mpo_builder.h"

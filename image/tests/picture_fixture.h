@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/gdiplus_win.h"
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 
 namespace picture_fixture {
 

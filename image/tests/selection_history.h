@@ -5,5 +5,5 @@
 
 // Entry i of the history: 0 the newest, 7 the oldest.
 inline int SelectionHistoryEntry(int i) {
-  return static_cast<int>(QOR_SelectionHistory >> (8 * (i & 7)) & 0xFF);
+  return static_cast<int>(qor_internal::SelectionHistory >> (8 * (i & 7)) & 0xFF);
 }

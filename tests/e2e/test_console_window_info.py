@@ -6,13 +6,9 @@ log."""
 
 import glob
 import os
-import subprocess
-import sys
-import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-import qor_e2e as e2e  # noqa: E402
+import qor_harness as harness
 
 BUTTONS = ["pitch-", "pitch+", "pitch-0.01", "pitch+0.01", "pitch-0.001", "pitch+0.001", "break", "cap",
            "pic-", "pic+", "view-", "view+", "AA", "reverse", "stable", "Beta"]
@@ -36,55 +32,55 @@ START_UP_SOURCE = "".join(
 HELP_LOG = "Cmd>help\nCommand list:exit help start ver color\n"
 
 
-def set_clipboard(text):
-    # xclip keeps serving the selection in the background until someone
-    # else takes it.
-    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text, text=True, timeout=10, check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
-def clipboard():
-    out = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, text=True, timeout=10)
-    return out.stdout if out.returncode == 0 else None
-
-
 def clipboard_becomes(expected, what):
     last = [None]
 
     def check():
-        last[0] = clipboard()
+        last[0] = harness.clipboard()
         return last[0] == expected
     try:
-        e2e.wait_until(check, timeout=10, interval=0.2, what=what)
+        harness.wait_until(check, timeout=10, interval=0.2, what=what)
     except TimeoutError:
         raise AssertionError(f"{what}: the clipboard holds {last[0]!r}, expected {expected!r}")
 
 
 class ConsoleWindowInfo(unittest.TestCase):
     def test_console_window_info(self):
-        with e2e.Program() as app:
+        with harness.Program() as app:
             main_window = app.main_window()
             text = app.window("^TextWindow 0$")
 
-            set_clipboard("before Window Info")
+            harness.set_clipboard("before Window Info")
             app.key(text, "ctrl+w")
             clipboard_becomes(START_UP_SOURCE, "Window Info's source")
             assert START_UP_SOURCE.count("\n") == 31
 
             # Start Log: the popup's fourth item (the separator is skipped).
-            x, y, w, h = e2e.geometry(text)
-            e2e.open_popup(text, x + w // 2, y + h // 2)
-            e2e.xdo("key", "--delay", 80, "Down", "Down", "Down", "Down", "Return")
-            e2e.wait_until(lambda: glob.glob(os.path.join(app.cwd, "QORLIB?0.LOG")), timeout=5,
+            x, y, w, h = harness.geometry(text)
+            harness.open_popup(text, x + w // 2, y + h // 2)
+            harness.xdo("key", "--delay", 80, "Down", "Down", "Down", "Down", "Return")
+            harness.wait_until(lambda: glob.glob(os.path.join(app.cwd, "QORLIB?0.LOG")), timeout=5,
                            what="the log file")
 
-            app.key(text, "space")
-            time.sleep(0.3)
-            e2e.xdo("type", "--delay", 60, "help")
-            e2e.xdo("key", "Return")
-            time.sleep(0.5)
-            app.key(text, "ctrl+c")
-            clipboard_becomes(HELP_LOG, "the copied log")
+            client = (*harness.client_origin(text, 198, 198), 198, 198)  # the composer's text window 0
+            app.activate(text)
+            before = harness.screen_bytes(app, client)
+            harness.xdo("key", "space")
+            harness.wait_for_change(app, client, before, "the console's prompt")
+            harness.xdo("type", "--delay", 60, "help")
+            harness.xdo("key", "Return")
+            # The log reaches the clipboard as far as it has been written:
+            # copy again until the command's whole answer is in it.
+            copied = [None]
+
+            def whole_log_copied():
+                app.key(text, "ctrl+c")
+                copied[0] = harness.clipboard()
+                return copied[0] == HELP_LOG
+            try:
+                harness.wait_until(whole_log_copied, timeout=10, interval=0.3, what="the copied log")
+            except TimeoutError:
+                raise AssertionError(f"the copied log: the clipboard holds {copied[0]!r}, expected {HELP_LOG!r}")
 
             app.key(main_window, "x")
             assert app.wait_exit(10) == 0

@@ -8,13 +8,10 @@ same source."""
 
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-import qor_e2e as e2e  # noqa: E402
-from test_console_window_info import clipboard, set_clipboard  # noqa: E402
+import qor_harness as harness
 
 TITLE = "ソ表能"
 FIRST_SETUP = """
@@ -51,10 +48,10 @@ def build(setup, folder, name):
     with open(source, "wb") as f:
         f.write((PROGRAM % setup).encode("cp932"))
     exe = os.path.join(folder, name + ".exe")
-    win = e2e.BUILD
+    win = harness.BUILD
     command = ["i686-w64-mingw32-g++-posix", "-std=c++20", "-O1", "-DUNICODE", "-D_UNICODE", "-DNOMINMAX",
-               "-D_WIN32_WINNT=0x0601", "-I", os.path.join(e2e.SOURCE, "include"), "-I", e2e.SOURCE,
-               source, os.path.join(e2e.SOURCE, "core", "app", "entry_win.cpp"), "-o", exe,
+               "-D_WIN32_WINNT=0x0601", "-I", os.path.join(harness.SOURCE, "include"), "-I", harness.SOURCE,
+               source, os.path.join(harness.SOURCE, "core", "app", "entry_win.cpp"), "-o", exe,
                os.path.join(win, "libqorlib.a"),
                "-lz", "-lgdiplus", "-lcomdlg32", "-lshlwapi", "-lshell32", "-lgdi32", "-luser32", "-lkernel32",
                "-static", "-static-libgcc", "-static-libstdc++", "-mwindows", "-municode"]
@@ -65,23 +62,23 @@ def build(setup, folder, name):
 
 def window_info(exe, env):
     """The source that Ctrl+W in the program's text window puts on the clipboard."""
-    with e2e.Program(exe=exe, env=env) as app:
+    with harness.Program(exe=exe, env=env) as app:
         app.main_window()
         text = app.window("^TextWindow 0$")
-        set_clipboard("before Window Info")
+        harness.set_clipboard("before Window Info")
         app.key(text, "ctrl+w")
         got = [None]
 
         def copied():
-            got[0] = clipboard()
+            got[0] = harness.clipboard()
             return got[0] not in (None, "before Window Info")
-        e2e.wait_until(copied, timeout=10, interval=0.2, what="Window Info's source")
+        harness.wait_until(copied, timeout=10, interval=0.2, what="Window Info's source")
         return got[0]
 
 
 class GeneratedSourceCompiles(unittest.TestCase):
     def test_generated_source_compiles(self):
-        locpath = os.path.join(e2e.BUILD, "..", "locale")
+        locpath = os.path.join(harness.BUILD, "..", "locale")
         assert os.path.isdir(os.path.join(locpath, "ja_JP.UTF-8")), "run scripts/setup.sh: no ja_JP locale"
         env = {"LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8", "LOCPATH": locpath}
         failures = []
@@ -99,7 +96,7 @@ class GeneratedSourceCompiles(unittest.TestCase):
             again = window_info(second, env)
             if again != source:
                 failures.append(f"the recreated layout differs:\nfirst:\n{source}\nsecond:\n{again}")
-        e2e.expect_no_failures(self, failures)
+        harness.expect_no_failures(self, failures)
 
 
 if __name__ == "__main__":

@@ -7,12 +7,11 @@ its "Text Window" opens a text window with a 400 x 300 client area."""
 import os
 import struct
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 
-import qor_e2e as e2e
+import qor_harness as harness
 
 W, H = 160, 120  # large enough to open at 100%
 QUADRANTS = ((255, 0, 0), (0, 200, 0), (0, 0, 255), (250, 250, 250))  # TL, TR, BL, BR
@@ -56,15 +55,7 @@ def read_bmp(data):
 
 def popups(app):
     """Wine's popup menus of the program: visible windows without a title."""
-    return [w for w in e2e.windows_named("", app.process.pid) if e2e.window_name(w) == ""]
-
-
-def settled_main_window(app):
-    """The main window once the composer's set-up has opened its windows,
-    which take the activation as they open."""
-    app.window(r"^InputBox$")
-    time.sleep(0.5)
-    return app.main_window()
+    return [w for w in harness.windows_named("", app.process.pid) if harness.window_name(w) == ""]
 
 
 def paste_and_copy_back(app, work):
@@ -74,12 +65,12 @@ def paste_and_copy_back(app, work):
     server = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-t", "image/bmp", "-i", picture],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        e2e.wait_until(lambda: "image/bmp" in e2e.run("xclip", "-o", "-selection", "clipboard", "-t", "TARGETS",
+        harness.wait_until(lambda: "image/bmp" in harness.run("xclip", "-o", "-selection", "clipboard", "-t", "TARGETS",
                                                       check=False), what="the picture on the X clipboard")
-        main = settled_main_window(app)
+        main = app.set_up_done()
         app.key(main, "ctrl+v")
-        window = e2e.wait_until(lambda: app.titled(r"^000\(100%\)$"), what="image window 000")[0]
-        x, y, w, h = e2e.geometry(window)
+        window = harness.wait_until(lambda: app.titled(r"^000\(100%\)$"), what="image window 000")[0]
+        x, y, w, h = harness.geometry(window)
         frame = (w - W) // 2
         top = y + h - H - frame
         points = ((10, 10), (W - 10, 10), (10, H - 10), (W - 10, H - 10), (W // 2 - 1, H // 2 - 1))
@@ -87,10 +78,10 @@ def paste_and_copy_back(app, work):
 
         def shown():
             app.screenshot(shot)
-            return [e2e.pixel(shot, x + frame + px, top + py) for px, py in points]
+            return [harness.pixel(shot, x + frame + px, top + py) for px, py in points]
         # The window shows before the pasted picture is painted into it.
         try:
-            e2e.wait_until(lambda: shown() == [colour(px, py) for px, py in points], timeout=5, interval=0.2,
+            harness.wait_until(lambda: shown() == [colour(px, py) for px, py in points], timeout=5, interval=0.2,
                            what="the pasted picture in its window")
         except TimeoutError:
             for (px, py), got in zip(points, shown()):
@@ -102,7 +93,7 @@ def paste_and_copy_back(app, work):
                                  capture_output=True, timeout=10)
             return out.stdout if out.returncode == 0 and out.stdout[:2] == b"BM" and server.poll() is not None \
                 else None
-        data = e2e.wait_until(copied, what="the copy on the X clipboard")
+        data = harness.wait_until(copied, what="the copy on the X clipboard")
         cw, ch, got = read_bmp(data)
         assert (cw, ch) == (W, H), f"the copy is {cw} x {ch}"
         for px in range(0, W, 13):
@@ -115,43 +106,46 @@ def paste_and_copy_back(app, work):
 
 
 def popup_opens_a_text_window(app):
-    main = settled_main_window(app)
+    main = app.set_up_done()
     first = app.window(r"^TextWindow 0$")
-    x, y, w, h = e2e.geometry(main)
+    x, y, w, h = harness.geometry(main)
     app.activate(main)
     # On the caption: the popup, and no system menu after it.
-    e2e.click(x + w // 2, y + 8, button=3)
-    e2e.wait_until(lambda: popups(app), what="the popup menu")
+    harness.click(x + w // 2, y + 8, button=3)
+    harness.wait_until(lambda: popups(app), what="the popup menu")
     xdo_key("Escape")
-    e2e.wait_until(lambda: not popups(app), what="the popup to close")
-    time.sleep(0.5)
+    harness.wait_until(lambda: not popups(app), what="the popup to close")
+    time.sleep(0.5)  # room for a second menu to show: nothing to wait for when none comes
     assert not popups(app), "a second menu followed the popup"
 
-    e2e.click(x + w // 2, y + h - 10, button=3)  # the client area
-    e2e.wait_until(lambda: popups(app), what="the popup menu")
+    harness.click(x + w // 2, y + h - 10, button=3)  # the client area
+    harness.wait_until(lambda: popups(app), what="the popup menu")
     for _ in range(6):  # Paste, Start, Stop, Exit, Image Window, Text Window
         xdo_key("Down")
     xdo_key("Return")
     window = app.window(r"^TextWindow 1$")
     # Text window 0 of the composer has a 198 x 198 client area and the same frame.
-    _, _, w0, h0 = e2e.geometry(first)
-    _, _, w1, h1 = e2e.geometry(window)
+    _, _, w0, h0 = harness.geometry(first)
+    _, _, w1, h1 = harness.geometry(window)
     assert (w1 - (w0 - 198), h1 - (h0 - 198)) == (400, 300), f"text window 1 is {w1} x {h1} outside"
 
 
 def xdo_key(key):
-    e2e.xdo("key", key)
+    harness.xdo("key", key)
+    # Keys reach an open menu's loop only at the pace of its messages, and
+    # nothing outside shows that one was taken (the highlight moves inside
+    # the menu window): a short rest between them.
     time.sleep(0.1)
 
 
 class ImageClipboard(unittest.TestCase):
     def test_paste_and_copy_back(self):
         with tempfile.TemporaryDirectory(prefix="qor-e2e-clipboard-", ignore_cleanup_errors=True) as work:
-            with e2e.Program() as app:
+            with harness.Program() as app:
                 paste_and_copy_back(app, work)
 
     def test_popup_opens_a_text_window(self):
-        with e2e.Program() as app:
+        with harness.Program() as app:
             popup_opens_a_text_window(app)
 
 

@@ -5,13 +5,11 @@ pixels show the three curves and their labels."""
 
 import os
 import struct
-import sys
 import tempfile
-import time
 import unittest
 import zlib
 
-import qor_e2e as e2e
+import qor_harness as harness
 
 WIDTH, HEIGHT = 160, 60
 
@@ -35,7 +33,7 @@ def write_ramp(path):
 def client_pixels(png, width, left, top, w, h):
     """Rows of (r, g, b) of a w x h rectangle at (left, top) of a picture
     `width` pixels wide."""
-    data = e2e.picture_pixels(png)
+    data = harness.picture_pixels(png)
 
     def at(x, y):
         return tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3])
@@ -45,7 +43,7 @@ def client_pixels(png, width, left, top, w, h):
 def client_origin(window, client_w, client_h):
     """The screen position of a window's client area, and its frame and
     caption sizes (the X window is the whole Win32 window)."""
-    x, y, w, h = e2e.geometry(window)
+    x, y, w, h = harness.geometry(window)
     frame = (w - client_w) // 2
     caption = h - client_h - 2 * frame
     return x + frame, y + frame + caption, frame, caption
@@ -56,31 +54,46 @@ class InspectionLineRgb(unittest.TestCase):
         with tempfile.TemporaryDirectory(prefix="qor-e2e-profile-", ignore_cleanup_errors=True) as work:
             picture = os.path.join(work, "ramp.png")
             write_ramp(picture)
-            with e2e.Program(e2e.to_windows_path(picture)) as app:
+            with harness.Program(harness.to_windows_path(picture)) as app:
                 app.main_window()
                 image = app.window(r"^000 ramp\.png\(100%\)$")
-                time.sleep(0.5)
+                harness.wait_for_picture(app, image, (WIDTH, HEIGHT))
                 cx, cy, frame, caption = client_origin(image, WIDTH, HEIGHT)
 
                 # Ctrl+right click: the tools menu; Information... is its second
                 # item, Line(RGB) the second of its submenu.
-                e2e.open_popup(image, cx + 40, cy + 30, ctrl=True)
-                e2e.xdo("key", "--delay", 80, "Down", "Down", "Right", "Down", "Return")
-                time.sleep(0.5)
+                harness.open_popup(image, cx + 40, cy + 30, ctrl=True)
+                harness.xdo("key", "--delay", 80, "Down", "Down", "Right", "Down", "Return")
                 row = 20
-                e2e.click(cx + 50, cy + row)
-
-                graph = app.window(rf"^RGB\(Y={row}\)\(100%\)$")
-                time.sleep(0.5)
+                # A click that comes before the pick listens is lost: click
+                # until the graph window shows.
+                for _ in range(3):
+                    harness.click(cx + 50, cy + row)
+                    try:
+                        graph = app.window(rf"^RGB\(Y={row}\)\(100%\)$", timeout=3)
+                        break
+                    except TimeoutError:
+                        pass
+                else:
+                    raise AssertionError("the pick took no click: no graph window")
                 gw, gh = WIDTH + 12, 128
-                x, y, w, h = e2e.geometry(graph)
+                x, y, w, h = harness.geometry(graph)
                 assert (x, y) == (0, 0), f"graph window at {(x, y)}"
                 assert (w, h) == (gw + 2 * frame, gh + caption + 2 * frame), \
                     f"graph window {w}x{h}: its client area is not {gw}x{gh}"
-                shot = app.screenshot(os.path.join(work, "graph.png"), graph)
-                g = client_pixels(shot, w, frame, frame + caption, gw, gh)
-
                 red, green, blue_ = (255, 0, 0), (0, 255, 0), (0, 0, 255)
+                # The window shows before its graph is drawn; the checks below
+                # tell what is wrong with the last screenshot if it never is.
+                shot, shown = os.path.join(work, "graph.png"), [None]
+
+                def drawn():
+                    shown[0] = client_pixels(app.screenshot(shot, graph), w, frame, frame + caption, gw, gh)
+                    return shown[0][0][22] == red and shown[0][127][22] == green
+                try:
+                    harness.wait_until(drawn, timeout=10, interval=0.2, what="the graph drawn")
+                except TimeoutError:
+                    pass
+                g = shown[0]
                 for i in (10, 80, 150):  # red 255 on the top row, green 0 on the bottom one
                     assert g[0][12 + i] == red, f"R at column {12 + i}: {g[0][12 + i]}"
                     assert g[127][12 + i] == green, f"G at column {12 + i}: {g[127][12 + i]}"

@@ -15,8 +15,7 @@ import tempfile
 import time
 import unittest
 
-import qor_e2e as e2e
-from test_composer_run import Composer, assert_same, window
+import qor_harness as harness
 
 WIDTH, HEIGHT = 3840, 2160
 
@@ -40,7 +39,7 @@ def large_screen():
         try:
             # Another run may start a server on the same number at once: the
             # display is ours only when its lock file names our server.
-            e2e.wait_until(lambda: server.poll() is not None or owns_display(n, server.pid), timeout=10,
+            harness.wait_until(lambda: server.poll() is not None or owns_display(n, server.pid), timeout=10,
                            what="the large Xvfb")
             if server.poll() is None:
                 yield f":{n}"
@@ -73,22 +72,24 @@ def own_prefix(display):
 
 class LargePanel(unittest.TestCase):
     def test_a_3840_by_2160_panel_renders_and_saves(self):
-        sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
+        sample = os.path.join(harness.SOURCE, "samples", "stereo_pair.png")
         with large_screen() as display, own_prefix(display) as env:
             # The helpers drive whatever DISPLAY names: the large screen, for this test.
             kept = {k: os.environ.get(k) for k in ("DISPLAY", "WINEPREFIX")}
             self.addCleanup(os.environ.update, {k: v for k, v in kept.items() if v is not None})
             os.environ.update(DISPLAY=env["DISPLAY"], WINEPREFIX=env["WINEPREFIX"])
-            with e2e.Program("--width", str(WIDTH), "--height", str(HEIGHT), e2e.to_windows_path(sample)) as app:
+            with harness.Program("--width", str(WIDTH), "--height", str(HEIGHT), harness.to_windows_path(sample)) as app:
                 app.main_window()
-                window(app, r"^000 stereo_pair\.png")
-                c = Composer(app, sample)
+                harness.titled_window(app, r"^000 stereo_pair\.png")
+                c = harness.Composer(app, sample)
                 c.start()
                 # The window fits the screen: its zoom is below 100 %, the image is whole.
-                window(app, r"^Hello,there!\([0-9]+%\)$", timeout=60)
-                assert_same(c.capture(timeout=60), c.expected(width=WIDTH, height=HEIGHT), f"{WIDTH}x{HEIGHT}")
+                harness.titled_window(app, r"^Hello,there!\([0-9]+%\)$", timeout=60)
+                harness.assert_same(c.capture(timeout=60), c.expected(width=WIDTH, height=HEIGHT), f"{WIDTH}x{HEIGHT}")
                 # One pixel more than the screen goes back to the last width.
                 c.type_field(0, str(WIDTH + 1))
+                # Nothing shows that the run has taken in a refused width: give
+                # its control loop the time of a pass at this size.
                 time.sleep(3)
                 width = c.capture(timeout=60)[0]
                 assert width == WIDTH, f"the output became {width} wide"

@@ -11,12 +11,10 @@ helpers' activate() would give a window the X focus as a window manager
 would, and so hide a text window that Win32 made active while the X focus,
 and with it every key, stayed on the main window."""
 
-import os
-import subprocess
 import time
 import unittest
 
-import qor_e2e as e2e
+import qor_harness as harness
 
 PROMPT_SHOWN = 1.5  # seconds a person waits after a prompt appears
 TEXT_CLIENT = (198, 198)  # the composer's text window 0
@@ -25,43 +23,31 @@ TEXT_CLIENT = (198, 198)  # the composer's text window 0
 IMAGE_WINDOW, TEXT_WINDOW, INPUT_BOX, BUTTON_BOX = 5, 6, 7, 8
 
 
-def screen_bytes(app, rect):
-    """The RGB bytes of a rectangle (x, y, w, h) of the screen."""
-    shot = app.screenshot(os.path.join(app.cwd, "screen.png"))
-    x, y, w, h = rect
-    return subprocess.run([e2e.CONVERT, shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
-                          capture_output=True, check=True, timeout=30).stdout
-
-
-def wait_for_change(app, rect, before, what):
-    e2e.wait_until(lambda: screen_bytes(app, rect) != before, timeout=10, interval=0.2, what=what)
-
-
 def keys_went_to():
-    return f"the keys went to {e2e.window_name(e2e.focused_window())!r}"
+    return f"the keys went to {harness.window_name(harness.focused_window())!r}"
 
 
 def answer(text):
     """Types an answer and Return at the display's focus, as a person at the
     keyboard does once the prompt has shown for a while."""
     time.sleep(PROMPT_SHOWN)
-    e2e.xdo("type", "--delay", 60, text)
-    e2e.xdo("key", "Return")
+    harness.xdo("type", "--delay", 60, text)
+    harness.xdo("key", "Return")
 
 
 def rename_button(app, box, name):
     """Double-clicks the gap between the first two buttons (the box takes
     the double click, not a button; it renames the button to the gap's
     right) and types the new name; returns once that button shows it."""
-    x, y, _, _ = e2e.geometry(box)
+    x, y, _, _ = harness.geometry(box)
     button = (x + 112, y + 28, 95, 22)
-    before = screen_bytes(app, button)
-    e2e.activate(box)
-    e2e.move_pointer(x + 107, y + 40)
-    e2e.xdo("click", "--repeat", 2, "--delay", 80, 1)
+    before = harness.screen_bytes(app, button)
+    harness.activate(box)
+    harness.move_pointer(x + 107, y + 40)
+    harness.xdo("click", "--repeat", 2, "--delay", 80, 1)
     answer(name)
     try:
-        wait_for_change(app, button, before, f"the button renamed to {name!r}")
+        harness.wait_for_change(app, button, before, f"the button renamed to {name!r}")
     except TimeoutError:
         raise AssertionError(f"the rename to {name!r} never took its keys: {keys_went_to()}") from None
 
@@ -76,30 +62,31 @@ def choose(app, item, click_caption=True, by_keys=True):
     caption, with the keys; else as a person who right-clicks the window at
     once does, with the keys or with a click on the item."""
     main = app.main_window()
-    x, y, w, h = e2e.geometry(main)
+    x, y, w, h = harness.geometry(main)
     # The main window stands partly below the screen's lower edge.
-    screen_height = int(e2e.xdo("getdisplaygeometry").split()[1])
+    screen_height = int(harness.xdo("getdisplaygeometry").split()[1])
     at = x + w // 2, min(y + h, screen_height) - 4
     if click_caption:
-        e2e.open_popup(main, *at)
-        e2e.xdo("key", "--delay", 80, *["Down"] * item, "Return")
+        harness.open_popup(main, *at)
+        harness.xdo("key", "--delay", 80, *["Down"] * item, "Return")
         return
-    base = e2e.visible_windows()
-    e2e.click(*at, button=3)
-    popup = e2e.wait_until(lambda: list(e2e.visible_windows() - base), what="a popup menu")[0]
+    base = harness.visible_windows()
+    harness.click(*at, button=3)
+    popup = harness.wait_until(lambda: list(harness.visible_windows() - base), what="a popup menu")[0]
     if by_keys:
-        # The right-click made the main window active: its popup takes the keys.
+        # The right-click made the main window active: its popup takes the keys
+        # once its menu loop runs, which nothing on the display shows.
         time.sleep(0.2)
-        e2e.xdo("key", "--delay", 80, *["Down"] * item, "Return")
+        harness.xdo("key", "--delay", 80, *["Down"] * item, "Return")
         try:
-            e2e.wait_until(lambda: popup not in e2e.visible_windows(), timeout=5, what="the popup to close")
+            harness.wait_until(lambda: popup not in harness.visible_windows(), timeout=5, what="the popup to close")
         except TimeoutError:
             raise AssertionError(f"the popup never took its keys: {keys_went_to()}") from None
         return
-    px, py, pw, _ = e2e.geometry(popup)
-    e2e.move_pointer(px + pw // 2, py + ITEM_CENTRE[item])
+    px, py, pw, _ = harness.geometry(popup)
+    harness.move_pointer(px + pw // 2, py + ITEM_CENTRE[item])
     time.sleep(0.2)  # as a person's hand rests on the item before the click
-    e2e.xdo("click", 1)
+    harness.xdo("click", 1)
 
 
 def choose_image_window(app):
@@ -109,7 +96,7 @@ def choose_image_window(app):
 def frame_of(text):
     """The size a window's frame and caption add to its client area, as a
     text window of the composer's shows it (image windows have the same)."""
-    _, _, w, h = e2e.geometry(text)
+    _, _, w, h = harness.geometry(text)
     return w - TEXT_CLIENT[0], h - TEXT_CLIENT[1]
 
 
@@ -123,15 +110,15 @@ def answer_the_prompts(app, frame, width, height, bits, slot):
     except TimeoutError:
         raise AssertionError(f"no image window {slot:03d} after {width}, {height}, {bits}: "
                              f"{keys_went_to()}") from None
-    _, _, iw, ih = e2e.geometry(window)
+    _, _, iw, ih = harness.geometry(window)
     assert (iw - frame[0], ih - frame[1]) == (width, height), \
         f"image window {slot:03d} is {iw - frame[0]} x {ih - frame[1]}, typed {width} x {height}"
 
 
 def image_window_dialogue(app, text, width, height, bits, slot):
-    before = screen_bytes(app, e2e.geometry(text))
+    before = harness.screen_bytes(app, harness.geometry(text))
     choose_image_window(app)
-    wait_for_change(app, e2e.geometry(text), before, "the Width prompt")
+    harness.wait_for_change(app, harness.geometry(text), before, "the Width prompt")
     answer_the_prompts(app, frame_of(text), width, height, bits, slot)
 
 
@@ -149,7 +136,7 @@ def two_dialogues_in_a_row(app, text, box):
 def a_dialogue_that_opens_its_text_window(app, text, box):
     frame = frame_of(text)
     app.key(text, "ctrl+q")  # Destroy
-    e2e.wait_until(lambda: not app.titled(r"^TextWindow 0$"), what="text window 0 to close")
+    harness.wait_until(lambda: not app.titled(r"^TextWindow 0$"), what="text window 0 to close")
     choose_image_window(app)
     app.window(r"^TextWindow 0$")
     answer_the_prompts(app, frame, 321, 203, 32, 0)
@@ -163,12 +150,12 @@ def box_dialogue_after_a_text_window(item, box_title, answers):
     def steps(app, text, box):
         choose(app, TEXT_WINDOW, click_caption=False)
         app.window(r"^TextWindow 1$")
-        old = e2e.geometry(app.window(box_title))
+        old = harness.geometry(app.window(box_title))
         choose(app, item, click_caption=False)
         for value in answers:
             answer(str(value))
         try:
-            e2e.wait_until(lambda: app.titled(box_title) and e2e.geometry(app.titled(box_title)[0]) != old,
+            harness.wait_until(lambda: app.titled(box_title) and harness.geometry(app.titled(box_title)[0]) != old,
                            timeout=10, what=f"{box_title} reopened")
         except TimeoutError:
             raise AssertionError(f"the dialogue after Text Window never took its answers: {keys_went_to()}") \
@@ -185,11 +172,8 @@ def image_window_after_a_text_window(app, text, box):
 
 class MainDialogueKeys(unittest.TestCase):
     def run_in_composer(self, steps):
-        with e2e.Program() as app:
-            # The set-up opens the boxes last; they take the activation as they open.
-            app.window(r"^InputBox$")
-            time.sleep(0.5)
-            app.main_window()
+        with harness.Program() as app:
+            app.set_up_done()
             steps(app, app.window(r"^TextWindow 0$"), app.window(r"^ButtonBox$"))
 
     def test_renames_then_a_dialogue(self):

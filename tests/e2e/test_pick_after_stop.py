@@ -11,8 +11,7 @@ import os
 import time
 import unittest
 
-import qor_e2e as e2e
-from test_composer_run import Composer, window
+import qor_harness as harness
 
 OUTPUT = (800, 480)
 PAINT = 11  # the tools menu's last item, by the Down presses that reach it
@@ -22,32 +21,34 @@ WHITE = (255, 255, 255)  # Paint's colour until one is chosen
 
 class PickAfterStop(unittest.TestCase):
     def test_pick_after_stop_waits(self):
-        sample = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
-        with e2e.Program(e2e.to_windows_path(sample)) as app:
+        sample = os.path.join(harness.SOURCE, "samples", "stereo_pair.png")
+        with harness.Program(harness.to_windows_path(sample)) as app:
             app.main_window()
-            window(app, r"^000 stereo_pair\.png")
-            Composer(app, sample).start()
-            output = window(app, r"^Hello,there!\(100%\)$", timeout=30)
-            ox, oy = e2e.client_origin(output, *OUTPUT)
-            time.sleep(1.5)  # the first render and a pass of the control loop
+            harness.titled_window(app, r"^000 stereo_pair\.png")
+            harness.Composer(app, sample).start()
+            output = harness.titled_window(app, r"^Hello,there!\(100%\)$", timeout=30)
+            ox, oy = harness.client_origin(output, *OUTPUT)
+            harness.wait_for_picture(app, output, OUTPUT, what="the run's first render")
             shot = os.path.join(app.cwd, "shot.png")
             point = ox + 250, oy + 170
-            self.assertNotEqual(e2e.pixel(app.screenshot(shot), *point), WHITE, "pick another point")
+            self.assertNotEqual(harness.pixel(app.screenshot(shot), *point), WHITE, "pick another point")
             app.activate(output)
-            e2e.xdo("key", "c")  # Stop
+            harness.xdo("key", "c")  # Stop
+            # Nothing on the screen shows the run's end: give the control loop
+            # the time to take the key in.
             time.sleep(0.5)
-            base = e2e.visible_windows()
-            e2e.move_pointer(*point)
-            e2e.xdo("keydown", "ctrl")
-            e2e.xdo("click", 3)
-            e2e.xdo("keyup", "ctrl")
-            e2e.wait_until(lambda: len(e2e.visible_windows() - base) == 1, what="the tools menu")
-            e2e.xdo("key", "--delay", 60, *["Down"] * PAINT, "Return")
-            e2e.wait_until(lambda: not (e2e.visible_windows() - base), what="the menu to close")
-            time.sleep(WAITS)
-            e2e.click(*point)
+            base = harness.visible_windows()
+            harness.move_pointer(*point)
+            harness.xdo("keydown", "ctrl")
+            harness.xdo("click", 3)
+            harness.xdo("keyup", "ctrl")
+            harness.wait_until(lambda: len(harness.visible_windows() - base) == 1, what="the tools menu")
+            harness.xdo("key", "--delay", 60, *["Down"] * PAINT, "Return")
+            harness.wait_until(lambda: not (harness.visible_windows() - base), what="the menu to close")
+            time.sleep(WAITS)  # the behaviour under test: the pick waits for its point
+            harness.click(*point)
             try:
-                e2e.wait_until(lambda: e2e.pixel(app.screenshot(shot), *point) == WHITE, timeout=5, interval=0.2,
+                harness.wait_until(lambda: harness.pixel(app.screenshot(shot), *point) == WHITE, timeout=5, interval=0.2,
                                what="the painted point")
             except TimeoutError:
                 raise AssertionError("the pick did not wait for its point: the click painted nothing") from None

@@ -5,12 +5,10 @@ window titled by the corners with those pixels; Test Pattern > RGB shows
 the pattern; Process > R. Rotate turns the window and its picture."""
 
 import os
-import sys
 import tempfile
-import time
 import unittest
 
-import qor_e2e as e2e
+import qor_harness as harness
 
 NAVY, WHITE, BAND = (0, 0, 128), (255, 255, 255), (255, 255, 127)  # BAND: navy under the XOR rubber band
 
@@ -19,45 +17,44 @@ class ProcessingAndPainting(unittest.TestCase):
     def test_processing_and_painting(self):
         with tempfile.TemporaryDirectory(prefix="qor-e2e-painting-", ignore_cleanup_errors=True) as work:
             picture = os.path.join(work, "navy.png")
-            e2e.run(e2e.CONVERT, "-size", "300x200", "xc:navy", picture)
+            harness.run(harness.CONVERT, "-size", "300x200", "xc:navy", picture)
             shot = os.path.join(work, "shot.png")
             checks = 0
-            with e2e.Program(e2e.to_windows_path(picture)) as app:
+            with harness.Program(harness.to_windows_path(picture)) as app:
                 app.main_window()
                 image = app.window(r"^000 navy\.png\(100%\)$")
-                ox, oy = e2e.client_origin(image, 300, 200)
+                ox, oy = harness.client_origin(image, 300, 200)
 
                 def at(x, y, window_origin=None):
                     gx, gy = window_origin or (ox, oy)
-                    return e2e.pixel(app.screenshot(shot), gx + x, gy + y)
+                    return harness.pixel(app.screenshot(shot), gx + x, gy + y)
 
                 def shows(x, y, colour, what, window_origin=None):
-                    e2e.wait_until(lambda: at(x, y, window_origin) == colour, timeout=5, what=what)
+                    harness.wait_until(lambda: at(x, y, window_origin) == colour, timeout=5, what=what)
 
                 def choose(*keys):
                     """Opens the tools menu over the picture and walks it by keys."""
-                    base = e2e.open_popup(image, ox + 250, oy + 170, ctrl=True)
-                    e2e.xdo("key", "--delay", 60, *keys)
+                    base = harness.open_popup(image, ox + 250, oy + 170, ctrl=True)
+                    harness.xdo("key", "--delay", 60, *keys)
                     # Popup menus are the new windows without a name (a command may
                     # open named ones).
-                    e2e.wait_until(lambda: all(e2e.window_name(w) for w in e2e.visible_windows() - base),
+                    harness.wait_until(lambda: all(harness.window_name(w) for w in harness.visible_windows() - base),
                                    what="the menus to close")
 
                 def click_until(x, y, taken, what):
                     """Clicks the picture until the pick shows it took the click (a
                     click that comes before the pick listens is lost)."""
                     for _ in range(3):
-                        e2e.click(ox + x, oy + y)
+                        harness.click(ox + x, oy + y)
                         try:
-                            return e2e.wait_until(taken, timeout=2, what=what)
+                            return harness.wait_until(taken, timeout=2, what=what)
                         except TimeoutError:
                             pass
                     raise TimeoutError(what)
 
                 def pick_rectangle(x0, y0, x1, y1):
-                    time.sleep(0.2)
                     click_until(x0, y0, lambda: at(x0, y0) == BAND, "the rubber band from the first click")
-                    e2e.click(ox + x1, oy + y1)
+                    harness.click(ox + x1, oy + y1)
 
                 shows(5, 5, NAVY, "the picture in its window")  # the window shows before its picture
 
@@ -66,11 +63,10 @@ class ProcessingAndPainting(unittest.TestCase):
                 pick_rectangle(40, 30, 120, 90)
                 shows(40, 30, WHITE, "the box's corner in white")
                 choose(*["Down"] * 11, "Return")
-                time.sleep(0.2)
                 click_until(80, 60, lambda: at(80, 60) == WHITE, "the box's inside painted")
                 screen = app.screenshot(shot)
-                row = [e2e.pixel(screen, ox + x, oy + 60) for x in range(30, 131)]
-                column = [e2e.pixel(screen, ox + 80, oy + y) for y in range(20, 101)]
+                row = [harness.pixel(screen, ox + x, oy + 60) for x in range(30, 131)]
+                column = [harness.pixel(screen, ox + 80, oy + y) for y in range(20, 101)]
                 assert row == [NAVY] * 10 + [WHITE] * 81 + [NAVY] * 10, "row 60 across the box"
                 assert column == [NAVY] * 10 + [WHITE] * 61 + [NAVY] * 10, "column 80 down the box"
                 checks += 1
@@ -79,13 +75,13 @@ class ProcessingAndPainting(unittest.TestCase):
                 app.key(image, "ctrl+r")
                 pick_rectangle(20, 20, 139, 119)
                 clip = app.window(r"^\(20,20\)-\(139,119\)\(100%\)$")
-                cx, cy = e2e.client_origin(clip, 120, 100)
+                cx, cy = harness.client_origin(clip, 120, 100)
                 shows(20, 10, WHITE, "the box's corner in the clip", (cx, cy))
                 screen = app.screenshot(shot)
                 for (x, y), colour in (((10, 5), NAVY), ((60, 40), WHITE), ((119, 99), NAVY), ((100, 70), WHITE)):
-                    assert e2e.pixel(screen, cx + x, cy + y) == colour, f"clip pixel ({x}, {y})"
+                    assert harness.pixel(screen, cx + x, cy + y) == colour, f"clip pixel ({x}, {y})"
                 app.key(clip, "ctrl+q")
-                e2e.wait_until(lambda: not e2e.windows_named(r"^\(20,20\)", app.process.pid), what="the clip to close")
+                harness.wait_until(lambda: not harness.windows_named(r"^\(20,20\)", app.process.pid), what="the clip to close")
                 checks += 1
 
                 # Test Pattern... > RGB over the whole picture.
@@ -94,22 +90,22 @@ class ProcessingAndPainting(unittest.TestCase):
                 screen = app.screenshot(shot)
                 corners = {(299, 0): (254, 0, 103), (0, 199): (0, 253, 154), (299, 199): (254, 253, 2)}
                 for (x, y), colour in corners.items():
-                    assert e2e.pixel(screen, ox + x, oy + y) == colour, f"pattern at ({x}, {y})"
+                    assert harness.pixel(screen, ox + x, oy + y) == colour, f"pattern at ({x}, {y})"
                 checks += 1
 
                 # Process... > R. Rotate: the window becomes 200 x 300 and the old
                 # top-left corner is at its top right.
-                _, _, width, height = e2e.geometry(image)
+                _, _, width, height = harness.geometry(image)
                 choose("Down", "Right", "Down", "Return")
-                turned = e2e.wait_until(
-                    lambda: [w for w in e2e.windows_named(r"^000 navy\.png\(100%\)$", app.process.pid)
-                             if e2e.geometry(w)[2:] == (width - 100, height + 100)],
+                turned = harness.wait_until(
+                    lambda: [w for w in harness.windows_named(r"^000 navy\.png\(100%\)$", app.process.pid)
+                             if harness.geometry(w)[2:] == (width - 100, height + 100)],
                     what="the turned window")[0]
-                ox, oy = e2e.client_origin(turned, 200, 300)
+                ox, oy = harness.client_origin(turned, 200, 300)
                 shows(199, 0, (0, 0, 255), "the old top-left corner at the top right")
                 screen = app.screenshot(shot)
                 for (x, y), colour in {(0, 0): (0, 253, 154), (0, 299): (254, 253, 2)}.items():
-                    assert e2e.pixel(screen, ox + x, oy + y) == colour, f"turned picture at ({x}, {y})"
+                    assert harness.pixel(screen, ox + x, oy + y) == colour, f"turned picture at ({x}, {y})"
                 checks += 1
 
 

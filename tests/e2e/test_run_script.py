@@ -11,35 +11,33 @@ import os
 import re
 import signal
 import subprocess
-import sys
 import threading
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-import qor_e2e as e2e  # noqa: E402
+import qor_harness as harness
 
 
 def run_script(env):
     """Runs run.sh; returns (exit code, its output) or a problem text."""
-    proc = subprocess.Popen([os.path.join(e2e.SOURCE, "scripts", "run.sh")], env=env, stdin=subprocess.DEVNULL, start_new_session=True,
+    proc = subprocess.Popen([os.path.join(harness.SOURCE, "scripts", "run.sh")], env=env, stdin=subprocess.DEVNULL, start_new_session=True,
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     lines = []
     threading.Thread(target=lambda: lines.extend(proc.stdout), daemon=True).start()
     saved_display = os.environ.get("DISPLAY")
     try:
-        display = e2e.wait_until(
+        display = harness.wait_until(
             lambda: next((m.group(1) for m in map(re.compile(r"running on Xvfb (:\d+)").search, list(lines)) if m),
                          None), timeout=150, what="the display run.sh prints")
         os.environ["DISPLAY"] = display
-        window = e2e.wait_until(lambda: e2e.windows_named("^QORLIB$"), timeout=30, what="the main window")[0]
+        window = harness.wait_until(lambda: harness.windows_named("^QORLIB$"), timeout=30, what="the main window")[0]
         # The composer's set-up opens its windows after the main window and
         # may take the focus from it: activate and press X until it ends.
         code = None
         for _ in range(10):
             try:
-                e2e.activate(window)
-                e2e.xdo("key", "x")
+                harness.activate(window)
+                harness.xdo("key", "x")
             except (RuntimeError, TimeoutError):
                 # The X may end the program, and run.sh's Xvfb with it, before
                 # xdotool has returned: a lost display is an error only while
@@ -71,13 +69,13 @@ def run_script(env):
 
 class RunScript(unittest.TestCase):
     def test_run_script(self):
-        build_root = os.path.dirname(e2e.BUILD.rstrip("/"))
+        build_root = os.path.dirname(harness.BUILD.rstrip("/"))
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QOR_BUILD", "WINEPREFIX")}
         env.update(QOR_BUILD=build_root, QOR_WINEPREFIX=os.path.join(build_root, "run-script-prefix"), JOBS="2")
         failures = []
         # A Wine tool started without a display leaves the prefix's wineserver
         # and desktop without one (set-up makes the prefix the first time).
-        setup = subprocess.run([os.path.join(e2e.SOURCE, "scripts", "setup.sh")], env=env, capture_output=True,
+        setup = subprocess.run([os.path.join(harness.SOURCE, "scripts", "setup.sh")], env=env, capture_output=True,
                                text=True, timeout=300)
         self.assertEqual(setup.returncode, 0, f"setup.sh failed:\n{setup.stdout[-2000:]}{setup.stderr[-2000:]}")
         subprocess.run(["wineserver", "-p5"], env=dict(env, WINEPREFIX=env["QOR_WINEPREFIX"]), timeout=30)
@@ -89,7 +87,7 @@ class RunScript(unittest.TestCase):
             failures.append(f"run.sh ended with {code}, expected 0:\n{output[-2000:]}")
         subprocess.run(["wineserver", "-k"], env=dict(env, WINEPREFIX=env["QOR_WINEPREFIX"]), timeout=30)
         print(f"run.sh took {time.monotonic() - t0:.1f} s")
-        e2e.expect_no_failures(self, failures)
+        harness.expect_no_failures(self, failures)
 
 
 if __name__ == "__main__":

@@ -12,8 +12,7 @@ import os
 import tempfile
 import unittest
 
-import qor_e2e as e2e
-from test_composer_run import Composer, window
+import qor_harness as harness
 
 W, H = 240, 120      # the output's size; H a multiple of 3: every row is rendered
 COLOURS = ("#E02818", "#18C040", "#3050E0", "#F0E070")
@@ -23,9 +22,9 @@ SETTLE = 10          # seconds a render may take to show
 
 def capture(app, output, work, name):
     """{(screen x, screen y): rgb} of the output's client area on the screen."""
-    ox, oy = e2e.client_origin(output, W, H)
+    ox, oy = harness.client_origin(output, W, H)
     shot = app.screenshot(os.path.join(work, name + ".png"))
-    data = e2e.picture_pixels(shot)
+    data = harness.picture_pixels(shot)
     pixels = {}
     for y in range(max(0, oy), min(SCREEN_H, oy + H)):
         row = y * SCREEN_W
@@ -52,14 +51,14 @@ class ScreenLockedGrid(unittest.TestCase):
             views = []
             for colour in COLOURS:
                 views += ["-size", "100x120", f"xc:{colour}"]
-            e2e.run(e2e.CONVERT, *views, "+append", source)
-            with e2e.Program("--width", str(W), "--height", str(H), "--pitch", "13.7", "--pic-num", "4",
-                             "--view-num", "4", "--lock-to-screen", e2e.to_windows_path(source)) as app:
+            harness.run(harness.CONVERT, *views, "+append", source)
+            with harness.Program("--width", str(W), "--height", str(H), "--pitch", "13.7", "--pic-num", "4",
+                             "--view-num", "4", "--lock-to-screen", harness.to_windows_path(source)) as app:
                 app.main_window()
-                window(app, r"^000 four_views\.png")
-                c = Composer(app, source)
+                harness.titled_window(app, r"^000 four_views\.png")
+                c = harness.Composer(app, source)
                 c.start()
-                output = window(app, r"^Hello,there!\(100%\)$", timeout=30)
+                output = harness.titled_window(app, r"^Hello,there!\(100%\)$", timeout=30)
                 app.activate(output)  # above the source window it opened over
                 counter = [0]
 
@@ -75,7 +74,7 @@ class ScreenLockedGrid(unittest.TestCase):
                         last[0] = shot(tag)
                         return check(last[0])
                     try:
-                        e2e.wait_until(ready, timeout=SETTLE, interval=0.3, what=tag)
+                        harness.wait_until(ready, timeout=SETTLE, interval=0.3, what=tag)
                     except Exception:
                         pass
                     return last[0]
@@ -83,16 +82,16 @@ class ScreenLockedGrid(unittest.TestCase):
                 def drag(dx, dy):
                     # By the caption, away from where activation clicks it:
                     # two presses at one spot would be a double click.
-                    x, y, _, _ = e2e.geometry(output)
+                    x, y, _, _ = harness.geometry(output)
                     app.drag((x + 130, y + 8), (x + 130 + dx, y + 8 + dy))
 
                 def until_moved(before, dx, dy):
                     want = (before[0][0] + dx, before[0][1] + dy)
-                    e2e.wait_until(lambda: e2e.client_origin(output, W, H) == want, timeout=SETTLE,
+                    harness.wait_until(lambda: harness.client_origin(output, W, H) == want, timeout=SETTLE,
                                    what=f"the window moved by {dx},{dy}")
 
                 for renderer, choose in (("stable", None), ("Beta", lambda: c.button(15)),
-                                         ("any slant", lambda: (app.activate(output), e2e.xdo("key", "k")))):
+                                         ("any slant", lambda: (app.activate(output), harness.xdo("key", "k")))):
                     if choose:
                         previous = shot(renderer + "-before")[1]
                         choose()
@@ -119,7 +118,7 @@ class ScreenLockedGrid(unittest.TestCase):
                             until_moved(before, dx, dy)
                         except Exception:
                             failures.append(f"{renderer}: the window did not move by ({dx},{dy}) from {before[0]}:"
-                                            f" it is at {e2e.client_origin(output, W, H)}")
+                                            f" it is at {harness.client_origin(output, W, H)}")
                             before = shot(renderer)
                             continue
                         if move is None:
@@ -134,20 +133,20 @@ class ScreenLockedGrid(unittest.TestCase):
                         before = after
                     # Back where the next renderer has the whole window on the screen.
                     drag(300 - before[0][0], 400 - before[0][1])
-                    e2e.wait_until(lambda: e2e.client_origin(output, W, H)[0] > 100, timeout=SETTLE,
+                    harness.wait_until(lambda: harness.client_origin(output, W, H)[0] > 100, timeout=SETTLE,
                                    what="the window back on the screen")
 
                 # Unlocked, the stripes move with the window again.
                 locked = shot("locked")
                 app.activate(output)
-                e2e.xdo("key", "l")
+                harness.xdo("key", "l")
                 unlocked = settled("unlocked", lambda got: compare(locked[1], got[1])[1] > 0)
                 drag(1, 0)
                 until_moved(unlocked, 1, 0)
                 moved = settled("unlocked-moved", lambda got: compare(unlocked[1], got[1])[1] > 0)
                 if compare(unlocked[1], moved[1])[1] == 0:
                     failures.append("unlocked, the stripes stood still on the screen")
-        e2e.expect_no_failures(self, failures)
+        harness.expect_no_failures(self, failures)
 
 
 if __name__ == "__main__":

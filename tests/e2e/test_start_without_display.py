@@ -4,12 +4,10 @@ say so on standard error and end with exit code 1 within seconds, instead of
 waiting for ever in its message loop."""
 import os
 import subprocess
-import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-import qor_e2e as e2e  # noqa: E402
+import qor_harness as harness
 
 
 class StartWithoutDisplay(unittest.TestCase):
@@ -17,7 +15,7 @@ class StartWithoutDisplay(unittest.TestCase):
         env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
         t0 = time.monotonic()
         try:
-            out = subprocess.run(["wine", e2e.EXE], env=env, capture_output=True, text=True, timeout=30,
+            out = subprocess.run(["wine", harness.EXE], env=env, capture_output=True, text=True, timeout=30,
                                  stdin=subprocess.DEVNULL)
         except subprocess.TimeoutExpired:
             self.fail("still running after 30 s")
@@ -29,7 +27,7 @@ class StartWithoutDisplay(unittest.TestCase):
             problems.append(f"took {elapsed:.1f} s")
         if "main window could not be created" not in out.stderr:
             problems.append(f"no message on standard error: {out.stderr[-500:]!r}")
-        e2e.expect_no_failures(self, ["; ".join(problems)] if problems else [])
+        harness.expect_no_failures(self, ["; ".join(problems)] if problems else [])
 
 
 if __name__ == "__main__":

@@ -12,21 +12,21 @@ import tempfile
 import unittest
 
 import mpo_file
-import qor_e2e as e2e
+import qor_harness as harness
 
-CONVERT = e2e.CONVERT
+CONVERT = harness.CONVERT
 LEFT = (200, 150)
 RIGHT = (180, 120)
 
 
 def opened_alone(path, size, work, name):
     """A JPEG as the program shows it when opened by itself."""
-    with e2e.Program(e2e.to_windows_path(path)) as app:
+    with harness.Program(harness.to_windows_path(path)) as app:
         app.main_window()
-        window = e2e.wait_until(lambda: app.titled(r"^000 .*\(100%\)$"), what=f"{name}'s window")[0]
-        e2e.wait_until(lambda: e2e.shown_pixels(app, window, size, work, name) != b"\0" * (3 * size[0] * size[1]),
+        window = harness.wait_until(lambda: app.titled(r"^000 .*\(100%\)$"), what=f"{name}'s window")[0]
+        harness.wait_until(lambda: harness.shown_pixels(app, window, size, work, name) != b"\0" * (3 * size[0] * size[1]),
                        timeout=5, what=f"{name} painted")
-        return e2e.shown_pixels(app, window, size, work, name)
+        return harness.shown_pixels(app, window, size, work, name)
 
 
 def crop_of(pixels, width, x, w, h):
@@ -36,8 +36,8 @@ def crop_of(pixels, width, x, w, h):
 
 def check_dropped_mpo(work):
     left, right = os.path.join(work, "left.jpg"), os.path.join(work, "right.jpg")
-    e2e.run(CONVERT, "-size", f"{LEFT[0]}x{LEFT[1]}", "gradient:orange-navy", "-quality", "90", left)
-    e2e.run(CONVERT, "-size", f"{RIGHT[0]}x{RIGHT[1]}", "gradient:teal-pink", "-rotate", "90", "-resize",
+    harness.run(CONVERT, "-size", f"{LEFT[0]}x{LEFT[1]}", "gradient:orange-navy", "-quality", "90", left)
+    harness.run(CONVERT, "-size", f"{RIGHT[0]}x{RIGHT[1]}", "gradient:teal-pink", "-rotate", "90", "-resize",
             f"{RIGHT[0]}x{RIGHT[1]}!", "-quality", "90", right)
     with open(left, "rb") as a, open(right, "rb") as b:
         mpo = mpo_file.make_mpo([a.read(), b.read()])
@@ -46,14 +46,14 @@ def check_dropped_mpo(work):
         f.write(mpo)
 
     joined = (2 * LEFT[0], LEFT[1])
-    with e2e.Program() as app:
+    with harness.Program() as app:
         main = app.main_window()
-        x, y, w, h = e2e.geometry(main)
-        e2e.drop_files(main, [pair], x + w // 2, y + h // 2)
-        window = e2e.wait_until(lambda: app.titled(r"^000 pair\.mpo\(100%\)$"), what="the .mpo's window")[0]
-        e2e.wait_until(lambda: e2e.shown_pixels(app, window, joined, work, "mpo")[:3] != b"\0\0\0",
+        x, y, w, h = harness.geometry(main)
+        harness.drop_files(main, [pair], x + w // 2, y + h // 2)
+        window = harness.wait_until(lambda: app.titled(r"^000 pair\.mpo\(100%\)$"), what="the .mpo's window")[0]
+        harness.wait_until(lambda: harness.shown_pixels(app, window, joined, work, "mpo")[:3] != b"\0\0\0",
                        timeout=5, what="the .mpo painted")
-        shown = e2e.shown_pixels(app, window, joined, work, "mpo")
+        shown = harness.shown_pixels(app, window, joined, work, "mpo")
     alone_left = opened_alone(left, LEFT, work, "left")
     alone_right = opened_alone(right, RIGHT, work, "right")
     assert crop_of(shown, joined[0], 0, *LEFT) == alone_left, "the left half is not the first JPEG"
@@ -67,23 +67,23 @@ def check_dropped_mpo(work):
 
 
 def lenticular(*args, cwd):
-    return subprocess.run(["wine", e2e.EXE, *args], cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True,
+    return subprocess.run(["wine", harness.EXE, *args], cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True,
                           text=True, timeout=60)
 
 
 def check_views_render(work):
     left, right = os.path.join(work, "view_l.png"), os.path.join(work, "view_r.png")
-    e2e.run(CONVERT, "-size", "160x100", "gradient:red-yellow", left)
-    e2e.run(CONVERT, "-seed", "7", "-size", "150x110", "plasma:", right)
+    harness.run(CONVERT, "-size", "160x100", "gradient:red-yellow", left)
+    harness.run(CONVERT, "-seed", "7", "-size", "150x110", "plasma:", right)
     by_hand = os.path.join(work, "by_hand.png")
-    e2e.run(CONVERT, "-background", "black", "-gravity", "northwest", "(", left, "-extent", "160x110", ")",
+    harness.run(CONVERT, "-background", "black", "-gravity", "northwest", "(", left, "-extent", "160x110", ")",
             "(", right, "-extent", "160x110", ")", "+append", by_hand)
     options = ["--width", "120", "--height", "90", "--pitch", "7.25"]
     done = lenticular("--render", "--views", "view_l.png", "view_r.png", "-o", "views.png", *options, cwd=work)
     assert done.returncode == 0, done.stderr
     done = lenticular("--render", "by_hand.png", "-o", "hand.png", *options, cwd=work)
     assert done.returncode == 0, done.stderr
-    views, hand = e2e.picture_pixels(os.path.join(work, "views.png")), e2e.picture_pixels(os.path.join(work, "hand.png"))
+    views, hand = harness.picture_pixels(os.path.join(work, "views.png")), harness.picture_pixels(os.path.join(work, "hand.png"))
     assert views == hand, "--views and the pair joined by hand render differently"
     assert views != b"\0" * len(views), "rendered nothing"
 

@@ -12,34 +12,33 @@ import os
 import shutil
 import struct
 import subprocess
-import sys
 import tempfile
 import unittest
 import zlib
 
-import qor_e2e as e2e
+import qor_harness as harness
 
-pixels = e2e.picture_pixels
+pixels = harness.picture_pixels
 
-NATIVE = os.path.join(os.path.dirname(os.path.abspath(e2e.BUILD)), "native", "lenticular-render")
-SAMPLE = os.path.join(e2e.SOURCE, "samples", "stereo_pair.png")
+NATIVE = os.path.join(os.path.dirname(os.path.abspath(harness.BUILD)), "native", "lenticular-render")
+SAMPLE = os.path.join(harness.SOURCE, "samples", "stereo_pair.png")
 
 
 def lenticular(*args, cwd=None):
     """Runs lenticular.exe to its end: (exit code, stdout, stderr), while
     watching the display for any window of it."""
-    process = subprocess.Popen(["wine", e2e.EXE, *args], cwd=cwd, stdin=subprocess.DEVNULL,
+    process = subprocess.Popen(["wine", harness.EXE, *args], cwd=cwd, stdin=subprocess.DEVNULL,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     seen = []
     while process.poll() is None:
-        seen += e2e.windows_named(".", process.pid)
+        seen += harness.windows_named(".", process.pid)
     out, err = process.communicate(timeout=60)
     assert not seen, f"lenticular.exe {' '.join(args)} opened windows"
     return process.returncode, out, err
 
 
 def win(path):
-    return e2e.to_windows_path(path)
+    return harness.to_windows_path(path)
 
 
 @contextlib.contextmanager
@@ -77,7 +76,7 @@ def check_folder_of_sources(tmp):
     left = os.path.join(sources, "left pair.png")
     shutil.copy(SAMPLE, left)
     small = os.path.join(sources, "small.png")
-    e2e.run(e2e.CONVERT, "-size", "1x4", "xc:red", small)
+    harness.run(harness.CONVERT, "-size", "1x4", "xc:red", small)
     notes = os.path.join(sources, "notes.png")
     with open(notes, "w") as f:
         f.write("no picture here")

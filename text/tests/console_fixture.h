@@ -4,8 +4,8 @@
 // answered.
 #pragma once
 
-#include "log_files.h"
-#include "text_fixture.h"
+#include "text/tests/log_files.h"
+#include "text/tests/text_fixture.h"
 
 #include <atomic>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console_fixture.h"
+#include "text/tests/console_fixture.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // the fixed ANSI buffers are cut at whole characters.
 //
 // These suites need a process whose ANSI code page is 932 and are skipped
-// under any other; tests/e2e/test_double_byte_bounds.py runs them under a
+// under any other; tests/runners/test_double_byte_bounds.py runs them under a
 // Japanese locale. The line input test presses real keys, so it runs alone.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "log_files.h"
-#include "text_fixture.h"
+#include "text/tests/log_files.h"
+#include "text/tests/text_fixture.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ class DoubleByteText : public TextTest {
  protected:
   void SetUp() override {
     TextTest::SetUp();
-    if (GetACP() != 932) GTEST_SKIP() << "needs code page 932: run by tests/e2e/test_double_byte_bounds.py";
+    if (GetACP() != 932) GTEST_SKIP() << "needs code page 932: run by tests/runners/test_double_byte_bounds.py";
     std::printf("ANSI code page %u\n", GetACP());
     ASSERT_EQ(AnsiBytes(L"\u3042"), "\x82\xA0") << "not Shift-JIS";
   }

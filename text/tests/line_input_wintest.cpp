@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "text_fixture.h"
+#include "text/tests/text_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // logs while a piece of a test runs.
 #pragma once
 
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 
 #include <cstdio>
 #include <functional>

@@ -2,7 +2,7 @@
 // and a way to type on the keyboard.
 #pragma once
 
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 
 #include <functional>
 #include <string>

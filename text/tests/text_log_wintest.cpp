@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "clipboard_support.h"
-#include "console_fixture.h"
+#include "core/tests/clipboard_support.h"
+#include "text/tests/console_fixture.h"
 
 namespace {
 

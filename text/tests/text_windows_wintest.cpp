@@ -2,7 +2,7 @@
 // scrolling, colours, closing, resizing and the window's menu.
 #include <cwchar>
 
-#include "text_fixture.h"
+#include "text/tests/text_fixture.h"
 
 namespace {
 

@@ -61,7 +61,7 @@ void MemcpyFloor(benchmark::State& state, int bits) {
 // The packed copy turned into the new image's buffer, H wide and W high.
 void QuarterTurn32(benchmark::State& state) {
   std::vector<uint32_t> packed(size_t{W} * H, 1), turned(size_t{W} * H);
-  const QOR_PixelView to{turned.data(), nullptr, H, W, 0};
+  const qor_internal::PixelView to{turned.data(), nullptr, H, W, 0};
   for (auto _ : state) {
     RotatePackedPixels(packed.data(), 32, W, H, to, QuarterTurn::Clockwise);
     benchmark::ClobberMemory();
@@ -71,7 +71,7 @@ void QuarterTurn32(benchmark::State& state) {
 
 void QuarterTurn8(benchmark::State& state) {
   std::vector<uint8_t> packed(size_t{W} * H, 1), turned(static_cast<size_t>(QOR_ImageBufferBytes(8, H, W)));
-  const QOR_PixelView to{nullptr, turned.data(), H, W, static_cast<unsigned long>(QOR_ImageStride8(H))};
+  const qor_internal::PixelView to{nullptr, turned.data(), H, W, static_cast<unsigned long>(QOR_ImageStride8(H))};
   for (auto _ : state) {
     RotatePackedPixels(packed.data(), 8, W, H, to, QuarterTurn::Clockwise);
     benchmark::ClobberMemory();

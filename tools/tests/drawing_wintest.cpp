@@ -6,11 +6,11 @@
 #include <functional>
 #include <vector>
 
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
-#include "tool_commands.h"
+#include "tools/tests/tool_commands.h"
 #include "tools/flood_fill.h"
 #include "tools/pixels.h"
 #include "tools/primitives.h"

@@ -14,7 +14,7 @@
 
 namespace {
 
-class FloodFillTest : public ::testing::Test {
+class FloodFills : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetImageSlotTable();
@@ -39,7 +39,7 @@ PixelSet Rectangle(int x0, int y0, int x1, int y1) {
   return s;
 }
 
-TEST_F(FloodFillTest, InsideABoxOutlineFillsExactlyItsInsideAndOnItTheWholeOutline) {
+TEST_F(FloodFills, InsideABoxOutlineFillsExactlyItsInsideAndOnItTheWholeOutline) {
   WindowlessImage img(32, 12, 9);
   DrawColour = 0x00123456;
   DrawBox(2, 1, 9, 7);
@@ -55,7 +55,7 @@ TEST_F(FloodFillTest, InsideABoxOutlineFillsExactlyItsInsideAndOnItTheWholeOutli
   EXPECT_EQ(Holding(img, 0x00000077), outline);
 }
 
-TEST_F(FloodFillTest, NothingChangesForASeedOutsideOrAlreadyInTheColour) {
+TEST_F(FloodFills, NothingChangesForASeedOutsideOrAlreadyInTheColour) {
   WindowlessImage img(32, 5, 4);
   img.Pattern();
   const std::vector<uint8_t> before = img.bytes;
@@ -72,7 +72,7 @@ TEST_F(FloodFillTest, NothingChangesForASeedOutsideOrAlreadyInTheColour) {
   EXPECT_EQ(img.bytes, before);
 }
 
-TEST_F(FloodFillTest, AWholeImageOfTheWordThatReadsAsOutsideIsFilledAndStaysInside) {
+TEST_F(FloodFills, AWholeImageOfTheWordThatReadsAsOutsideIsFilledAndStaysInside) {
   // 0xFFFFFFFF is also what the checked read gives outside the image: the
   // fill must still stop at the edges.
   WindowlessImage img(32, 7, 5, 0, 0xFFFFFFFF);
@@ -81,7 +81,7 @@ TEST_F(FloodFillTest, AWholeImageOfTheWordThatReadsAsOutsideIsFilledAndStaysInsi
   EXPECT_EQ(img.Lit(), PixelSet{});
 }
 
-TEST_F(FloodFillTest, At8BitsTheLowByteIsPaintedAndThePaddingIsLeftAlone) {
+TEST_F(FloodFills, At8BitsTheLowByteIsPaintedAndThePaddingIsLeftAlone) {
   // 6 pixels at a stride of 8; a wall of index 3 splits the image.
   WindowlessImage img(8, 6, 3);
   for (int y = 0; y < 3; ++y) {
@@ -121,7 +121,7 @@ PixelSet RegionAround(const WindowlessImage& img, int x, int y) {
   return region;
 }
 
-TEST_F(FloodFillTest, OnScatteredWallsTheFillPaintsExactlyTheConnectedRegion) {
+TEST_F(FloodFills, OnScatteredWallsTheFillPaintsExactlyTheConnectedRegion) {
   // Dense walls give regions with many turns, holes and dead ends; sparse
   // ones give long runs beside long stretches. Each seed is checked against
   // the region found by search, at both depths (150 pixels: rows of 8-bit
@@ -168,7 +168,7 @@ struct Comb {
   WindowlessImage img;
 };
 
-TEST_F(FloodFillTest, ACombNeedingThousandsOfSeedsAtOnceIsPaintedFully) {
+TEST_F(FloodFills, ACombNeedingThousandsOfSeedsAtOnceIsPaintedFully) {
   Comb comb;
   DrawColour = 5;
   EXPECT_EQ(FloodFill(0, 1), 0);
@@ -176,7 +176,7 @@ TEST_F(FloodFillTest, ACombNeedingThousandsOfSeedsAtOnceIsPaintedFully) {
   EXPECT_EQ(Holding(comb.img, 5).size(), 4002u + 2 * 2001u);
 }
 
-TEST_F(FloodFillTest, ASeedStackThatCannotGrowStopsAfterTheRunItScanned) {
+TEST_F(FloodFills, ASeedStackThatCannotGrowStopsAfterTheRunItScanned) {
   Comb comb;
   DrawColour = 5;
   EXPECT_EQ(FloodFillWithSeedLimit(0, 1, 4000), 1);

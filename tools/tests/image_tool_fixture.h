@@ -3,7 +3,7 @@
 // waits, and a line typed into the text window while "Text>" waits.
 #pragma once
 
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 
 #include <string>
 #include <utility>

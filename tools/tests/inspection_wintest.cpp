@@ -4,7 +4,7 @@
 #include <string>
 
 #include "text/tests/log_files.h"
-#include "tool_commands.h"
+#include "tools/tests/tool_commands.h"
 #include "tools/inspection_graphs.h"
 #include "tools/pixel_readout.h"
 #include "tools/pixels.h"

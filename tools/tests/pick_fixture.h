@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
 #include "tools/picking_win.h"

@@ -8,7 +8,7 @@
 #include "core/process_records_win.h"
 #include "core/runtime_state.h"
 #include "image/image_slots_win.h"
-#include "pick_fixture.h"
+#include "tools/tests/pick_fixture.h"
 #include "tools/picking_win.h"
 
 using namespace pick_fixture;

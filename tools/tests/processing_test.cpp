@@ -29,7 +29,7 @@ struct Picture {
     std::memcpy(&v, bytes.data() + (static_cast<size_t>(y) * w + x) * 4, 4);
     return v;
   }
-  QOR_PixelView View() {
+  qor_internal::PixelView View() {
     const auto uw = static_cast<unsigned long>(w), uh = static_cast<unsigned long>(h);
     if (bits == 32) return {reinterpret_cast<uint32_t*>(bytes.data()), nullptr, uw, uh, 0};
     return {nullptr, bytes.data(), uw, uh, static_cast<unsigned long>(QOR_ImageStride8(w))};
@@ -108,17 +108,17 @@ TEST_F(Processing, QuarterTurnsLargerThanOneTileKeepEveryPixel) {
 TEST_F(Processing, AQuarterTurnIntoAViewOfTheWrongShapeWritesNothing) {
   // As after a resize that failed and kept the old w x h image.
   std::vector<uint32_t> packed(6, 7), target(6, 0);
-  const QOR_PixelView same{target.data(), nullptr, 3, 2, 0};
+  const qor_internal::PixelView same{target.data(), nullptr, 3, 2, 0};
   EXPECT_EQ(RotatePackedPixels(packed.data(), 32, 3, 2, same, QuarterTurn::Clockwise), 1);
-  const QOR_PixelView otherDepth{nullptr, reinterpret_cast<uint8_t*>(target.data()), 2, 3, 4};
+  const qor_internal::PixelView otherDepth{nullptr, reinterpret_cast<uint8_t*>(target.data()), 2, 3, 4};
   EXPECT_EQ(RotatePackedPixels(packed.data(), 32, 3, 2, otherDepth, QuarterTurn::Clockwise), 1);
-  const QOR_PixelView freeSlot{};
+  const qor_internal::PixelView freeSlot{};
   EXPECT_EQ(RotatePackedPixels(packed.data(), 32, 3, 2, freeSlot, QuarterTurn::Clockwise), 1);
   EXPECT_EQ(target, std::vector<uint32_t>(6, 0));
 }
 
 TEST_F(Processing, InvertAndTheFlipsTwiceAreIdentitiesAndKeepTheTopByteAndThePadding) {
-  const struct { const char* name; void (*op)(const QOR_PixelView&); } ops[] = {
+  const struct { const char* name; void (*op)(const qor_internal::PixelView&); } ops[] = {
       {"invert", InvertPixels}, {"horz", FlipPixelsHorizontally}, {"vert", FlipPixelsVertically}};
   const struct { int bits, w, h; } sizes[] = {{32, 5, 3}, {8, 5, 3}, {32, 1, 4}, {8, 1, 4}, {32, 4, 1}, {8, 3, 1}};
   for (const auto& s : sizes)

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "framework_fixture.h"
+#include "core/tests/framework_fixture.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
-#include "tool_commands.h"
+#include "tools/tests/tool_commands.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "image_tool_fixture.h"
+#include "tools/tests/image_tool_fixture.h"
 #include "tools/pixels.h"
 #include "tools/text_cursor.h"
 #include "tools/text_drawing_win.h"
@@ -130,7 +130,7 @@ TEST_F(TextDrawing, WesternTextHasNoLeadBytes) {
 class DoubleByteTrueType : public ImageToolTest {
  protected:
   void SetUp() override {
-    if (GetACP() != 932) GTEST_SKIP() << "needs code page 932: run by tests/e2e/test_double_byte_bounds.py";
+    if (GetACP() != 932) GTEST_SKIP() << "needs code page 932: run by tests/runners/test_double_byte_bounds.py";
     std::printf("ANSI code page %u\n", GetACP());
     ImageToolTest::SetUp();
   }

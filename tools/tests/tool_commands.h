@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "image/image_slots_win.h"
-#include "image_tool_fixture.h"
+#include "tools/tests/image_tool_fixture.h"
 
 class ToolCommandTest : public ImageToolTest {
  protected:

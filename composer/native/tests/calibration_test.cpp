@@ -9,6 +9,7 @@
 
 #include "composer/native/picture_files.h"
 #include "composer/options.h"
+#include "composer/render.h"
 #include "composer/windowless_render.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
@@ -33,14 +34,14 @@ TEST(PitchCalibration, RendersAsFlatStripesOfItsTwoViews) {
     ResetImageSlotTable();
     QOR_AttachImageBuffer(SourceSlot, 32, source.width, source.height, source.pixels.data());
     ASSERT_EQ(RenderWithoutWindows(s), WindowlessDone);
-    const QOR_PixelView& out = QOR_SlotViews[OutputSlot].pixels;
+    const ImageRows out = RowsOf(OutputSlot);
     const int W = s.width, H = s.height, VW = 3 * W, half = s.view_num / 2;
     const double P = s.pitch / s.view_num;
     int checked = 0, wrong = 0;
     std::set<int> values;
     for (int y = 0; y < H; ++y)
       for (int q = 0; q < 3 * W; ++q) {
-        const int value = static_cast<int>(out.bits32[static_cast<size_t>(y) * W + q / 3] >> (16 - 8 * (q % 3)) & 255);
+        const int value = static_cast<int>(out.bits[static_cast<size_t>(y) * W + q / 3] >> (16 - 8 * (q % 3)) & 255);
         values.insert(value);
         // Sub-pixel q of row y shows column d of the stripe pattern, taken
         // from its view at working column q - y % 3 - half of working row

@@ -22,6 +22,7 @@
 #include "composer/native/picture_files.h"
 #include "composer/options.h"
 #include "composer/panel_order.h"
+#include "composer/render.h"
 #include "composer/windowless_render.h"
 #include "image/slot_table.h"
 #include "image/tests/mpo_builder.h"
@@ -118,8 +119,8 @@ TEST_F(RenderCommand, OneSourceGivesTheRenderOfTheComposerAsAPng) {
   QOR_AttachImageBuffer(SourceSlot, 32, copy.width, copy.height, copy.pixels.data());
   ComposerState s = ParseCommandLine({"x", "-o", "y", "--width", "50", "--height", "31", "--pitch", "7.5"}, true).start;
   ASSERT_EQ(RenderWithoutWindows(s), WindowlessDone);
-  const QOR_PixelView& v = QOR_SlotViews[OutputSlot].pixels;
-  EXPECT_EQ(got.pixels, std::vector<uint32_t>(v.bits32, v.bits32 + 50 * 31));
+  const ImageRows v = RowsOf(OutputSlot);
+  EXPECT_EQ(got.pixels, std::vector<uint32_t>(v.bits, v.bits + 50 * 31));
   EXPECT_NE(std::count(got.pixels.begin(), got.pixels.end(), 0u), 50 * 31) << "rendered nothing";
   ReleaseWindowlessRender();
   ResetImageSlotTable();

@@ -8,11 +8,11 @@ import sys
 import tempfile
 import unittest
 
-import qor_e2e as e2e
+import qor_harness as harness
 
-pixels = e2e.picture_pixels
+pixels = harness.picture_pixels
 
-GENERATOR = os.path.join(e2e.BUILD, "make_stereo_pair_win.exe")
+GENERATOR = os.path.join(harness.BUILD, "make_stereo_pair_win.exe")
 
 
 class Samples(unittest.TestCase):
@@ -20,18 +20,18 @@ class Samples(unittest.TestCase):
         with tempfile.TemporaryDirectory(prefix="qor-e2e-samples-", ignore_cleanup_errors=True) as tmp:
             for name, args in (("stereo_pair.png", []), ("pitch_calibration.png", ["--calibration"])):
                 made = os.path.join(tmp, name)
-                e2e.run("wine", GENERATOR, *args, e2e.to_windows_path(made), timeout=60)
-                committed = os.path.join(e2e.SOURCE, "samples", name)
+                harness.run("wine", GENERATOR, *args, harness.to_windows_path(made), timeout=60)
+                committed = os.path.join(harness.SOURCE, "samples", name)
                 assert pixels(made) == pixels(committed), f"samples/{name} is not what the generator draws"
 
     def test_depth_sample(self):
         def samples(path, kind):  # 16 bits a sample, so the depth map's low bytes count too
-            return subprocess.run([e2e.CONVERT, path, "-depth", "16", kind + ":-"], capture_output=True,
+            return subprocess.run([harness.CONVERT, path, "-depth", "16", kind + ":-"], capture_output=True,
                                   check=True).stdout
         with tempfile.TemporaryDirectory(prefix="qor-e2e-samples-") as tmp:
-            e2e.run(sys.executable, os.path.join(e2e.SOURCE, "scripts", "make_depth_sample.py"), tmp, timeout=120)
+            harness.run(sys.executable, os.path.join(harness.SOURCE, "scripts", "make_depth_sample.py"), tmp, timeout=120)
             for name, kind in (("depth_scene.png", "rgb"), ("depth_scene_depth.png", "gray")):
-                committed = os.path.join(e2e.SOURCE, "samples", name)
+                committed = os.path.join(harness.SOURCE, "samples", name)
                 assert samples(os.path.join(tmp, name), kind) == samples(committed, kind), \
                     f"samples/{name} is not what scripts/make_depth_sample.py draws"
 

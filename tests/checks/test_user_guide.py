@@ -5,15 +5,14 @@ leave a broken picture or a stale file in the release zip)."""
 
 import os
 import re
-import sys
 import unittest
 
-import qor_e2e as e2e
+import qor_harness as harness
 
 
 class UserGuide(unittest.TestCase):
     def test_user_guide(self):
-        docs = os.path.join(e2e.SOURCE, "docs")
+        docs = os.path.join(harness.SOURCE, "docs")
         guide = open(os.path.join(docs, "user-guide.md"), encoding="utf-8").read()
         shown = set(re.findall(r"!\[[^\]]*\]\(images/([^)\s]+)\)", guide))
         present = {n for n in os.listdir(os.path.join(docs, "images")) if n.endswith(".png")}
@@ -23,9 +22,8 @@ class UserGuide(unittest.TestCase):
                   ("in docs/images but not shown by the guide", sorted(present - shown)),
                   ("not PNG files", not_png)]
         failures = [f"{what}: {', '.join(names)}" for what, names in checks if names]
-        e2e.expect_no_failures(self, failures)
+        harness.expect_no_failures(self, failures)
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, os.path.dirname(__file__))
     unittest.main()

@@ -1,9 +1,12 @@
-"""Helpers for end-to-end tests: start the real .exe under Wine on the test
-run's X server and use it as a person would, through xdotool.
+"""The harness that the end-to-end tests, the runners, the repository
+checks and the measuring scripts share: start the real .exe under Wine on
+the run's X server and use it as a person would, through xdotool; run the
+Win32 tests one process each; drive the composer's boxes.
 
-Environment (set by ctest and scripts/test.sh): QOR_EXE (the .exe),
-QOR_BUILD (the Windows build dir), QOR_SOURCE (the source tree), DISPLAY
-and WINEPREFIX.
+Environment (set by ctest and scripts/common.sh): QOR_EXE (the .exe),
+QOR_BUILD (the Windows build dir), QOR_SOURCE (the source tree), DISPLAY,
+WINEPREFIX, and PYTHONPATH naming tests/harness (every user imports it as
+`import qor_harness as harness`).
 
     with Program() as app:
         main = app.main_window()
@@ -148,6 +151,31 @@ def shown_pixels(app, window, size, work, name):
     crop = os.path.join(work, name + ".png")
     run(CONVERT, shot, "-crop", f"{size[0]}x{size[1]}+{ox}+{oy}", "+repage", crop)
     return picture_pixels(crop)
+
+
+def distinct_colours(png, x, y, w, h):
+    """How many colours a rectangle of a PNG holds."""
+    return int(run(CONVERT, png, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-format", "%k", "info:"))
+
+
+def screen_bytes(app, rect):
+    """The RGB bytes of a rectangle (x, y, w, h) of the screen."""
+    shot = app.screenshot(os.path.join(app.cwd, "screen.png"))
+    x, y, w, h = rect
+    return subprocess.run([CONVERT, shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
+                          capture_output=True, check=True, timeout=30).stdout
+
+
+def wait_for_change(app, rect, before, what):
+    wait_until(lambda: screen_bytes(app, rect) != before, timeout=10, interval=0.2, what=what)
+
+
+def wait_for_picture(app, window, size, timeout=20, what="the first picture in its window"):
+    """Waits until an image window's client area (size = its width and
+    height) shows a picture: more than the one colour it has before."""
+    ox, oy = client_origin(window, *size)
+    shot = os.path.join(app.cwd, "picture-shown.png")
+    wait_until(lambda: distinct_colours(app.screenshot(shot), ox, oy, *size) > 1, timeout, interval=0.2, what=what)
 
 
 def open_popup(window, x, y, ctrl=False):
@@ -328,6 +356,14 @@ class Program:
         wait_until(settled, timeout=10, interval=0.3, what="the main window to settle")
         return main
 
+    def set_up_done(self, timeout=20):
+        """The composer's main window once its set-up has ended: the set-up
+        opens the text window, the button box and last the input box, each
+        taking the activation (and the X focus) as it opens."""
+        box = self.window(r"^InputBox$", timeout)
+        wait_until(lambda: focused_window() == box, timeout, what="the input box, opened last, active")
+        return self.main_window(timeout)
+
     # ---------------------------------------------------------- input
     def activate(self, window):
         activate(window)
@@ -347,6 +383,9 @@ class Program:
         """Presses the left button at start, moves to end in steps, releases;
         with ctrl, Ctrl is held throughout."""
         (x0, y0), (x1, y1) = start, end
+        # Wine takes the press as a drag's start, and then each motion, at the
+        # pace of the window thread's messages, and nothing on the X side
+        # shows that it has: the steps are paced instead of polled.
         move_pointer(x0, y0)
         if ctrl:
             xdo("keydown", "ctrl")
@@ -428,3 +467,127 @@ def drop_files(window, paths, x, y, timeout=10.0):
         raise TimeoutError("the drop was never finished")
     finally:
         d.close()
+
+
+# ---------------------------------------------------------------- the X clipboard
+def set_clipboard(text):
+    # xclip keeps serving the selection in the background until someone
+    # else takes it.
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text, text=True, timeout=10, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def clipboard():
+    out = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, text=True, timeout=10)
+    return out.stdout if out.returncode == 0 else None
+
+
+# ---------------------------------------------------------------- the composer
+FRAME, CAPTION = 4, 19  # Wine's sizing frame and caption heights
+
+
+def button_centre(box, index):
+    """Screen position of the middle of button `index` of the composer's
+    button box (two columns, eight rows, 4 px apart), from the box's X window."""
+    x, y, w, h = geometry(box)
+    bw = (w - 2 * FRAME - 3 * 4) // 2
+    bh = (h - 2 * FRAME - CAPTION - 9 * 4) // 8
+    col, row = index % 2, index // 2
+    return x + FRAME + 4 + col * (bw + 4) + bw // 2, y + FRAME + CAPTION + 4 + row * (bh + 4) + bh // 2
+
+
+RENDER_TOOL = os.path.join(os.path.dirname(os.path.abspath(BUILD)), "native", "lenticular-render")
+
+
+def titled_window(app, pattern, timeout=20):
+    """The first of the program's windows whose title matches pattern."""
+    return wait_until(lambda: app.titled(pattern), timeout, what=f"window {pattern!r}")[0]
+
+
+def raw_rgb(png):
+    """(width, height, bytes) of a picture as 8-bit RGB triples."""
+    size = run(CONVERT, png, "-format", "%w %h", "info:").split()
+    return int(size[0]), int(size[1]), picture_pixels(png)
+
+
+class Composer:
+    """The composer of a running Program, used through its boxes."""
+
+    def __init__(self, app, sample):
+        self.app = app
+        self.sample = sample
+
+    def start(self, key="alt+s"):
+        # alt+s: "Start(S)" on the menu bar, through its mnemonic; s: the
+        # main window's Start key.
+        self.app.key(self.app.main_window(), key)
+
+    def button(self, index):
+        box = titled_window(self.app, "^ButtonBox$")
+        self.app.activate(box)  # brings it above the output window
+        self.app.click(*button_centre(box, index))
+
+    def type_field(self, row, text):
+        box = titled_window(self.app, "^InputBox$")
+        self.app.activate(box)
+        x, y, w, _ = geometry(box)
+        self.app.click(x + w - FRAME - 20, y + FRAME + CAPTION + 4 + 28 * row + 12)
+        xdo("key", "--delay", 30, "End", *["BackSpace"] * 8)
+        xdo("type", "--delay", 40, text)
+        xdo("key", "Tab")
+
+    def capture(self, timeout=15):
+        path = os.path.join(self.app.cwd, "lenti_test.png")
+        if os.path.exists(path):
+            os.remove(path)
+        self.button(7)
+        last = [None]
+
+        def written():
+            if not os.path.exists(path):
+                return None
+            size = os.path.getsize(path)
+            done = size > 0 and size == last[0]
+            last[0] = size
+            return done
+        wait_until(written, timeout=timeout, interval=0.3, what="lenti_test.png")
+        return raw_rgb(path)
+
+    def capture_until(self, want, what, timeout=20):
+        """Captures until the capture is `want` (a change made through the
+        boxes shows in the capture once the run's control loop has taken it
+        in and rendered); fails with the last difference otherwise."""
+        deadline = time.monotonic() + timeout
+        while True:
+            got = self.capture()
+            if got == want:
+                return got
+            if time.monotonic() > deadline:
+                assert_same(got, want, what)
+                return got
+            time.sleep(0.2)
+
+    def expected(self, width=800, height=480, pitch="17.33", aa=1, beta=0):
+        out = os.path.join(self.app.cwd, "expected.png")
+        options = ["--width", str(width), "--height", str(height), "--pitch", pitch]
+        options += ([] if aa else ["--no-aa"]) + (["--beta"] if beta else [])
+        subprocess.run([RENDER_TOOL, self.sample, "-o", out, *options], capture_output=True, check=True)
+        return raw_rgb(out)
+
+    def windowless(self):
+        """What lenticular.exe --render writes for the sample at the defaults."""
+        out = os.path.join(self.app.cwd, "windowless.png")
+        run("wine", EXE, "--render", to_windows_path(self.sample), "-o", to_windows_path(out),
+                timeout=60)
+        return raw_rgb(out)
+
+
+def assert_same(got, want, what):
+    gw, gh, gdata = got
+    ww, wh, wdata = want
+    assert (gw, gh) == (ww, wh), f"{what}: captured {gw}x{gh}, expected {ww}x{wh}"
+    if gdata != wdata:
+        diff = [i // 3 for i in range(0, len(wdata), 3) if gdata[i:i + 3] != wdata[i:i + 3]]
+        i = diff[0]
+        raise AssertionError(f"{what}: {len(diff)} pixels differ, first at ({i % ww},{i // ww}): "
+                             f"{gdata[3 * i:3 * i + 3].hex()} instead of {wdata[3 * i:3 * i + 3].hex()}")

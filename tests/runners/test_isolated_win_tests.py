@@ -6,11 +6,9 @@ with QOR_ISOLATED set. They are found with --gtest_list_tests, so a new one
 is never left out; finding none is a failure. The code page 932 ones are
 test_double_byte_bounds.py's."""
 import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-import qor_e2e as e2e  # noqa: E402
+import qor_harness as harness
 
 FILTER = "*Isolated.*-DoubleByte*"
 
@@ -18,15 +16,15 @@ FILTER = "*Isolated.*-DoubleByte*"
 class IsolatedWinTests(unittest.TestCase):
     def test_isolated_win_tests(self):
         env = dict(os.environ, QOR_ISOLATED="1")
-        names = e2e.win_test_names(FILTER, env)
+        names = harness.win_test_names(FILTER, env)
         if not names:
-            e2e.expect_no_failures(self, ["no isolated tests found"])
+            harness.expect_no_failures(self, ["no isolated tests found"])
         failures = []
         for name in names:
-            passed, output = e2e.run_win_test(name, env)
+            passed, output = harness.run_win_test(name, env)
             if not passed:
                 failures.append(f"{name}:\n{output[-3000:]}")
-        e2e.expect_no_failures(self, failures)
+        harness.expect_no_failures(self, failures)
 
 
 if __name__ == "__main__":

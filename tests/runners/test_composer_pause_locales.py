@@ -6,10 +6,9 @@ from its own LANG)."""
 import os
 import re
 import subprocess
-import sys
 import unittest
 
-import qor_e2e as e2e
+import qor_harness as harness
 
 TEST = "ComposerPauseSerial.*"
 
@@ -18,8 +17,8 @@ def run_under(lang, locpath=None):
     env = dict(os.environ, LANG=lang, LC_ALL=lang)
     if locpath:
         env["LOCPATH"] = locpath
-    out = subprocess.run(["wine", os.path.join(e2e.BUILD, "win_tests.exe"), f"--gtest_filter={TEST}"],
-                         cwd=e2e.BUILD, env=env, capture_output=True, text=True, timeout=90,
+    out = subprocess.run(["wine", os.path.join(harness.BUILD, "win_tests.exe"), f"--gtest_filter={TEST}"],
+                         cwd=harness.BUILD, env=env, capture_output=True, text=True, timeout=90,
                          stdin=subprocess.DEVNULL)
     page = re.search(r"ANSI code page (\d+)", out.stdout)
     assert out.returncode == 0 and "[  PASSED  ] 1 test" in out.stdout, f"{lang}:\n{out.stdout[-2000:]}"
@@ -28,7 +27,7 @@ def run_under(lang, locpath=None):
 
 class ComposerPauseLocales(unittest.TestCase):
     def test_composer_pause_locales(self):
-        locpath = os.path.join(e2e.BUILD, "..", "locale")
+        locpath = os.path.join(harness.BUILD, "..", "locale")
         assert os.path.isdir(os.path.join(locpath, "ja_JP.UTF-8")), "run scripts/setup.sh: no ja_JP locale"
         page = run_under("ja_JP.UTF-8", locpath)
         assert page == 932, f"the Japanese run used code page {page}"
