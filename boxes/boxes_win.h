@@ -1,5 +1,6 @@
 // The input box and the button box: one process-wide record each, owned by
-// the worker thread. Read by the layout source generator, written only here.
+// the worker thread. Read by Window Info (boxes/layout_source_win.cpp),
+// written only by the boxes.
 #pragma once
 
 #include <windows.h>
@@ -38,11 +39,12 @@ struct ButtonBoxRecord {
 };
 extern ButtonBoxRecord ButtonBox;
 
-// Moves on at every press the button box counts, at every commit that
-// changes a field's value, and at every move of an image window and letter
-// key for the program in one; QOR_WaitForInput watches it. Worker thread only.
-extern unsigned BoxInputSerial;
-void ResetBoxInput();  // the serial and what the last wait saw
+LRESULT CALLBACK InputBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ButtonBoxProc(HWND, UINT, WPARAM, LPARAM);
+HWND InputBoxWindow();   // null while closed
+HWND ButtonBoxWindow();  // null while closed
+void ReopenInputBox(int items);
+void ReopenButtonBox(int columns, int rows);
 
 void RenameInputBoxLabel(int row);
 void RenameButton(int index);
@@ -50,3 +52,7 @@ void RenameButton(int index);
 void GetInputLabelAnsi(int row, char* buffer, int size);
 // A button's label (at most 511 characters), empty for a missing button.
 void GetButtonTextAnsi(int index, char* buffer, int size);
+
+// Window Info: lists the open windows in the current text window and puts
+// source text that recreates the layout on the clipboard.
+void GenerateLayoutSource();

@@ -6,12 +6,12 @@
 
 #include "core/commands.h"
 #include "core/foreground_win.h"
+#include "core/input_wait.h"
 #include "core/menus_win.h"
 #include "core/message_wait_win.h"
 #include "core/process_records_win.h"
 #include "core/runtime_state.h"
 #include "core/snapping_win.h"
-#include "core/subsystems_win.h"
 #include "core/text_encodings_win.h"
 #include "core/window_classes_win.h"
 #include "qorlib.h"
@@ -50,7 +50,7 @@ int IndexAt(LPARAM point) {
 void CountPress(int index) {
   if (index < 0 || index >= MaxButtons) return;
   ++ButtonBox.presses[index];
-  ++BoxInputSerial;
+  ++InputSerial;
 }
 
 void OnKey(HWND window, WPARAM key) {

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "boxes/field_text.h"
 #include "core/commands.h"
+#include "core/field_text.h"
 #include "core/foreground_win.h"
+#include "core/input_wait.h"
 #include "core/menus_win.h"
 #include "core/process_records_win.h"
 #include "core/runtime_state.h"
 #include "core/snapping_win.h"
-#include "core/subsystems_win.h"
 #include "core/text_encodings_win.h"
 #include "core/window_classes_win.h"
 #include "qorlib.h"
@@ -41,7 +41,7 @@ void Commit(HWND field) {
   GetWindowTextAnsi(field, text, InputTextSize);
   if (std::strcmp(text, InputBox.texts[r].get()) == 0) return;
   std::memcpy(InputBox.texts[r].get(), text, std::strlen(text) + 1);
-  ++BoxInputSerial;
+  ++InputSerial;
 }
 
 void Relayout(int clientWidth) {

@@ -9,14 +9,13 @@
 
 #include "core/clipboard_win.h"
 #include "core/scoped_win.h"
-#include "core/subsystems_win.h"
 #include "image/clipboard_dib.h"
 #include "image/image_clipboard_win.h"
 #include "image/image_slots_win.h"
+#include "image/image_window_win.h"
 #include "image/slot_table.h"
 #include "image/top_bytes.h"
 #include "qorlib.h"
-#include "tools/picking_win.h"
 
 static_assert(sizeof(DibHeader) == sizeof(BITMAPINFOHEADER));
 static_assert(offsetof(DibHeader, bitCount) == offsetof(BITMAPINFOHEADER, biBitCount));
@@ -143,7 +142,8 @@ int PasteClipboardIntoImage(int slot, int x, int y) {
   if (x == -1 || y == -1) {
     const HWND window = SlotWindow(slot);
     int px = 0, py = 0;
-    if (PickPlacement(slot, size.bmWidth, size.bmHeight, px, py) != 0) return 1;
+    if (!ImageTools.pickPlacement || ImageTools.pickPlacement(slot, size.bmWidth, size.bmHeight, px, py) != 0)
+      return 1;
     // Closing the window while placing frees the slot and its device context.
     if (!IsImage(slot) || SlotWindow(slot) != window) return 1;
     x = px - size.bmWidth / 2;

@@ -1,20 +1,14 @@
-// The image window's commands: file load and save, zoom, the clipboard, the
-// Zoom and Resize dialogues in text window 0, and the hand-off to the tools.
+// The image window's commands: file load and save, zoom, the clipboard, and
+// the hand-off to the tools (which also ask the Zoom and Resize dialogues).
 #include "image/image_window_win.h"
 
-#include <cstdio>
-
-#include "boxes/field_text.h"
 #include "core/commands.h"
 #include "core/runtime_state.h"
-#include "core/subsystems_win.h"
 #include "image/image_files_win.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "image/window_rules.h"
 #include "qorlib.h"
-#include "tools/image_tools_win.h"
-#include "tools/pixels.h"
 
 namespace {
 
@@ -37,37 +31,9 @@ void SaveWindowAs(HWND window) {
   SaveCurrentImageToChosen(path);
 }
 
-// One question in text window 0 (opened or brought forward), answered as a
-// decimal integer. False when the answer cannot be trusted: the text window
-// that was read closed meanwhile (the input then returns an empty line), or
-// Exit came.
-bool AskNumber(const char* question, int slot, int& value) {
-  QOR_OpenTextWindow(0, -1, -1, -1, -1);
-  const HWND textWindow = UsedTextWindow(0);
-  if (!textWindow) return false;
-  char prompt[64];
-  std::snprintf(prompt, sizeof prompt, question, slot);
-  QOR_Printf("%s", prompt);
-  char line[256] = {};
-  QOR_Input(line);
-  if (ExitRequested() || UsedTextWindow(0) != textWindow) return false;
-  value = ParseFieldInt(line);
-  return true;
-}
-
-void ZoomDialogue(HWND window) {
-  const int slot = FindImageByWindow(window);
-  int zoom = 0;
-  if (slot < 0 || !AskNumber("[%d] Zoom(%%)=", slot, zoom)) return;
-  if (FindImageByWindow(window) == slot) SetImageZoom(slot, zoom);
-}
-
-void ResizeDialogue(HWND window) {
-  const int slot = FindImageByWindow(window);
-  int width = 0, height = 0;
-  if (slot < 0 || !AskNumber("[%d] New x-size(pixel)=", slot, width)) return;
-  if (FindImageByWindow(window) != slot || !AskNumber("[%d] New y-size(pixel)=", slot, height)) return;
-  if (FindImageByWindow(window) == slot) QOR_ResizeImage(slot, width, height);
+// Served from above (see ImageToolServices); nothing while unset.
+void RunTool(HWND window, int slot, int id) {
+  if (ImageTools.runTool) ImageTools.runTool(window, slot, id);
 }
 
 void Cut(HWND window, int slot) {
@@ -88,15 +54,17 @@ void RunCommand(HWND window, int slot, int id) {
     case CommandCopy: CopyImageToClipboard(slot); break;
     case CommandPastePlaced: PasteClipboardIntoImage(slot, -1, -1); break;
     case CommandPasteTopLeft: PasteClipboardIntoImage(slot, 0, 0); break;
-    case CommandZoomDialogue: ZoomDialogue(window); break;
-    case CommandResizeDialogue: ResizeDialogue(window); break;
+    case CommandZoomDialogue:
+    case CommandResizeDialogue: RunTool(window, slot, id); break;  // they ask in a text window
     default:
-      if (IsImageToolCommand(id)) RunImageTool(window, slot, id);
+      if (IsImageToolCommand(id)) RunTool(window, slot, id);
       break;
   }
 }
 
 }  // namespace
+
+ImageToolServices ImageTools;
 
 void RunImageWindowCommand(HWND window, int id) {
   const int slot = FindImageByWindow(window);
@@ -108,9 +76,4 @@ void RunImageWindowCommand(HWND window, int id) {
   const SavedSelection saved = SaveSelection();
   RunCommand(window, slot, id);
   if (running) PutSelectionBack(saved);
-}
-
-bool RunImageTool(HWND window, int slot, int id) {
-  return RunInspectionTool(window, slot, id) || RunTextDrawingTool(window, slot, id) ||
-         RunProcessingTool(window, slot, id) || RunDrawingTool(window, slot, id);
 }

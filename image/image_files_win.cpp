@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "core/gdiplus_win.h"
-#include "core/subsystems_win.h"
 #include "image/dib_win.h"
 #include "image/image_block.h"
 #include "image/image_files_win.h"

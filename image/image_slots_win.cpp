@@ -12,13 +12,11 @@
 #include <utility>
 
 #include "core/scoped_win.h"
-#include "core/subsystems_win.h"
 #include "core/window_classes_win.h"
 #include "image/dib_win.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
-#include "tools/pixels.h"
 
 namespace {
 
@@ -119,17 +117,7 @@ int BuildSlot(ImageSlot& s, void*& pixels, const char* title, int x, int y, int 
   HDC windowDC = GetDC(window);
   s.windowDC = windowDC;
   if (windowDC) SetDrawingDefaults(windowDC, COLORONCOLOR);
-  HDC memoryDC = windowDC ? CreateCompatibleDC(windowDC) : nullptr;
-  s.memoryDC = memoryDC;
-  if (!memoryDC) return 3;
-  SetDrawingDefaults(memoryDC, COLORONCOLOR);
-
-  TopDownDibInfo info = DescribeTopDownDib(bits, width, height);
-  ScopedGdiObject dib(CreateTopDownDib(info, &pixels));
-  if (!dib) return 3;
-  s.dib = dib.release();  // the record owns it from here
-  s.previousBitmap = SelectObject(memoryDC, s.dib);
-  std::memset(pixels, 0, static_cast<size_t>(QOR_ImageBufferBytes(bits, width, height)));
+  if (!windowDC || !MakeSlotPixelStore(s, windowDC, bits, width, height, pixels)) return 3;
   building.Complete();
   return 0;
 }
@@ -144,6 +132,23 @@ void InstallSlot(int slot, const ImageSlot& built, void* pixels) {
 
 
 }  // namespace
+
+bool MakeSlotPixelStore(ImageSlot& s, HDC compatible, int bits, int width, int height, void*& pixels) {
+  HDC memoryDC = CreateCompatibleDC(compatible);
+  if (!memoryDC) return false;
+  SetDrawingDefaults(memoryDC, COLORONCOLOR);
+  TopDownDibInfo info = DescribeTopDownDib(bits, width, height);
+  HBITMAP dib = CreateTopDownDib(info, &pixels);
+  if (!dib) {
+    DeleteDC(memoryDC);
+    return false;
+  }
+  s.memoryDC = memoryDC;
+  s.dib = dib;
+  s.previousBitmap = SelectObject(memoryDC, dib);
+  std::memset(pixels, 0, static_cast<size_t>(QOR_ImageBufferBytes(bits, width, height)));
+  return true;
+}
 
 // ---------------------------------------------------------------- hooks of the core
 

@@ -32,6 +32,18 @@ constexpr int ImageTitleBufferSize = 256;
 int SetCurrentPalette(const uint32_t* colours, int count);
 int GetCurrentPalette(uint32_t* colours);  // 256 entries
 
+HWND UsedImageWindow(int slot);  // null for a free slot
+int CreateImageSlot(int slot, const char* title, int x, int y, int width, int height, int bits,
+                    int screenFit, int zoom);
+
+// The pixel store of a slot record, as every image has one: a memory DC
+// compatible with `compatible` (an image window's DC, or null for a
+// windowless image), with the drawing defaults, holding a zeroed top-down
+// DIB section whose pixels land in `pixels`. Fills the record's memoryDC, dib
+// and previousBitmap; false, with nothing made and the record untouched,
+// when a part could not be made.
+bool MakeSlotPixelStore(ImageSlot& s, HDC compatible, int bits, int width, int height, void*& pixels);
+
 int FindImageByWindow(HWND window);    // slot or -1
 int SelectImageByWindow(HWND window);  // slot or -1
 

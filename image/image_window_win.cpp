@@ -10,8 +10,8 @@
 
 #include <shellapi.h>
 
-#include "boxes/boxes_win.h"
-#include "core/subsystems_win.h"
+#include "core/input_wait.h"
+#include "core/pick_input.h"
 #include "image/file_names.h"
 #include "image/image_files_win.h"
 #include "image/image_slots_win.h"
@@ -19,7 +19,6 @@
 #include "image/slot_table.h"
 #include "image/window_rules.h"
 #include "qorlib.h"
-#include "tools/picking_win.h"
 
 namespace {
 
@@ -60,9 +59,31 @@ void OnKeyDown(HWND window, WPARAM key) {
       // Any other letter or digit is the program's to take.
       if (slot >= 0 && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
         ImageSlots[slot].pendingKey = static_cast<int>(key);
-        ++BoxInputSerial;
+        ++InputSerial;
       }
       break;
+  }
+}
+
+// True when `window` is the running pick's target.
+bool IsPickTargetWindow(HWND window) {
+  return PickMode.load() != 0 && IsImage(PickTarget) && ImageSlots[PickTarget].window == window;
+}
+
+// While a pick runs, moves and left presses on its target window go to it
+// in image pixels (position as the message carries it).
+void HandMouseToPick(HWND window, UINT message, LPARAM position) {
+  if (!IsPickTargetWindow(window)) return;
+  const int zoom = ImageSlots[PickTarget].zoom;
+  const int x = ClientToImage(LOWORD(position), zoom), y = ClientToImage(HIWORD(position), zoom);
+  if (message == WM_LBUTTONDOWN) {
+    ClickPending = 1;
+    ClickX = x;
+    ClickY = y;
+  } else {
+    MovePending = 1;
+    MoveX = x;
+    MoveY = y;
   }
 }
 
@@ -134,7 +155,7 @@ LRESULT CALLBACK ImageWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     }
     case WM_MOVE:
       RebuildEdgeList();
-      ++BoxInputSerial;  // a program that follows its windows' places takes the move at once
+      ++InputSerial;  // a program that follows its windows' places takes the move at once
       return 0;
     case WM_SIZING: KeepWindowSize(reinterpret_cast<RECT*>(lParam), window); return TRUE;
     case WM_MOVING: SnapMovingRect(reinterpret_cast<RECT*>(lParam), window); return TRUE;

@@ -1,5 +1,7 @@
 #include "image/slot_table.h"
 
+#include <cstring>
+
 #include "core/runtime_state.h"
 #include "qorlib.h"
 
@@ -51,6 +53,14 @@ int RestoreImageSelection() {
   return 0;
 }
 
+void StartUnzoomedSlot(int slot, int width, int height) {
+  ImageSlot& s = ImageSlots[slot];
+  s = ImageSlot{};
+  s.zoom = 100;
+  s.clientWidth = width;
+  s.clientHeight = height;
+}
+
 void BindSlotPixels(int slot, int bits, int width, int height, void* pixels) {
   ImageSlot& s = ImageSlots[slot];
   s.bits = bits;
@@ -70,17 +80,19 @@ void UnbindSlotPixels(int slot) {
   SyncSlotView(slot);
 }
 
+void ClearImagePixels(int slot) {
+  if (!IsImage(slot) || !ImageBits8[slot]) return;
+  const ImageSlot& s = ImageSlots[slot];
+  std::memset(ImageBits8[slot], 0, static_cast<size_t>(QOR_ImageBufferBytes(s.bits, s.width, s.height)));
+}
+
 int QOR_AttachImageBuffer(int slot, int bits, int width, int height, void* pixels) {
   if (slot < 0 || slot >= ImageSlotCount) return 4;
   if (ImageSlots[slot].inUse) return 1;
   if (width < 1) width = 1;
   if (height < 1) height = 1;
   if ((bits != 8 && bits != 32) || !pixels || !QOR_ImageBufferFits(bits, width, height)) return 3;
-  ImageSlot& s = ImageSlots[slot];
-  s = ImageSlot{};
-  s.zoom = 100;
-  s.clientWidth = width;
-  s.clientHeight = height;
+  StartUnzoomedSlot(slot, width, height);
   BindSlotPixels(slot, bits, width, height, pixels);
   return 0;
 }

@@ -72,8 +72,16 @@ int CreateInLowestSlot(Create create) {
   return -1;
 }
 
+// The record of an image shown at its own size (a windowless image, an
+// attached buffer): every field cleared, zoom 100 and the client size the
+// pixel size.
+void StartUnzoomedSlot(int slot, int width, int height);
 // The common last step of every creation: stores the buffer address and the
 // pixel size, marks the slot in use and selects it. Checks nothing.
 void BindSlotPixels(int slot, int bits, int width, int height, void* pixels);
 // Marks the slot free and forgets its buffer address.
 void UnbindSlotPixels(int slot);
+
+// Zeroes every byte of the slot's buffer, 8-bit row padding included.
+// Nothing happens for a free slot or one without a buffer.
+void ClearImagePixels(int slot);

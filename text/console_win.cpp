@@ -3,10 +3,8 @@
 
 #include "core/commands.h"
 #include "core/process_records_win.h"
-#include "core/subsystems_win.h"
 #include "qorlib.h"
 #include "text/console_commands.h"
-#include "tools/pixels.h"
 
 int RunCommandConsole() {
   QOR_Printf("Cmd>");
@@ -26,7 +24,7 @@ int RunCommandConsole() {
       if (HWND window = UsedTextWindow(CurrentTextWindow)) PostMessageW(window, WM_COMMAND, CommandAbout, 0);
       return 0;
     case ConsoleCommand::Colour:
-      for (const std::string& text : ColourLines(DrawColour, qor_tttc, qor_tc)) QOR_Printf("%s", text.c_str());
+      if (TextServices.printDrawingColours) TextServices.printDrawingColours();
       return 0;
     case ConsoleCommand::Invalid: break;
   }

@@ -13,7 +13,6 @@
 #include "core/process_records_win.h"
 #include "core/runtime_state.h"
 #include "core/status_label_win.h"
-#include "core/subsystems_win.h"
 #include "core/text_encodings_win.h"
 #include "qorlib.h"
 #include "text/text_layout.h"

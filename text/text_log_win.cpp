@@ -13,7 +13,6 @@
 
 #include "core/clipboard_win.h"
 #include "core/process_records_win.h"
-#include "core/subsystems_win.h"
 #include "qorlib.h"
 
 namespace {

@@ -39,6 +39,11 @@ inline bool IsTextWindow(int index) {
   return index >= 0 && index < TextSlotCount && TextSlots[index].used.load() != 0;
 }
 
+// Every slot free, text window 0 current, the line input's ring empty.
+void ResetTextSlots();
+HWND UsedTextWindow(int index);  // null for a free slot
+LRESULT CALLBACK TextWindowProc(HWND, UINT, WPARAM, LPARAM);
+
 // Brings the current text window forward, or opens text window 0 centred.
 void EnsureTextWindow();
 // Lowest used slot showing `window`, or -1.
@@ -98,6 +103,15 @@ void LogText(int index, const char* text);
 void LogTypedLine(int index, const char* line);
 // Closes the window's log, if any, and sets its state to 0.
 void CloseLog(int index);
+void CloseAllLogs();
 
-// ---------------------------------------------------------------- Window Info
-void GenerateLayoutSource();
+// ---------------------------------------------------------------- served from above
+// Two text-window commands read the records of layers above text: Window
+// Info lists every window (images and boxes too), and the console's Colour
+// prints the image tools' drawing colours. The wiring fills these in when it
+// resets the process state; a command whose entry is null does nothing.
+struct TextWindowServices {
+  void (*windowInfo)() = nullptr;
+  void (*printDrawingColours)() = nullptr;
+};
+extern TextWindowServices TextServices;

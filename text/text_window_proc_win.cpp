@@ -10,7 +10,6 @@
 #include "core/process_records_win.h"
 #include "core/runtime_state.h"
 #include "core/snapping_win.h"
-#include "core/subsystems_win.h"
 #include "qorlib.h"
 
 namespace {
@@ -51,7 +50,7 @@ void OnCommand(HWND window, int index, int id) {
     case CommandCopyLog: CopyLogToClipboard(index); break;
     case CommandWindowInfo:
       QOR_SelectTextWindow(index);
-      GenerateLayoutSource();
+      if (TextServices.windowInfo) TextServices.windowInfo();
       break;
     case CommandSelectTextWindow: QOR_SelectTextWindow(index); break;
     default: break;

@@ -11,13 +11,13 @@
 #include "core/process_records_win.h"
 #include "core/runtime_state.h"
 #include "core/snapping_win.h"
-#include "core/subsystems_win.h"
 #include "core/text_encodings_win.h"
 #include "core/window_classes_win.h"
 #include "qorlib.h"
 #include "text/text_layout.h"
 
 TextSlot TextSlots[TextSlotCount];
+TextWindowServices TextServices;
 std::atomic<int> CurrentTextWindow{0};
 
 namespace {

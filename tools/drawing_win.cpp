@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #include "core/commands.h"
-#include "core/subsystems_win.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "image/window_rules.h"
 #include "qorlib.h"
+#include "text/console_commands.h"
 #include "tools/colour_models.h"
 #include "tools/flood_fill.h"
 #include "tools/picking_win.h"
@@ -139,4 +139,8 @@ bool RunDrawingTool(HWND window, int, int id) {
     case CommandPatternGrey: DrawPattern(window, TestPattern::Grey); return true;
     default: return false;
   }
+}
+
+void PrintDrawingColours() {
+  for (const std::string& text : ColourLines(DrawColour, qor_tttc, qor_tc)) QOR_Printf("%s", text.c_str());
 }

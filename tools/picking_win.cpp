@@ -15,11 +15,6 @@
 #include "qorlib.h"
 #include "tools/primitives.h"
 
-int PickTarget = -1;
-int ClickPending, ClickX, ClickY;
-int MovePending, MoveX, MoveY;
-int CancelPending;
-
 namespace {
 
 constexpr const char* FirstPrompt = "Click the first point";
@@ -297,23 +292,4 @@ void EndPicking() {
   PickTarget = -1;
   // The worker itself turns drops off for a run and back on after it.
   if (!RunInProgress() && !ExitRequested()) DragAcceptFiles(MainWindow, TRUE);
-}
-
-bool IsPickTargetWindow(HWND window) {
-  return PickMode.load() != 0 && IsImage(PickTarget) && ImageSlots[PickTarget].window == window;
-}
-
-void HandMouseToPick(HWND window, UINT message, LPARAM position) {
-  if (!IsPickTargetWindow(window)) return;
-  const int zoom = ImageSlots[PickTarget].zoom;
-  const int x = ClientToImage(LOWORD(position), zoom), y = ClientToImage(HIWORD(position), zoom);
-  if (message == WM_LBUTTONDOWN) {
-    ClickPending = 1;
-    ClickX = x;
-    ClickY = y;
-  } else {
-    MovePending = 1;
-    MoveX = x;
-    MoveY = y;
-  }
 }

@@ -12,15 +12,7 @@
 
 #include <windows.h>
 
-#include <atomic>
-
-#include "core/runtime_state.h"  // PickMode: 1 while a picker runs
-
-// The rest of the picking state is the worker thread's alone.
-extern int PickTarget;  // the slot whose window the picker listens to; -1 when idle
-extern int ClickPending, ClickX, ClickY;  // a left press on the target, image position
-extern int MovePending, MoveX, MoveY;     // the latest move over it; kept between picks
-extern int CancelPending;                 // a right or middle press on it
+#include "core/pick_input.h"
 
 // Two points: x0 <= x1 and y0 <= y1 for the rectangle; the line keeps the
 // click order; the circle is centred on the first click through the second,
@@ -38,9 +30,3 @@ int PickPlacement(int slot, int w, int h, int& x, int& y);
 // Ends a pick: the status label's "%d-bit color", PickMode 0, PickTarget -1,
 // and the main window takes dropped files again (when no run is in progress).
 void EndPicking();
-
-// The image window procedure's hand-off while PickMode is set: moves and
-// left presses on the target window (position as the message carries it).
-void HandMouseToPick(HWND window, UINT message, LPARAM position);
-// True when `window` is the running pick's target.
-bool IsPickTargetWindow(HWND window);

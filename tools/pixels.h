@@ -53,7 +53,3 @@ inline void XorPixelKeepPen(int x, int y) {
   const qor_internal::PixelView& v = qor_internal::CurrentView();
   if (pixel_detail::Inside(v, x, y)) pixel_detail::Invert(v, x, y);
 }
-
-// Zeroes every byte of the slot's buffer, 8-bit row padding included.
-// Nothing happens for a free slot or one without a buffer.
-void ClearImagePixels(int slot);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "boxes/boxes_win.h"
-#include "core/subsystems_win.h"
 #include "core/tests/framework_fixture.h"
 #include "text/tests/text_fixture.h"
 #include "qorlib.h"

@@ -13,7 +13,7 @@
 #include "composer/tests/composer_run_fixture.h"
 #include "core/commands.h"
 #include "core/runtime_state.h"
-#include "core/subsystems_win.h"
+#include "image/image_slots_win.h"
 
 namespace {
 

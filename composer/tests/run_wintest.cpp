@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "boxes/field_text.h"
+#include "core/field_text.h"
 #include "composer/control.h"
 #include "composer/made_pictures.h"
 #include "composer/options.h"
 #include "composer/tests/composer_run_fixture.h"
 #include "core/gdiplus_win.h"
-#include "core/subsystems_win.h"
 #include "image/image_slots_win.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/message_wait_win.h"
 #include "core/process_records_win.h"
 #include "core/runtime_state.h"
-#include "core/subsystems_win.h"
+#include "text/text_win.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "core/mailbox_win.h"
 #include "core/menus_win.h"
 #include "core/runtime_state.h"
-#include "core/subsystems_win.h"
 #include "image/image_clipboard_win.h"
 #include "image/slot_table.h"
 #include "text/text_win.h"

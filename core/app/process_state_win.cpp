@@ -2,11 +2,15 @@
 // lists them). Main thread, before any other thread of the framework runs.
 #include "boxes/boxes_win.h"
 #include "core/app/app_win.h"
+#include "core/input_wait.h"
 #include "core/mailbox_win.h"
 #include "core/message_wait_win.h"
 #include "core/runtime_state.h"
-#include "core/subsystems_win.h"
+#include "image/image_window_win.h"
 #include "image/slot_table.h"
+#include "text/text_win.h"
+#include "tools/image_tools_win.h"
+#include "tools/picking_win.h"
 #include "tools/pixels.h"
 #include "tools/text_cursor.h"
 
@@ -21,5 +25,8 @@ void ResetProcessState() {
   ResetTextDrawingState();  // where text goes into images, the font's size
   InputBox = InputBoxRecord{};
   ButtonBox = ButtonBoxRecord{};
-  ResetBoxInput();
+  ResetInputSerial();
+  // The window commands that a layer above their window's serves.
+  ImageTools = {RunImageTool, PickPlacement};
+  TextServices = {GenerateLayoutSource, PrintDrawingColours};
 }

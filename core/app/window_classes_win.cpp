@@ -2,10 +2,12 @@
 // thread, at start-up and shut-down.
 #include <cwchar>
 
+#include "boxes/boxes_win.h"
 #include "core/app/app_win.h"
 #include "core/process_records_win.h"
-#include "core/subsystems_win.h"
 #include "core/window_classes_win.h"
+#include "image/image_window_win.h"
+#include "text/text_win.h"
 
 wchar_t MainClassName[16];
 

@@ -6,12 +6,13 @@
 #include <cstdio>
 
 #include "boxes/box_geometry.h"
-#include "boxes/field_text.h"
+#include "boxes/boxes_win.h"
 #include "core/app/app_win.h"
 #include "core/commands.h"
+#include "core/field_text.h"
 #include "core/foreground_win.h"
 #include "core/runtime_state.h"
-#include "core/subsystems_win.h"
+#include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
 #include "text/text_win.h"

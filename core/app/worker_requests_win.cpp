@@ -3,10 +3,12 @@
 #include "core/app/app_win.h"
 #include "core/foreground_win.h"
 #include "core/mailbox_win.h"
-#include "core/subsystems_win.h"
 #include "image/image_clipboard_win.h"
+#include "image/image_files_win.h"
+#include "image/image_slots_win.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
+#include "text/text_win.h"
 
 void ServeCreateImage(CreateImageRequest& r) {
   r.result = r.slot >= 256 || r.slot < 0

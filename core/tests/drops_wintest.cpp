@@ -15,6 +15,7 @@
 #include "image/tests/picture_fixture.h"
 #include "image/tests/selection_history.h"
 #include "qorlib.h"
+#include "text/text_win.h"
 
 using namespace picture_fixture;
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/scoped_win.h"
-#include "core/subsystems_win.h"
 #include "qorlib.h"
 #include "text/text_win.h"
 

@@ -13,7 +13,6 @@
 
 #include "boxes/boxes_win.h"
 #include "core/app/main_commands_win.h"
-#include "core/subsystems_win.h"
 #include "core/tests/framework_fixture.h"
 #include "image/slot_table.h"
 #include "qorlib.h"

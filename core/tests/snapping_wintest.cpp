@@ -6,9 +6,11 @@
 
 #include <atomic>
 
-#include "core/subsystems_win.h"
+#include "boxes/boxes_win.h"
 #include "core/tests/framework_fixture.h"
+#include "image/image_slots_win.h"
 #include "qorlib.h"
+#include "text/text_win.h"
 
 namespace {
 

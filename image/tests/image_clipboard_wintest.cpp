@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "core/clipboard_win.h"
-#include "core/subsystems_win.h"
-#include "image/tests/dib_fixture.h"
 #include "core/tests/framework_fixture.h"
+#include "image/tests/dib_fixture.h"
 #include "image/image_clipboard_win.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/subsystems_win.h"
 #include "core/tests/framework_fixture.h"
 #include "image/image_slots_win.h"
 #include "image/slot_table.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/subsystems_win.h"
+#include "boxes/boxes_win.h"
 #include "core/tests/framework_fixture.h"
 #include "image/image_files_win.h"
 #include "image/image_slots_win.h"

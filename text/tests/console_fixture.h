@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/subsystems_win.h"
 
 // Points the text logs at `folder` (it ends with a backslash).
 inline void UseLogFolder(const std::wstring& folder) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "qorlib.h"
-#include "core/subsystems_win.h"
 #include "text/text_win.h"
 
 class TextTest : public FrameworkTest {

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/subsystems_win.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
 #include "text/text_win.h"

@@ -1,4 +1,4 @@
-#include "text/layout_source.h"
+#include "boxes/layout_source.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "boxes/field_text.h"
+#include "core/field_text.h"
 
 #include <gtest/gtest.h>
 

@@ -4,16 +4,15 @@
 // Printing pumps messages, and any window may close meanwhile: everything is
 // read into a snapshot first, and the listing goes into the asking window
 // only, whichever window becomes current while it prints.
-#include "text/text_win.h"
+#include "boxes/boxes_win.h"
 
 #include <new>
 
-#include "boxes/boxes_win.h"
+#include "boxes/layout_source.h"
 #include "core/clipboard_win.h"
-#include "core/subsystems_win.h"
 #include "image/slot_table.h"
 #include "qorlib.h"
-#include "text/layout_source.h"
+#include "text/text_win.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The input box's fields as numbers: reading a row's text as an integer or a
-// real, and writing numbers back as text. Independent of the locale.
+// Numbers as text, independent of the locale: the input box's fields and
+// the answers typed into the dialogues read as integers or reals, and numbers
+// written back as text.
 #pragma once
 
 #include <cstddef>

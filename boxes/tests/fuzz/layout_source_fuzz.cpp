@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/layout_source.h"
+#include "boxes/layout_source.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "boxes/field_text.h"
+#include "core/field_text.h"
 
 namespace {
 

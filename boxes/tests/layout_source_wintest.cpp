@@ -7,6 +7,7 @@
 
 #include "boxes/boxes_win.h"
 #include "core/tests/clipboard_support.h"
+#include "image/image_slots_win.h"
 #include "text/tests/console_fixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
-// QOR_WaitForInput: a wait that a press of the button box or an edited
-// input-box field ends.
-#include "boxes/boxes_win.h"
-#include "qorlib.h"
+// QOR_WaitForInput: a wait that input for the program ends (see
+// core/input_wait.h for what moves the serial on).
+#include "core/input_wait.h"
 
 #include "core/message_pumps_win.h"
+#include "qorlib.h"
 
-unsigned BoxInputSerial = 0;
+unsigned InputSerial = 0;
 
 namespace {
 
@@ -13,14 +13,14 @@ namespace {
 // the program was busy between two waits) ends the next wait at once.
 unsigned SeenSerial = 0;
 
-bool InputArrived() { return BoxInputSerial != SeenSerial; }
+bool InputArrived() { return InputSerial != SeenSerial; }
 
 }  // namespace
 
-void ResetBoxInput() { BoxInputSerial = SeenSerial = 0; }
+void ResetInputSerial() { InputSerial = SeenSerial = 0; }
 
 int QOR_WaitForInput(int ms) {
   const int result = PumpWhileWaiting(ms, InputArrived);
-  SeenSerial = BoxInputSerial;
+  SeenSerial = InputSerial;
   return result;
 }
