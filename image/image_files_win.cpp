@@ -488,9 +488,9 @@ void MarkRestoreAfterLoad(int slot, bool marked) {
   if (slot >= 0 && slot < ImageSlotCount) RestoreAfterLoad[slot].store(marked);
 }
 
-int LoadImageIntoCurrent(const char* path, const wchar_t* const* widePaths, int widePathCount, int x, int y) {
+int LoadImageIntoCurrent(const wchar_t* const* paths, int count, int x, int y) {
   const int slot = CurrentImage;  // the request selected it
-  const int result = widePaths ? QOR_LoadImagesW(widePaths, widePathCount, x, y) : QOR_LoadImage(path, x, y);
+  const int result = QOR_LoadImagesW(paths, count, x, y);
   if (IsImage(slot) && RestoreAfterLoad[slot].exchange(false)) RestoreImageSelection();
   return result;
 }

@@ -13,8 +13,8 @@ extern int LoadFilterIndex;  // last filter of the open dialog, 1-based
 extern int SaveFilterIndex;  // last filter of the save dialog; decides Save as
 extern int JpegQuality;
 
-// The ANSI path, or the UTF-16 names when there are any (several: joined side by side).
-int LoadImageIntoCurrent(const char* path, const wchar_t* const* widePaths, int widePathCount, int x, int y);
+// Loads the files (several: joined side by side) into the current image at (x, y).
+int LoadImageIntoCurrent(const wchar_t* const* paths, int count, int x, int y);
 
 // The class identifier of the GDI+ encoder for a MIME type (exact match).
 bool FindEncoder(const wchar_t* mimeType, CLSID* encoder);

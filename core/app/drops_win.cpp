@@ -12,7 +12,7 @@
 #include "core/mailbox_win.h"
 #include "core/process_records_win.h"
 #include "core/runtime_state.h"
-#include "core/subsystems_win.h"
+#include "core/app/drops_win.h"
 #include "core/text_encodings_win.h"
 #include "image/image_files_win.h"
 #include "image/slot_table.h"

@@ -9,7 +9,7 @@
 #include "core/process_records_win.h"
 #include "core/run_choices_win.h"
 #include "core/snapping_win.h"
-#include "core/subsystems_win.h"
+#include "core/app/drops_win.h"
 #include "core/worker_thread_win.h"
 
 namespace {

@@ -27,7 +27,7 @@ void ServeLoadImage(LoadImageRequest& r) {
     return;
   }
   QOR_SelectImage(r.slot);
-  r.result = LoadImageIntoCurrent(nullptr, r.paths, r.count, 0, 0);
+  r.result = LoadImageIntoCurrent(r.paths, r.count, 0, 0);
   RestoreImageSelection();
 }
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/subsystems_win.h"
+#include "core/app/drops_win.h"
 #include "core/tests/framework_fixture.h"
 #include "image/slot_table.h"
 #include "image/tests/picture_fixture.h"
