@@ -149,7 +149,8 @@ void ApplySize() {
   Composer.sizeChanged = 0;
 }
 
-void EndRun() {
+// Keeps where the output window stood for the next run, then closes the run's images.
+void CloseRunImages() {
   if (QOR_ImageInUse(OutputSlot)) QOR_GetImageWindowPos(OutputSlot, &Composer.outputX, &Composer.outputY);
   for (int slot : {SourceSlot, WorkSlot, OutputSlot})
     if (QOR_ImageInUse(slot)) QOR_DestroyImage(slot);
@@ -180,7 +181,7 @@ bool Press(int i) {
                        s.dpi);
       break;
     case ButtonAction::Break:
-      EndRun();
+      CloseRunImages();
       return false;
   }
   Render();

@@ -33,7 +33,7 @@ class ComposerRun : public FrameworkTest {
     StartFramework();
   }
   void TearDown() override {
-    if (Program.runsStarted.load() > Program.runsFinished.load()) EndRun();
+    if (Program.runsStarted.load() > Program.runsFinished.load()) BreakAndWaitForRunEnd();
     FrameworkTest::TearDown();
     DeleteFileW((folder + L"\\lenti_test.png").c_str());
     SetCurrentDirectoryW(L"..");
@@ -82,7 +82,7 @@ class ComposerRun : public FrameworkTest {
   }
   static unsigned Renders() { return FromWorker<unsigned>(ComposerRenderCount); }
   static double Pitch() { return FromWorker<double>([] { return Composer.pitch; }); }
-  bool EndRun() {
+  bool BreakAndWaitForRunEnd() {
     const int finished = Program.runsFinished.load();
     Press(BreakButton);
     // Start is ignored until the worker has wound the run up.

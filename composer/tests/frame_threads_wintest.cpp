@@ -152,7 +152,7 @@ TEST_F(ComposerThreadsSerial, StopDuringARenderShowsTheWholeFrameAndKeepsThePool
   EXPECT_TRUE(WaitFor([&] { return OnScreen() == rendered; })) << "the screen does not show the whole new frame";
   // The run goes on after Stop, and so do its threads.
   EXPECT_EQ(PoolThreadsAlive(), PoolThreadsSeen());
-  ASSERT_TRUE(EndRun());
+  ASSERT_TRUE(BreakAndWaitForRunEnd());
   ExpectNoThreadLeft();
 }
 
@@ -173,7 +173,7 @@ TEST_F(ComposerThreadsSerial, BreakDuringARenderEndsTheRunWithNoThreadLeft) {
   // The next run starts its threads afresh.
   for (std::atomic<DWORD>& slot : PoolThreads) slot = 0;
   StartWithThreads();
-  ASSERT_TRUE(EndRun());
+  ASSERT_TRUE(BreakAndWaitForRunEnd());
   ExpectNoThreadLeft();
 }
 

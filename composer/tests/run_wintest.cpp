@@ -19,7 +19,7 @@ TEST_F(ComposerRun, StartWithWidthZeroThenWidth800RendersWhatWidth800Renders) {
   ASSERT_TRUE(StartRun());
   const std::vector<uint32_t> expected = Pixels(OutputSlot);
   ASSERT_EQ(expected.size(), 800u * 480u);
-  ASSERT_TRUE(EndRun());
+  ASSERT_TRUE(BreakAndWaitForRunEnd());
 
   // Width 0 asks for images 1 pixel wide and 480 high, which do not fit on
   // the screen: the run starts without them, and its first pass adopts the 0.
