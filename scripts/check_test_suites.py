@@ -21,7 +21,7 @@ import sys
 INPUT_TOKENS = {"SendInput", "keybd_event", "mouse_event", "AskTheRunner"}
 CLIPBOARD_TOKENS = {
     "OpenClipboard", "CommandCut", "CommandCopy", "CommandPastePlaced", "CommandPasteTopLeft",
-    "CommandCopyLog", "CommandMainPaste", "MessagePasteLine",
+    "CommandCopyLog", "CommandMainPaste",
 }
 CODE_PAGE = re.compile(r"GetACP\(\)\s*[!=]=\s*932")
 TEST = re.compile(r"^\s*TEST(?:_F|_P)?\s*\(\s*(\w+)\s*,\s*(\w+)\s*\)")
